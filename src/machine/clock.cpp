@@ -1,0 +1,21 @@
+#include "machine/clock.h"
+
+namespace machine {
+
+Clock::Clock(TimeMode mode) : mode_(mode), start_(std::chrono::steady_clock::now()) {}
+
+uint64_t Clock::Now() const {
+  if (mode_ == TimeMode::Virtual) return virtualNow_;
+  auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+}
+
+void Clock::AdvanceTo(uint64_t t) {
+  if (mode_ == TimeMode::Virtual && t > virtualNow_) virtualNow_ = t;
+}
+
+std::chrono::steady_clock::time_point Clock::HostTime(uint64_t t) const {
+  return start_ + std::chrono::nanoseconds(static_cast<int64_t>(t));
+}
+
+}  // namespace machine

@@ -1,0 +1,37 @@
+// Machine time: nanoseconds since power-on, either following the host's
+// steady clock (a person watches) or advanced only by waits (headless, tests).
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+namespace machine {
+
+enum class TimeMode { Real, Virtual };
+
+inline constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
+inline constexpr uint64_t kNsPerMs = 1'000'000;
+
+class Clock {
+ public:
+  explicit Clock(TimeMode mode);
+
+  TimeMode Mode() const { return mode_; }
+  bool IsVirtual() const { return mode_ == TimeMode::Virtual; }
+
+  // Current machine time. In virtual mode it only moves through AdvanceTo.
+  uint64_t Now() const;
+
+  // Virtual mode: moves time forward to t (never back). Real mode: no effect.
+  void AdvanceTo(uint64_t t);
+
+  // The host steady-clock instant of machine time t (real mode).
+  std::chrono::steady_clock::time_point HostTime(uint64_t t) const;
+
+ private:
+  TimeMode mode_;
+  uint64_t virtualNow_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace machine

@@ -1,0 +1,21 @@
+// Code page 437, the PC's character set, and its Unicode characters.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace machine {
+
+extern const std::array<char32_t, 256> kCp437ToUnicode;
+
+// Each byte as its Unicode character in UTF-8 (code 0 as a blank).
+std::string Cp437ToUtf8(std::string_view cp437);
+void AppendUtf8(std::string& out, char32_t codePoint);
+// The CP437 code of a Unicode character, or -1 when CP437 lacks it.
+int UnicodeToCp437(char32_t codePoint);
+// Converts UTF-8 text; false when it is malformed or holds a character
+// that CP437 lacks.
+bool Utf8ToCp437(std::string_view utf8, std::string& cp437);
+
+}  // namespace machine

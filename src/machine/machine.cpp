@@ -1,0 +1,174 @@
+#include "machine/machine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "machine/dos_file_system.h"
+#include "machine/program_end.h"
+
+namespace machine {
+namespace {
+constexpr uint64_t kPublishEveryNs = 15 * kNsPerMs;
+}
+
+Machine::Machine(MachineConfig config)
+    : config_(std::move(config)),
+      clock_(config_.time),
+      heap_(config_.conventionalMemory),
+      dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
+                                           config_.startDirectory)) {}
+
+Machine::~Machine() { keyboard_.Interrupt(); }
+
+uint64_t Machine::Now() const { return inInterrupt_ ? tickTime_ : clock_.Now(); }
+
+void Machine::SafePoint() {
+  lastCall_ = Call::Other;
+  DeliverDueTicks();
+  if (clock_.Now() - lastPublish_ >= kPublishEveryNs && !clock_.IsVirtual()) Publish();
+}
+
+void Machine::DeliverDueTicks() {
+  if (inInterrupt_) return;
+  const uint64_t now = clock_.Now();
+  while (pit_.NextTick() <= now) {
+    tickTime_ = pit_.NextTick();
+    pit_.AdvanceTick();
+    pic_.Request();
+    if (!pic_.Acknowledge()) continue;
+    inInterrupt_ = true;
+    struct Leave {
+      bool& flag;
+      ~Leave() { flag = false; }
+    } leave{inInterrupt_};
+    if (InterruptHandler handler = vectors_[0x08])
+      handler();
+    else
+      BiosTimerTick();
+  }
+}
+
+void Machine::BiosTimerTick() {
+  ++biosTicks_;
+  pic_.WritePort(0x20, 0x20);
+}
+
+uint8_t Machine::In(uint16_t port) {
+  if (port == 0x3DA) return ReadInputStatus();
+  SafePoint();
+  if (pic_.OwnsPort(port)) return pic_.ReadPort(port);
+  if (pit_.OwnsPort(port)) return pit_.ReadPort(port);
+  if (speaker_.OwnsPort(port)) return speaker_.ReadPort();
+  if (vga_.OwnsPort(port)) return vga_.ReadPort(port);
+  return 0xFF;
+}
+
+void Machine::Out(uint16_t port, uint8_t value) {
+  SafePoint();
+  if (pic_.OwnsPort(port)) {
+    pic_.WritePort(port, value);
+  } else if (pit_.OwnsPort(port)) {
+    pit_.WritePort(port, value, Now());
+    if (port == 0x42) speaker_.Channel2Changed(pit_.Channel2Count(), Now());
+  } else if (speaker_.OwnsPort(port)) {
+    speaker_.WritePort(value, pit_.Channel2Count(), Now());
+  } else if (vga_.OwnsPort(port)) {
+    vga_.WritePort(port, value);
+  }
+}
+
+// Bit 3: vertical retrace. A program polls this port in a loop; when a read
+// follows another read with nothing between and would give the same value,
+// the machine idles to the next edge instead of letting the loop spin.
+uint8_t Machine::ReadInputStatus() {
+  const bool consecutive = lastCall_ == Call::StatusRead;
+  DeliverDueTicks();
+  lastCall_ = Call::StatusRead;
+  uint64_t now = clock_.Now();
+  uint8_t status = Vga::RetraceAt(now) ? 0x09 : 0x00;
+  if (consecutive && status == lastStatus_) {
+    IdleUntil(Vga::NextRetraceEdge(now), false);
+    lastCall_ = Call::StatusRead;
+    status = lastStatus_ ^ 0x09;
+  }
+  if ((status & 0x08) && !(lastStatus_ & 0x08)) Publish();
+  lastStatus_ = status;
+  return status;
+}
+
+void Machine::IdleUntil(uint64_t deadline, bool untilKey) {
+  for (;;) {
+    DeliverDueTicks();
+    if (untilKey && keyboard_.HasKey()) return;
+    const uint64_t now = clock_.Now();
+    if (now >= deadline) return;
+    const uint64_t wake = std::min(deadline, pit_.NextTick());
+    if (clock_.IsVirtual()) {
+      clock_.AdvanceTo(wake);
+    } else if (untilKey) {
+      keyboard_.WaitUntil(clock_.HostTime(wake));
+    } else {
+      std::this_thread::sleep_until(clock_.HostTime(wake));
+    }
+  }
+}
+
+void Machine::Delay(uint64_t ns) {
+  SafePoint();
+  IdleUntil(clock_.Now() + ns, false);
+}
+
+void Machine::WaitForKey(bool blocking) {
+  Publish();
+  for (;;) {
+    uint64_t until = frontend_ ? frontend_->KeyWanted(*this, blocking) : kForever;
+    if (keyboard_.HasKey() || !blocking) return;
+    if (until == kForever && clock_.IsVirtual()) EndByBreak();  // no key can ever come
+    IdleUntil(until, true);
+    if (keyboard_.HasKey()) return;
+  }
+}
+
+bool Machine::TestKey(uint16_t& keystroke) {
+  const bool consecutive = lastCall_ == Call::KeyTest;
+  DeliverDueTicks();
+  lastCall_ = Call::KeyTest;
+  if (keyboard_.Peek(keystroke)) return true;
+  WaitForKey(consecutive);
+  lastCall_ = Call::KeyTest;
+  return keyboard_.Peek(keystroke);
+}
+
+uint16_t Machine::ReadKey() {
+  SafePoint();
+  uint16_t keystroke = 0;
+  while (!keyboard_.Pop(keystroke)) WaitForKey(true);
+  return keystroke;
+}
+
+void Machine::EndByBreak() {
+  keyboard_.PressCtrlBreak();
+  if (breakAction_) breakAction_();
+  throw ProgramEnd{255, "^C"};
+}
+
+void Machine::Echo(std::string_view bytes) {
+  if (!vga_.ModeSetSeen() && frontend_ != nullptr) frontend_->Echo(bytes);
+}
+
+Frame Machine::Snapshot() const {
+  Frame frame;
+  vga_.CopyTo(frame);
+  frame.serial = frameSerial_;
+  frame.time = Now();
+  return frame;
+}
+
+void Machine::Publish() {
+  lastPublish_ = clock_.Now();
+  if (frontend_ == nullptr) return;
+  ++frameSerial_;
+  frontend_->Present(Snapshot());
+}
+
+}  // namespace machine

@@ -1,0 +1,139 @@
+// The virtual PC: one object owns every device, so a test can build a fresh
+// machine, drive a port and read a register. Devices meet only through the
+// port bus and the interrupt controller, in machine time.
+//
+// Port map:  20h-21h PIC   40h-43h PIT   61h speaker gate   3C7h-3C9h DAC
+//            3DAh VGA input status   any other port reads FFh
+//
+// Everything but the keyboard's host side runs on the CPU thread. Each
+// platform call enters through SafePoint(), where due timer interrupts are
+// delivered and frames published.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/frame.h"
+#include "machine/frontend.h"
+#include "machine/heap.h"
+#include "machine/keyboard.h"
+#include "machine/pic.h"
+#include "machine/pit.h"
+#include "machine/speaker.h"
+#include "machine/vga.h"
+
+namespace machine {
+
+class DosFileSystem;
+class HostFileSystem;
+
+using InterruptHandler = void (*)();
+
+struct MachineConfig {
+  TimeMode time = TimeMode::Virtual;
+  uint32_t conventionalMemory = 563'200;
+  // Host path of the running program's executable (DOS reports it as C:\...).
+  std::string programPath;
+  // Host directory the DOS current directory starts in (empty: the host's).
+  std::string startDirectory;
+  // Command-line arguments after the program name, as typed.
+  std::vector<std::string> arguments;
+  // The host file system under the DOS layer (null: the real one).
+  std::shared_ptr<HostFileSystem> hostFiles;
+};
+
+class Machine {
+ public:
+  explicit Machine(MachineConfig config);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& Config() const { return config_; }
+  Clock& Time() { return clock_; }
+  Vga& Video() { return vga_; }
+  Keyboard& Keys() { return keyboard_; }
+  Pit& Timer() { return pit_; }
+  Pic& Interrupts() { return pic_; }
+  Speaker& Beeper() { return speaker_; }
+  Heap& Memory() { return heap_; }
+  DosFileSystem& Dos() { return *dos_; }
+
+  void SetFrontend(Frontend* frontend) { frontend_ = frontend; }
+  Frontend* GetFrontend() const { return frontend_; }
+
+  // Entry of every platform call: delivers the timer interrupts due by now
+  // (not inside a handler) and publishes a frame after ~15 ms of work.
+  // In(), TestKey() and ReadKey() are safe points of their own.
+  void SafePoint();
+
+  // Port bus.
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+
+  // Interrupt vectors. Vector 08h starts as the BIOS timer handler.
+  InterruptHandler GetVector(uint8_t number) const { return vectors_[number]; }
+  void SetVector(uint8_t number, InterruptHandler handler) { vectors_[number] = handler; }
+  // The BIOS timer handler's work: counts the tick, acknowledges the PIC.
+  void BiosTimerTick();
+  uint32_t BiosTicks() const { return biosTicks_; }
+  // Delivers one IRQ 0 through vector 08h (used by due ticks).
+  bool InInterrupt() const { return inInterrupt_; }
+
+  // Waits ns of machine time, delivering due ticks meanwhile.
+  void Delay(uint64_t ns);
+
+  // BIOS INT 16h 10h: waits for and removes a keystroke.
+  uint16_t ReadKey();
+  // BIOS INT 16h 11h: the waiting keystroke, if any, left in place. A second
+  // empty test in a row with no other platform call between counts as a
+  // polling loop: the machine then waits for a key.
+  bool TestKey(uint16_t& keystroke);
+  // Current machine time; inside a timer interrupt, the time of its tick.
+  uint64_t Now() const;
+
+  // Ctrl-Break: called by the frontend when no key will ever come. Runs the
+  // break action set by the platform (which ends the program).
+  void EndByBreak();
+  void SetBreakAction(std::function<void()> action) { breakAction_ = std::move(action); }
+
+  // Console output before the first mode set goes to the frontend's Echo.
+  void Echo(std::string_view bytes);
+
+  // Copies the video state into a frame and hands it to the frontend.
+  void Publish();
+  Frame Snapshot() const;
+
+ private:
+  void DeliverDueTicks();
+  void IdleUntil(uint64_t deadline, bool untilKey);
+  void WaitForKey(bool blocking);
+  uint8_t ReadInputStatus();
+
+  MachineConfig config_;
+  Clock clock_;
+  Vga vga_;
+  Keyboard keyboard_;
+  Pit pit_;
+  Pic pic_;
+  Speaker speaker_;
+  Heap heap_;
+  std::unique_ptr<DosFileSystem> dos_;
+  Frontend* frontend_ = nullptr;
+  std::array<InterruptHandler, 256> vectors_{};
+  std::function<void()> breakAction_;
+  uint32_t biosTicks_ = 0;
+  bool inInterrupt_ = false;
+  enum class Call { Other, KeyTest, StatusRead };
+  Call lastCall_ = Call::Other;
+  uint64_t tickTime_ = 0;
+  uint8_t lastStatus_ = 0;
+  uint64_t lastPublish_ = 0;
+  uint64_t frameSerial_ = 0;
+};
+
+}  // namespace machine

@@ -1,0 +1,56 @@
+#include "machine/pit.h"
+
+namespace machine {
+
+uint64_t Pit::ClocksAt(uint64_t ns) {
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(ns) * kPitHz / 1'000'000'000u);
+}
+
+uint64_t Pit::NsAt(uint64_t clocks) {
+  // Round up, so that ClocksAt(NsAt(c)) == c.
+  return static_cast<uint64_t>((static_cast<unsigned __int128>(clocks) * 1'000'000'000u + kPitHz - 1) / kPitHz);
+}
+
+uint8_t Pit::ReadPort(uint16_t) { return 0xFF; }
+
+void Pit::WritePort(uint16_t port, uint8_t value, uint64_t now) {
+  if (port == 0x43) {
+    int channel = value >> 6;
+    if (channel == 3) return;  // read-back command: not needed
+    access_[channel] = (value >> 4) & 3;
+    highNext_[channel] = false;
+    return;
+  }
+  int channel = port - 0x40;
+  uint32_t newCount;
+  switch (access_[channel]) {
+    case 1:
+      newCount = value;
+      break;
+    case 2:
+      newCount = static_cast<uint32_t>(value) << 8;
+      break;
+    default:
+      if (!highNext_[channel]) {
+        lowByte_[channel] = value;
+        highNext_[channel] = true;
+        return;
+      }
+      highNext_[channel] = false;
+      newCount = lowByte_[channel] | (static_cast<uint32_t>(value) << 8);
+      break;
+  }
+  if (newCount == 0) newCount = 65536;
+  count_[channel] = newCount;
+  if (channel == 0) {
+    tickClock_ = ClocksAt(now) + newCount;
+    nextTick_ = NsAt(tickClock_);
+  }
+}
+
+void Pit::AdvanceTick() {
+  tickClock_ += count_[0];
+  nextTick_ = NsAt(tickClock_);
+}
+
+}  // namespace machine

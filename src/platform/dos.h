@@ -1,0 +1,58 @@
+// DOS file and directory services (INT 21h), unchecked: each returns a DOS
+// error number, 0 on success. The program uses these where it tests for a
+// failure itself; everywhere else it uses the checked calls of files.h.
+//
+// Errors: 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 6 invalid handle, 15 invalid drive, 29 write fault,
+// 30 read fault. Names are CP437; '\' and '/' both separate levels; drive C:
+// is the host's root and no other drive exists. Small reads and writes are
+// buffered; a write error shows at the latest on the next seek, truncate,
+// commit or close of the handle.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = uint16_t;
+
+// Access modes of an open of an existing file (AL of INT 21h 3Dh).
+inline constexpr uint8_t kReadOnly = 0;
+inline constexpr uint8_t kWriteOnly = 1;
+inline constexpr uint8_t kReadWrite = 2;
+
+// Opens an existing file. A directory is not a file (5). Writing modes on a
+// file without write permission give 5.
+uint16_t DosOpen(std::string_view name, uint8_t access, FileHandle& handle);
+// Creates a file, or empties an existing one, open for reading and writing.
+uint16_t DosCreate(std::string_view name, FileHandle& handle);
+uint16_t DosClose(FileHandle handle);
+// Reads up to count bytes; `done` tells how many came (fewer at end of file).
+uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done);
+// Writes count bytes; `done` tells how many were stored (fewer: disk full).
+uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done);
+// Absolute position from the start of the file.
+uint16_t DosSeek(FileHandle handle, uint32_t position);
+uint16_t DosTell(FileHandle handle, uint32_t& position);
+uint16_t DosFileSize(FileHandle handle, uint32_t& size);
+// Cuts the file at the current position.
+uint16_t DosTruncate(FileHandle handle);
+// Makes the handle's data durable (INT 21h 68h).
+uint16_t DosCommit(FileHandle handle);
+
+// Current directory of the current drive, as "C:\DIR\SUB" ("C:\" at the root).
+uint16_t DosGetCurrentDirectory(std::string& path);
+// Changes the current directory (a leading "C:" also selects the drive).
+uint16_t DosChangeDirectory(std::string_view path);
+uint16_t DosMakeDirectory(std::string_view path);
+// Free bytes on the current drive, clamped to 2^31 - 1.
+uint32_t DosFreeSpace();
+
+// The running program's own executable as DOS names it ("C:\...\JOX").
+std::string ProgramPath();
+// Command line: the arguments after the program name, as typed.
+int ParamCount();
+std::string ParamStr(int index);  // 1-based; 0 gives ProgramPath()
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Checked file operations: the program-wide I/O check. Any failure ends the
+// program with the run-time error report ("Runtime error N at SSSS:OOOO.")
+// naming the calling line, and exit code N. A read that delivers fewer bytes
+// than asked is error 100, a write that stores fewer is error 101.
+#pragma once
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace platform {
+
+using Where = std::source_location;
+
+FileHandle OpenFile(std::string_view name, uint8_t access, Where where = Where::current());
+FileHandle CreateFile(std::string_view name, Where where = Where::current());
+void CloseFile(FileHandle handle, Where where = Where::current());
+void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where = Where::current());
+void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where = Where::current());
+void SeekFile(FileHandle handle, uint32_t position, Where where = Where::current());
+uint32_t FilePosition(FileHandle handle, Where where = Where::current());
+uint32_t FileLength(FileHandle handle, Where where = Where::current());
+void TruncateFile(FileHandle handle, Where where = Where::current());
+void CommitFile(FileHandle handle, Where where = Where::current());
+std::string CurrentDirectory(Where where = Where::current());
+void ChangeDirectory(std::string_view path, Where where = Where::current());
+void MakeDirectory(std::string_view path, Where where = Where::current());
+
+}  // namespace platform

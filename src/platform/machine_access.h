@@ -1,0 +1,10 @@
+// Inside the platform: the machine behind the calls.
+#pragma once
+#include "platform/boot.h"
+
+namespace platform {
+
+// The attached machine, entered through a safe point.
+machine::Machine& EnterMachine();
+
+}  // namespace platform
