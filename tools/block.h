@@ -1,0 +1,30 @@
+// The block appended to the program's executable (S = its size):
+//   S - 4865  768   palette, 256 x (red, green, blue)
+//   S - 4097  4096  font, 256 glyphs x 16 rows
+//   S - 1     1     1Ah
+#pragma once
+#include <string>
+
+#include "bytes.h"
+#include "palette.h"
+#include "vga_font.h"
+
+namespace tools {
+
+constexpr size_t kBlockSize = 768 + 4096 + 1;
+
+Bytes MakeBlock(const Palette& palette, const VgaFont& font);
+
+// Splits a block file back into its palette and font; throws
+// std::runtime_error when it has the wrong size or end byte.
+void SplitBlock(const Bytes& block, Palette& palette, VgaFont& font);
+
+// C++ source defining machine::kBuiltinFont as these glyphs.
+std::string BuiltinFontSource(const VgaFont& font);
+
+// Appends the block to the file unless the file already ends with it, so a
+// build step that runs again without a new link adds nothing. Throws
+// std::runtime_error on failure.
+void AppendBlockOnce(const std::string& path, const Bytes& block);
+
+}  // namespace tools

@@ -1,0 +1,38 @@
+// Little-endian fields and whole-file I/O for the build-time tools.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutLe16(Bytes& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void PutLe32(Bytes& out, uint32_t value) {
+  PutLe16(out, value & 0xFFFF);
+  PutLe16(out, value >> 16);
+}
+
+inline void StoreLe32(Bytes& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+inline uint32_t ReadLe16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+inline uint32_t ReadLe32(const uint8_t* p) {
+  return ReadLe16(p) | (ReadLe16(p + 2) << 16);
+}
+
+inline void PutText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// Reads a whole file; throws std::runtime_error naming the file on failure.
+Bytes ReadFile(const std::string& path);
+// Writes a whole file anew; throws std::runtime_error on failure.
+void WriteFile(const std::string& path, const Bytes& data);
+
+}  // namespace tools
