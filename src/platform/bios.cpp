@@ -35,6 +35,8 @@ uint16_t BiosReadKey() { return CurrentMachine().ReadKey(); }
 
 bool BiosKeyWaiting(uint16_t& keystroke) { return CurrentMachine().TestKey(keystroke); }
 
+void BiosClearKeyboard() { EnterMachine().Keys().Clear(); }
+
 void BiosEcho(uint8_t byte) {
   char c = static_cast<char>(byte);
   CurrentMachine().Echo(std::string_view(&c, 1));

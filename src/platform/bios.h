@@ -28,6 +28,8 @@ inline constexpr uint32_t kGraphicsFrameBytes = 64000;
 uint16_t BiosReadKey();
 // INT 16h 11h: true when a keystroke waits; it stays in the buffer.
 bool BiosKeyWaiting(uint16_t& keystroke);
+// Empties the keyboard buffer without waiting for anything.
+void BiosClearKeyboard();
 
 // Console output before the first video mode set also reaches the shell's
 // standard output; the console hands each byte it writes here.

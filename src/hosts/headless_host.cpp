@@ -1,0 +1,139 @@
+#include "hosts/headless_host.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "hosts/key_script.h"
+#include "machine/cp437.h"
+
+namespace hosts {
+namespace {
+
+void AppendHex(std::string& out, uint8_t byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 15];
+}
+
+class HeadlessHost final : public Host, public machine::Frontend {
+ public:
+  HeadlessHost(std::vector<ScriptedKey> keys, const std::string& screenPath, std::FILE* echo)
+      : keys_(std::move(keys)), echo_(echo) {
+    if (!screenPath.empty()) {
+      screen_ = std::fopen(screenPath.c_str(), "wb");
+      if (screen_ == nullptr) throw std::runtime_error("cannot create the screen file " + screenPath);
+    }
+  }
+  ~HeadlessHost() override {
+    if (screen_ != nullptr) std::fclose(screen_);
+  }
+
+  machine::TimeMode Time() const override { return machine::TimeMode::Virtual; }
+  machine::Frontend& Front() override { return *this; }
+
+  void Run(machine::Machine& m, const std::function<void()>& program) override {
+    PressTypedAhead(m);
+    program();
+    Snap(m, "end");
+    if (echo_ != nullptr) std::fflush(echo_);
+    if (screen_ != nullptr) std::fflush(screen_);
+  }
+
+  void Present(const machine::Frame&) override {}
+
+  void Echo(std::string_view bytes) override {
+    if (echo_ == nullptr) return;
+    std::string text;
+    for (char c : bytes) {
+      if (c == '\r' || c == '\a') continue;
+      if (c == '\n') {
+        text += '\n';
+      } else {
+        text += machine::Cp437ToUtf8(std::string_view(&c, 1));
+      }
+    }
+    std::fwrite(text.data(), 1, text.size(), echo_);
+  }
+
+  uint64_t KeyWanted(machine::Machine& m, bool) override {
+    if (next_ == keys_.size()) m.EndByBreak();
+    const ScriptedKey& key = keys_[next_];
+    const uint64_t now = m.Now();
+    if (!dueSet_) {
+      due_ = now + key.delayMs * machine::kNsPerMs;
+      dueSet_ = true;
+    }
+    if (now < due_) return due_;
+    Press(m, key);
+    ++next_;
+    dueSet_ = false;
+    PressTypedAhead(m);
+    return now;
+  }
+
+ private:
+  void PressTypedAhead(machine::Machine& m) {
+    while (next_ < keys_.size() && keys_[next_].typedAhead && m.Keys().Count() < machine::Keyboard::kSlots) {
+      Press(m, keys_[next_]);
+      ++next_;
+    }
+  }
+
+  void Press(machine::Machine& m, const ScriptedKey& key) {
+    Snap(m, key.name);
+    if (key.ctrlBreak)
+      m.Keys().PressCtrlBreak();
+    else
+      m.Keys().Push(key.keystroke);
+  }
+
+  void Snap(machine::Machine& m, const std::string& name) {
+    if (screen_ == nullptr) return;
+    std::string text = FormatSnapshot(m.Snapshot(), ++snapshots_, name);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), screen_);
+  }
+
+  std::vector<ScriptedKey> keys_;
+  size_t next_ = 0;
+  bool dueSet_ = false;
+  uint64_t due_ = 0;
+  std::FILE* echo_;
+  std::FILE* screen_ = nullptr;
+  uint64_t snapshots_ = 0;
+};
+
+}  // namespace
+
+std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const std::string& keyName) {
+  std::string out = "=== screen " + std::to_string(number);
+  if (frame.mode == 0x13) {
+    out += " mode 13 key " + keyName + "\n";
+    for (uint8_t b : frame.dac) AppendHex(out, b);
+    for (size_t y = 0; y < 200; ++y) {
+      out += '\n';
+      for (size_t x = 0; x < 320; ++x) AppendHex(out, frame.pixels[320 * y + x]);
+    }
+    return out;
+  }
+  out += " mode 03 cursor " + std::to_string(frame.cursorColumn) + "," + std::to_string(frame.cursorRow) + " shape ";
+  AppendHex(out, frame.cursorStart);
+  out += ',';
+  AppendHex(out, frame.cursorEnd);
+  out += " key " + keyName;
+  for (size_t row = 0; row < 25; ++row) {
+    out += '\n';
+    for (size_t col = 0; col < 80; ++col) machine::AppendUtf8(out, machine::kCp437ToUnicode[frame.text[160 * row + 2 * col]]);
+  }
+  for (size_t row = 0; row < 25; ++row) {
+    out += '\n';
+    for (size_t col = 0; col < 80; ++col) AppendHex(out, frame.text[160 * row + 2 * col + 1]);
+  }
+  return out;
+}
+
+std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options) {
+  return std::make_unique<HeadlessHost>(ParseKeyScript(options.keys), options.screenPath, options.echo);
+}
+
+}  // namespace hosts

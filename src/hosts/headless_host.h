@@ -1,0 +1,26 @@
+// The headless host: no screen, virtual time, keys from a script, the
+// screen written as text snapshots. Runs everything on the calling thread.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "hosts/host.h"
+
+namespace hosts {
+
+struct HeadlessOptions {
+  std::string keys;        // JOX_KEYS
+  std::string screenPath;  // JOX_SCREEN; empty: no snapshots
+  std::FILE* echo = stdout;  // where console output before the first mode set goes
+};
+
+// Throws std::invalid_argument for a key script it cannot read, and
+// std::runtime_error when the snapshot file cannot be created.
+std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options);
+
+// One snapshot of the screen in the JOX_SCREEN format, without a trailing
+// newline after its last line.
+std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const std::string& keyName);
+
+}  // namespace hosts

@@ -1,0 +1,112 @@
+#include "main/browser.h"
+
+#include "main/main_screen.h"
+#include "pack/pack_directory.h"
+#include "toolkit/console.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+enum ScanCode : uint8_t {
+  kEsc = 0x01,
+  kF1 = 0x3B,
+  kF2 = 0x3C,
+  kF3 = 0x3D,
+  kF4 = 0x3E,
+  kF5 = 0x3F,
+  kF6 = 0x40,
+  kF7 = 0x41,
+  kF8 = 0x42,
+  kHome = 0x47,
+  kUp = 0x48,
+  kPgUp = 0x49,
+  kLeft = 0x4B,
+  kRight = 0x4D,
+  kEnd = 0x4F,
+  kDown = 0x50,
+  kPgDn = 0x51,
+};
+
+// With fewer than ten entries there is one page, and the highlight stays on
+// the entries; count - 9 would wrap in 16 bits.
+bool ShortPack(uint16_t count) { return count < 10; }
+
+uint16_t LastTop(uint16_t count) { return ShortPack(count) ? 1 : static_cast<uint16_t>(count - 9); }
+
+uint16_t LastRow(uint16_t count) { return ShortPack(count) ? (count == 0 ? 1 : count) : 10; }
+
+}  // namespace
+
+bool MoveHighlight(BrowserState& s, uint8_t scanCode, uint16_t count) {
+  const uint16_t lastTop = LastTop(count);
+  switch (scanCode) {
+    case kUp:
+      if (s.top != 1) {
+        --s.top;
+      } else if (s.row != 1) {
+        --s.row;
+      } else {
+        return false;
+      }
+      return true;
+    case kDown:
+      if (s.top < lastTop) {
+        ++s.top;
+      } else if (s.row < LastRow(count)) {
+        ++s.row;
+      } else {
+        return false;
+      }
+      return true;
+    case kPgUp:
+      s.top = s.top <= 10 ? 1 : static_cast<uint16_t>(s.top - 10);
+      return true;
+    case kPgDn:
+      if (!ShortPack(count)) s.top = static_cast<uint16_t>(s.top + 20) < count ? static_cast<uint16_t>(s.top + 10) : lastTop;
+      return true;
+    case kHome:
+      s.top = 1;
+      return true;
+    case kEnd:
+      s.top = lastTop;
+      return true;
+    case kLeft:
+      if (s.row == 1) return false;
+      --s.row;
+      return true;
+    case kRight:
+      if (s.row >= LastRow(count)) return false;
+      ++s.row;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FitToCount(BrowserState& s, uint16_t count) {
+  if (static_cast<uint16_t>(count - 9) <= s.top || ShortPack(count)) s.top = LastTop(count);
+  if (s.row > LastRow(count)) s.row = LastRow(count);
+}
+
+void BrowseEntries() {
+  BrowserState s;
+  FitToCount(s, Directory.count);
+  HideCursor();
+  DrawMenuPanel();
+  DrawEntryList(s.top, s.row);
+  for (;;) {
+    while (!KeyWaiting()) {
+    }
+    const uint8_t scanCode = ReadScanCode();
+    if (scanCode == kEsc) return;
+    if (scanCode >= kF1 && scanCode <= kF8) {
+      // Each function key's command runs here once it exists; the screen
+      // comes back in full after it.
+      if (scanCode == kF3) FitToCount(s, Directory.count);
+      RedrawMainScreen(s.top, s.row);
+    } else if (MoveHighlight(s, scanCode, Directory.count)) {
+      DrawEntryList(s.top, s.row);
+    }
+  }
+}

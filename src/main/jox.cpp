@@ -1,0 +1,107 @@
+#include "main/jox.h"
+
+#include <string>
+
+#include "main/browser.h"
+#include "main/hex_text.h"
+#include "pack/entry_types.h"
+#include "pack/file_open_mode.h"
+#include "pack/pack_directory.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "sound/sound_blaster.h"
+#include "toolkit/console.h"
+#include "toolkit/file_exists.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr uint32_t kMemoryNeeded = 350000;
+
+void Line(const char* text) {
+  WriteText(text);
+  NewLine();
+}
+
+void WarnOnLowMemory() {
+  if (platform::HeapFree() >= kMemoryNeeded) return;
+  WriteText(" Not enough base memory to execute. 350 k needed minimum!");
+  NewLine();
+  NewLine();
+}
+
+void WriteBanner() {
+  WriteText("J\xF9O\xF9X v1.1 " + std::string(45, '\xC4'));
+  NewLine();
+  NewLine();
+  Line("Initialising:");
+  NewLine();
+  Line(" \xFE Checking Command Line");
+  Line(" \xFE Detecting Sound Blaster");
+  Line(" \xFE Reading/Init Pack");
+  NewLine();
+  Line("Result:");
+  NewLine();
+}
+
+void ReportSoundBlaster() {
+  if (SbPresent) {
+    WriteText("SoundBlaster found at 0x");
+    WriteText(HexText(SbBasePort, 3));
+  } else {
+    WriteText("Sound Blaster NOT found. No WAV file support!");
+  }
+  NewLine();
+  NewLine();
+}
+
+void CheckCommandLine() {
+  if (platform::ParamCount() == 0) {
+    Line("Syntax incorrect:");
+    Line("  'JOX <filename.pak>'");
+    NewLine();
+    Line("Where <filename.pak> is an id Software PAK file.");
+    NewLine();
+    Line("Exiting on code 1");
+    NewLine();
+    platform::Halt(1);
+  }
+  const std::string name = platform::ParamStr(1);
+  if (!FileExists(name)) {
+    WriteText("Specified file: '");
+    WriteText(name);
+    WriteText("' does not exist.");
+    NewLine();
+    Line("Exiting on code 2");
+    NewLine();
+    platform::Halt(2);
+  }
+}
+
+void ShutDown() {
+  platform::CloseFile(PackFile);
+  FileOpenMode = platform::kReadOnly;
+  SetTextColour(7);
+  SetBackColour(0);
+  ClearWindow();
+  SetTextMode();
+  platform::Halt(0);
+}
+
+}  // namespace
+
+void RunJox() {
+  InitConsole();
+  WarnOnLowMemory();
+  WriteBanner();
+  ReportSoundBlaster();
+  CheckCommandLine();
+  OpenPack();
+  LoadDirectory();
+  ClassifyEntries();
+  // The title screen leaves the screen in a fresh text mode.
+  SetTextMode();
+  BrowseEntries();
+  ShutDown();
+}

@@ -1,0 +1,15 @@
+// The main screen: header box, column header, entry list with its highlight,
+// and the command window with the function-key menu.
+#pragma once
+#include <cstdint>
+
+// Columns 2-79, rows 16-24, yellow on black, output from its second row.
+void OpenCommandWindow();
+// Loads the program's font from its own executable and draws the header box.
+void DrawHeaderBox();
+void DrawMenuPanel();
+// The ten list rows from entry `top` on, the marker and highlight on `row`.
+void DrawEntryList(uint16_t top, uint16_t row);
+// r: 0-based screen row; its 80 cells turn yellow on red.
+void HighlightRow(int r);
+void RedrawMainScreen(uint16_t top, uint16_t row);

@@ -1,0 +1,47 @@
+#include "pack/pack_directory.h"
+
+#include <algorithm>
+
+#include "pack/file_open_mode.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "toolkit/console.h"
+
+PackDirectory Directory;
+platform::FileHandle PackFile = 0;
+uint8_t FileOpenMode = platform::kReadOnly;
+
+void OpenPack() {
+  FileOpenMode = platform::kReadWrite;
+  PackFile = platform::OpenFile(platform::ParamStr(1), FileOpenMode);
+}
+
+void LoadDirectory() {
+  uint8_t header[kHeaderBytes];
+  platform::ReadFile(PackFile, header, kHeaderBytes);
+  Directory.header = DecodeHeader(header);
+  static constexpr std::array<uint8_t, 4> kMagic = {'P', 'A', 'C', 'K'};
+  if (Directory.header.magic != kMagic) {
+    WriteText("Not a valid idPACK file. Ending on code 3.");
+    NewLine();
+    NewLine();
+    platform::Halt(3);
+  }
+  const uint32_t records = static_cast<uint32_t>(Directory.header.dirLength) / kRecordBytes;
+  if (records > kMaxLoadedEntries) {
+    WriteText("Sorry, JOX cannot handle more than 950 files in one pack file.");
+    NewLine();
+    NewLine();
+    WriteText("Exiting on code 4");
+    NewLine();
+    NewLine();
+    platform::Halt(4);
+  }
+  Directory.count = static_cast<uint16_t>(records);
+  platform::SeekFile(PackFile, static_cast<uint32_t>(Directory.header.dirOffset));
+  for (uint16_t i = 1; i <= Directory.count; ++i) {
+    uint8_t record[kRecordBytes];
+    platform::ReadFile(PackFile, record, kRecordBytes);
+    Directory.entries[i] = DecodeEntry(record);
+  }
+}

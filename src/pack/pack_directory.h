@@ -1,0 +1,28 @@
+// The open pack and its directory, for the whole run.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "pack/entry_types.h"
+#include "pack/pack_format.h"
+#include "platform/dos.h"
+
+inline constexpr uint16_t kDirectoryCapacity = 980;
+inline constexpr uint16_t kMaxLoadedEntries = 950;
+
+struct PackDirectory {
+  PackHeader header;
+  uint16_t count = 0;
+  // 1-based: slot 0 is never used.
+  std::array<PackEntry, kDirectoryCapacity + 1> entries{};
+  std::array<EntryType, kDirectoryCapacity + 1> types{};
+};
+
+extern PackDirectory Directory;
+extern platform::FileHandle PackFile;
+
+// Opens the pack named by the first argument for reading and writing.
+void OpenPack();
+// Reads and checks the header and copies the directory in; ends the program
+// with exit code 3 (not a pack) or 4 (more than 950 entries).
+void LoadDirectory();

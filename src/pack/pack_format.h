@@ -1,0 +1,34 @@
+// The pack file. All integers little-endian.
+//
+// Header, 12 bytes at position 0:
+//   0  4  magic       "PACK"
+//   4  4  dir_offset  signed: position of the first directory record
+//   8  4  dir_length  signed: directory length in bytes, 64 per record
+// Directory record, 64 bytes:
+//   0  56 name        zero-padded; "/" between levels; 56 characters: no zero
+//   56 4  offset      signed: position of the entry's first data byte
+//   60 4  size        signed: number of data bytes
+#pragma once
+#include <array>
+#include <cstdint>
+
+inline constexpr uint32_t kHeaderBytes = 12;
+inline constexpr uint32_t kRecordBytes = 64;
+inline constexpr uint32_t kNameBytes = 56;
+
+struct PackHeader {
+  std::array<uint8_t, 4> magic{};
+  int32_t dirOffset = 0;
+  int32_t dirLength = 0;
+};
+
+struct PackEntry {
+  std::array<uint8_t, kNameBytes> name{};
+  int32_t offset = 0;
+  int32_t size = 0;
+};
+
+PackHeader DecodeHeader(const uint8_t* bytes);
+void EncodeHeader(const PackHeader& header, uint8_t* bytes);
+PackEntry DecodeEntry(const uint8_t* bytes);
+void EncodeEntry(const PackEntry& entry, uint8_t* bytes);

@@ -1,0 +1,218 @@
+#include "toolkit/console.h"
+
+#include <algorithm>
+
+#include "platform/bios.h"
+#include "platform/ports.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr size_t kMaxLine = 126;
+
+struct ConsoleWindow {
+  int left = 1, top = 1, right = kColumns, bottom = kRows;
+};
+
+ConsoleWindow Window;
+uint8_t Attribute = 0x07;
+
+struct Cursor {
+  int column;  // 0-based, absolute
+  int row;
+};
+
+Cursor GetCursor() {
+  uint8_t column = 0, row = 0;
+  platform::BiosGetCursorPosition(column, row);
+  return {column, row};
+}
+
+void SetCursor(Cursor c) {
+  platform::BiosSetCursorPosition(static_cast<uint8_t>(c.column), static_cast<uint8_t>(c.row));
+}
+
+void FillCells(int row, int fromColumn, int toColumn) {
+  uint8_t* cells = platform::TextFrameBuffer();
+  for (int c = fromColumn; c <= toColumn; ++c) {
+    cells[160 * row + 2 * c] = ' ';
+    cells[160 * row + 2 * c + 1] = Attribute;
+  }
+}
+
+void ScrollWindowUp() {
+  uint8_t* cells = platform::TextFrameBuffer();
+  const int left = Window.left - 1, right = Window.right - 1;
+  for (int row = Window.top - 1; row < Window.bottom - 1; ++row)
+    std::copy(cells + 160 * (row + 1) + 2 * left, cells + 160 * (row + 1) + 2 * (right + 1),
+              cells + 160 * row + 2 * left);
+  FillCells(Window.bottom - 1, left, right);
+}
+
+void LineFeed(Cursor& c) {
+  if (c.row + 1 > Window.bottom - 1) {
+    ScrollWindowUp();
+    c.row = Window.bottom - 1;
+  } else {
+    ++c.row;
+  }
+}
+
+void Bell() {
+  ToneOn(800);
+  DelayMs(120);
+  ToneOff();
+}
+
+// One byte of output at c, moving c on.
+void PutByte(Cursor& c, uint8_t b) {
+  switch (b) {
+    case 7:
+      Bell();
+      break;
+    case 8:
+      if (c.column > Window.left - 1) --c.column;
+      break;
+    case 13:
+      c.column = Window.left - 1;
+      break;
+    case 10:
+      LineFeed(c);
+      break;
+    default:
+      if (c.column < kColumns && c.row < kRows) {
+        uint8_t* cells = platform::TextFrameBuffer();
+        cells[160 * c.row + 2 * c.column] = b;
+        cells[160 * c.row + 2 * c.column + 1] = Attribute;
+      }
+      if (++c.column > Window.right - 1) {
+        c.column = Window.left - 1;
+        LineFeed(c);
+      }
+      break;
+  }
+  if (b != 8) platform::BiosEcho(b);
+}
+
+void Output(std::string_view text) {
+  Cursor c = GetCursor();
+  for (char ch : text) PutByte(c, static_cast<uint8_t>(ch));
+  SetCursor(c);
+}
+
+// Ctrl-Break: drop the typed keys, say so and end.
+[[noreturn]] void BreakOut() {
+  platform::TakeBreak();
+  platform::BiosClearKeyboard();
+  Output("^C\r\n");
+  platform::HaltOnBreak();
+}
+
+void CheckBreak() {
+  if (platform::BreakPending()) BreakOut();
+}
+
+void BreakHandler() { BreakOut(); }
+
+void WritePadded(std::string_view text, int width) {
+  CheckBreak();
+  std::string padded;
+  if (width > static_cast<int>(text.size())) padded.assign(static_cast<size_t>(width) - text.size(), ' ');
+  padded.append(text);
+  Output(padded);
+}
+
+}  // namespace
+
+void InitConsole() {
+  Cursor c = GetCursor();
+  Window = ConsoleWindow{};
+  Attribute = platform::TextFrameBuffer()[160 * c.row + 2 * c.column + 1] & 0x7F;
+  platform::SetBreakHandler(BreakHandler);
+}
+
+void SetWindow(int left, int top, int right, int bottom) {
+  if (left > right || top > bottom || left < 1 || top < 1 || right > kColumns || bottom > kRows) return;
+  Window = {left, top, right, bottom};
+  SetCursor({left - 1, top - 1});
+}
+
+void ClearWindow() {
+  CheckBreak();
+  for (int row = Window.top - 1; row <= Window.bottom - 1; ++row) FillCells(row, Window.left - 1, Window.right - 1);
+  SetCursor({Window.left - 1, Window.top - 1});
+}
+
+void ClearToLineEnd() {
+  CheckBreak();
+  Cursor c = GetCursor();
+  if (c.row < kRows) FillCells(c.row, std::min(c.column, kColumns), Window.right - 1);
+}
+
+void SetTextColour(uint8_t colour) {
+  Attribute = static_cast<uint8_t>((Attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0x00));
+}
+
+void SetBackColour(uint8_t colour) { Attribute = static_cast<uint8_t>((Attribute & 0x8F) | ((colour & 7) << 4)); }
+
+uint8_t TextAttribute() { return Attribute; }
+
+void WriteText(std::string_view text, int width) { WritePadded(text, width); }
+
+void WriteNumber(int32_t number, int width) { WritePadded(std::to_string(number), width); }
+
+void WriteChar(char c, int width) { WritePadded(std::string_view(&c, 1), width); }
+
+void NewLine() {
+  CheckBreak();
+  Output("\r\n");
+}
+
+std::string ReadLine() {
+  std::string line;
+  for (;;) {
+    CheckBreak();
+    const uint16_t key = platform::BiosReadKey();
+    CheckBreak();
+    const uint8_t ch = key & 0xFF;
+    const uint8_t scan = key >> 8;
+    if (ch == 13) break;
+    if (ch == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        Output("\b \b");
+      }
+    } else if (ch == 27) {
+      while (!line.empty()) {
+        line.pop_back();
+        Output("\b \b");
+      }
+    } else if (ch >= 32 && !(ch == 0xE0 && scan != 0) && line.size() < kMaxLine) {
+      line += static_cast<char>(ch);
+      Output(std::string_view(&line.back(), 1));
+    }
+  }
+  Output("\r\n");
+  return line;
+}
+
+bool KeyWaiting() {
+  CheckBreak();
+  uint16_t key = 0;
+  return platform::BiosKeyWaiting(key);
+}
+
+void DelayMs(uint32_t ms) { platform::WaitMicroseconds(ms * 1000u); }
+
+void ToneOn(uint32_t hz) {
+  if (hz < 19) return;
+  const uint32_t divisor = 1193181u / hz;
+  platform::PortOut(0x43, 0xB6);
+  platform::PortOut(0x42, static_cast<uint8_t>(divisor & 0xFF));
+  platform::PortOut(0x42, static_cast<uint8_t>((divisor >> 8) & 0xFF));
+  platform::PortOut(0x61, platform::PortIn(0x61) | 3);
+}
+
+void ToneOff() { platform::PortOut(0x61, platform::PortIn(0x61) & static_cast<uint8_t>(~3)); }
