@@ -3,12 +3,14 @@
 namespace machine {
 
 uint64_t Pit::ClocksAt(uint64_t ns) {
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(ns) * kPitHz / 1'000'000'000u);
+  constexpr uint64_t kNsPerSecond = 1'000'000'000u;
+  return ns / kNsPerSecond * kPitHz + ns % kNsPerSecond * kPitHz / kNsPerSecond;
 }
 
 uint64_t Pit::NsAt(uint64_t clocks) {
   // Round up, so that ClocksAt(NsAt(c)) == c.
-  return static_cast<uint64_t>((static_cast<unsigned __int128>(clocks) * 1'000'000'000u + kPitHz - 1) / kPitHz);
+  constexpr uint64_t kNsPerSecond = 1'000'000'000u;
+  return clocks / kPitHz * kNsPerSecond + (clocks % kPitHz * kNsPerSecond + kPitHz - 1) / kPitHz;
 }
 
 uint8_t Pit::ReadPort(uint16_t) { return 0xFF; }
