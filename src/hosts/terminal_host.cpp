@@ -1,36 +1,219 @@
 #include "hosts/terminal_host.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 
-#include "machine/cp437.h"
+#include "hosts/terminal_echo.h"
+#include "hosts/terminal_keys.h"
+#include "hosts/terminal_screen.h"
+#include "hosts/terminal_wake.h"
 
 namespace hosts {
 namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// What the CPU thread hands to the host thread; guarded by Mailbox::mutex.
+struct Mailbox {
+  std::mutex mutex;
+  machine::Frame frame;
+  bool framePending = false;
+  std::string echo;
+  bool programEnded = false;
+};
+
+// One look at the mailbox, taken under its lock.
+struct Delivery {
+  std::optional<machine::Frame> frame;
+  std::string echo;
+  bool programEnded = false;
+};
 
 class TerminalHost final : public Host, public machine::Frontend {
  public:
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
   machine::Frontend& Front() override { return *this; }
 
-  void Run(machine::Machine&, const std::function<void()>& program) override {
-    std::thread cpu(program);
+  void Run(machine::Machine& m, const std::function<void()>& program) override {
+    wake_.CatchSignals();
+    std::exception_ptr failure;
+    std::thread cpu = StartCpuThread(program, failure);
+    try {
+      HostLoop(m);
+    } catch (const std::exception& e) {
+      // The terminal cannot show the program: end it as Ctrl-Break would.
+      screen_.Leave();
+      std::fflush(stdout);
+      std::fprintf(stderr, "jox: %s\n", e.what());
+      m.Keys().PressCtrlBreak();
+      WaitForEnd();
+    }
     cpu.join();
+    screen_.Leave();
+    wake_.Release();
     std::fflush(stdout);
+    if (failure) std::rethrow_exception(failure);
   }
 
-  void Present(const machine::Frame&) override {}
+  void Present(const machine::Frame& frame) override {
+    {
+      std::lock_guard lock(mailbox_.mutex);
+      mailbox_.frame = frame;
+      mailbox_.framePending = true;
+    }
+    wake_.Wake();
+  }
 
   void Echo(std::string_view bytes) override {
-    std::string text;
-    for (char c : bytes) {
-      if (c == '\r' || c == '\a') continue;
-      text += c == '\n' ? std::string("\n") : machine::Cp437ToUtf8(std::string_view(&c, 1));
+    {
+      std::lock_guard lock(mailbox_.mutex);
+      mailbox_.echo += ConsoleTextToUtf8(bytes);
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    wake_.Wake();
   }
 
-  uint64_t KeyWanted(machine::Machine&, bool) override { return machine::kForever; }
+  uint64_t KeyWanted(machine::Machine& m, bool) override {
+    pending_.MoveInto(m.Keys());
+    return machine::kForever;
+  }
+
+ private:
+  // The CPU thread starts with the host's signals blocked, so that they all
+  // reach the host thread's pipe and never interrupt the program's calls.
+  std::thread StartCpuThread(const std::function<void()>& program, std::exception_ptr& failure) {
+    const sigset_t signals = HostSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    std::thread cpu([this, &program, &failure] {
+      try {
+        program();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mailbox_.mutex);
+        mailbox_.programEnded = true;
+      }
+      wake_.Wake();
+    });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return cpu;
+  }
+
+  Delivery Collect() {
+    Delivery d;
+    std::lock_guard lock(mailbox_.mutex);
+    if (mailbox_.framePending) d.frame = mailbox_.frame;
+    mailbox_.framePending = false;
+    d.echo.swap(mailbox_.echo);
+    d.programEnded = mailbox_.programEnded;
+    return d;
+  }
+
+  void HostLoop(machine::Machine& m) {
+    std::vector<int> signals;
+    for (;;) {
+      wake_.Wait(screen_.Active() ? STDIN_FILENO : -1, signals);
+      for (int number : signals) HandleSignal(m, number);
+      signals.clear();
+      Delivery d = Collect();
+      if (!d.echo.empty()) {
+        std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
+        std::fflush(stdout);
+      }
+      if (d.frame) Show(std::move(*d.frame));
+      if (screen_.Active()) ReadKeys(m);
+      pending_.MoveInto(m.Keys());
+      if (d.programEnded) return;
+    }
+  }
+
+  // Waits for the program to end after the screen failed, still printing
+  // its console text.
+  void WaitForEnd() {
+    std::vector<int> signals;
+    for (;;) {
+      Delivery d = Collect();
+      std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
+      if (d.programEnded) return;
+      wake_.Wait(-1, signals);
+    }
+  }
+
+  void HandleSignal(machine::Machine& m, int number) {
+    if (number == SIGINT) {
+      m.Keys().PressCtrlBreak();
+    } else if (number == SIGTERM || number == SIGHUP) {
+      // Give the terminal back, then end at once: the program cannot be
+      // asked to stop in the middle of what it does.
+      screen_.Leave();
+      const Delivery d = Collect();
+      std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
+      std::fflush(stdout);
+      _exit(128 + number);
+    }
+  }
+
+  void Show(machine::Frame frame) {
+    if (!frame.modeSet) return;
+    if (!screen_.Active()) {
+      screen_.Enter(ChooseTerminalType(Env("TERM"), Env("COLORTERM")), stdout, stdin);
+      wake_.ChainResizeSignal();
+      shown_ = CellGrid();
+    }
+    last_ = std::move(frame);
+    Draw();
+  }
+
+  void Draw() {
+    if (!last_) return;
+    CellGrid next = RenderFrame(*last_, screen_.Width(), screen_.Height());
+    SendChanges(shown_, next, screen_);
+    if (screen_.TakeRepaint()) {
+      // Pairs were recycled while cells still showed them: send them all again.
+      SendChanges(CellGrid(), next, screen_);
+      screen_.TakeRepaint();
+    }
+    screen_.Update(next);
+    shown_ = std::move(next);
+  }
+
+  void ReadKeys(machine::Machine& m) {
+    for (KeyEvent event = screen_.ReadKey(); event.kind != KeyEvent::Kind::None; event = screen_.ReadKey()) {
+      switch (event.kind) {
+        case KeyEvent::Kind::Keystroke:
+          pending_.Press(m.Keys(), event.keystroke);
+          break;
+        case KeyEvent::Kind::Break:
+          m.Keys().PressCtrlBreak();
+          break;
+        case KeyEvent::Kind::Resize:
+          screen_.RepaintAll();
+          shown_ = CellGrid();
+          Draw();
+          break;
+        case KeyEvent::Kind::None:
+          break;
+      }
+    }
+  }
+
+  WakePipe wake_;
+  Mailbox mailbox_;
+  PendingKeys pending_;
+  CursesScreen screen_;
+  CellGrid shown_;
+  std::optional<machine::Frame> last_;
 };
 
 }  // namespace

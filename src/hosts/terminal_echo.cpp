@@ -1,0 +1,19 @@
+#include "hosts/terminal_echo.h"
+
+#include "machine/cp437.h"
+
+namespace hosts {
+
+std::string ConsoleTextToUtf8(std::string_view cp437) {
+  std::string text;
+  for (char c : cp437) {
+    if (c == '\r' || c == '\a') continue;
+    if (c == '\n')
+      text += '\n';
+    else
+      machine::AppendUtf8(text, machine::kCp437ToUnicode[static_cast<uint8_t>(c)]);
+  }
+  return text;
+}
+
+}  // namespace hosts
