@@ -92,6 +92,7 @@ void ShutDown() {
 }  // namespace
 
 void RunJox() {
+  Directory = PackDirectory{};
   InitConsole();
   WarnOnLowMemory();
   WriteBanner();
@@ -100,7 +101,9 @@ void RunJox() {
   OpenPack();
   LoadDirectory();
   ClassifyEntries();
-  // The title screen leaves the screen in a fresh text mode.
+  // In the title screen's place: it leaves a fresh text mode behind, and its
+  // picture test leaves existing files to be opened read-only.
+  FileOpenMode = platform::kReadOnly;
   SetTextMode();
   BrowseEntries();
   ShutDown();

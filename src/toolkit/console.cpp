@@ -176,8 +176,8 @@ std::string ReadLine() {
     CheckBreak();
     const uint16_t key = platform::BiosReadKey();
     CheckBreak();
-    const uint8_t ch = key & 0xFF;
-    const uint8_t scan = key >> 8;
+    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    const uint8_t scan = static_cast<uint8_t>(key >> 8);
     if (ch == 13) break;
     if (ch == 8) {
       if (!line.empty()) {

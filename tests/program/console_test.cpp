@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "toolkit/console.h"
+#include "toolkit/screen.h"
+
+using ConsoleTest = ProgramTest;
+
+TEST_F(ConsoleTest, StartsWithTheAttributeUnderTheCursorWithoutBlink) {
+  platform::TextFrameBuffer()[1] = 0x9E;
+  InitConsole();
+  EXPECT_EQ(TextAttribute(), 0x1E);
+}
+
+TEST_F(ConsoleTest, SetWindowIgnoresEmptyOrOffScreenRectangles) {
+  SetWindow(10, 5, 20, 8);
+  EXPECT_EQ(CursorAt(), std::make_pair(9, 4));
+  const std::vector<std::array<int, 4>> refused = {
+      {21, 5, 20, 8}, {10, 9, 20, 8}, {0, 5, 20, 8}, {10, 0, 20, 8}, {10, 5, 81, 8}, {10, 5, 20, 26}};
+  for (const auto& r : refused) {
+    SetCursorPos(0, 0);
+    SetWindow(r[0], r[1], r[2], r[3]);
+    EXPECT_EQ(CursorAt(), std::make_pair(0, 0)) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+  }
+  // The window is still the first one: clearing touches only it.
+  SetBackColour(2);
+  ClearWindow();
+  EXPECT_EQ(AttributeAt(9, 4), 0x27);
+  EXPECT_EQ(AttributeAt(19, 7), 0x27);
+  EXPECT_EQ(AttributeAt(8, 4), 0x07);
+  EXPECT_EQ(AttributeAt(20, 7), 0x07);
+  EXPECT_EQ(AttributeAt(9, 8), 0x07);
+}
+
+TEST_F(ConsoleTest, WrapsPastTheRightEdgeAndScrollsAtTheBottom) {
+  SetWindow(11, 3, 15, 4);
+  WriteText("abcdefgh");
+  EXPECT_EQ(Row(2).substr(10, 5), "abcde");
+  EXPECT_EQ(Row(3).substr(10, 5), "fgh  ");
+  WriteText("ijXYZ");  // fills row 4 and scrolls the window up once
+  EXPECT_EQ(Row(2).substr(10, 5), "fghij");
+  EXPECT_EQ(Row(3).substr(10, 5), "XYZ  ");
+  EXPECT_EQ(Row(2).substr(0, 10), std::string(10, ' '));
+  EXPECT_EQ(CursorAt(), std::make_pair(13, 3));
+}
+
+TEST_F(ConsoleTest, ScrolledInRowIsBlankInTheCurrentAttribute) {
+  SetWindow(1, 1, 80, 2);
+  SetBackColour(4);
+  NewLine();
+  NewLine();
+  EXPECT_EQ(Row(1), std::string(80, ' '));
+  EXPECT_EQ(AttributeAt(0, 1), 0x47);
+  EXPECT_EQ(AttributeAt(0, 2), 0x07);  // below the window: untouched
+}
+
+TEST_F(ConsoleTest, FieldWidthsRightAlign) {
+  struct Case {
+    std::function<void()> write;
+    std::string shown;
+  } cases[] = {
+      {[] { WriteText("ab", 5); }, "   ab"},
+      {[] { WriteText("abcdef", 3); }, "abcdef"},
+      {[] { WriteNumber(-42, 5); }, "  -42"},
+      {[] { WriteNumber(7, 0); }, "7"},
+      {[] { WriteNumber(2147483647, 3); }, "2147483647"},
+      {[] { WriteChar('x', 3); }, "  x"},
+  };
+  for (const Case& c : cases) {
+    ClearWindow();
+    c.write();
+    EXPECT_EQ(Row(0).substr(0, c.shown.size() + 1), c.shown + " ");
+  }
+}
+
+TEST_F(ConsoleTest, ColoursAndBlink) {
+  SetTextColour(14);
+  SetBackColour(1);
+  EXPECT_EQ(TextAttribute(), 0x1E);
+  SetTextColour(30);  // above 15: colour mod 16 with blink
+  EXPECT_EQ(TextAttribute(), 0x9E);
+  SetBackColour(12);  // background mod 8, blink kept
+  EXPECT_EQ(TextAttribute(), 0xCE);
+  SetTextColour(3);  // clears blink
+  EXPECT_EQ(TextAttribute(), 0x43);
+}
+
+TEST_F(ConsoleTest, ControlCodesMoveTheCursor) {
+  SetWindow(5, 2, 30, 10);
+  WriteText("abc\x08X");
+  EXPECT_EQ(Row(1).substr(4, 4), "abX ");
+  WriteText("\rZ");
+  EXPECT_EQ(Row(1).substr(4, 3), "ZbX");
+  WriteText("\nQ");
+  EXPECT_EQ(Row(2).substr(4, 3), " Q ");
+  WriteText("\r\x08\x08W");  // backspace stops at the window's left edge
+  EXPECT_EQ(Row(2).substr(3, 3), " WQ");
+  const uint32_t tonesBefore = static_cast<uint32_t>(M().Beeper().Changes().size());
+  WriteText("\x07");
+  EXPECT_GT(M().Beeper().Changes().size(), tonesBefore);
+  EXPECT_EQ(M().Beeper().ToneHz(), 0u);
+  EXPECT_EQ(Row(2).substr(4, 2), "WQ");
+}
+
+TEST_F(ConsoleTest, ClearToLineEndStopsAtTheWindowEdge) {
+  WriteText(std::string(80, '#'));
+  SetWindow(1, 1, 40, 25);
+  SetCursorPos(10, 0);
+  ClearToLineEnd();
+  EXPECT_EQ(Row(0), std::string(10, '#') + std::string(30, ' ') + std::string(40, '#'));
+  EXPECT_EQ(CursorAt(), std::make_pair(10, 0));
+}
+
+TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
+  Boot({}, "a b c Backspace d Esc \"xyz\" Left F1 Enter");
+  std::string line = ReadLine();
+  EXPECT_EQ(line, "xyz");
+  EXPECT_EQ(Row(0).substr(0, 4), "xyz ");
+  EXPECT_EQ(CursorAt(), std::make_pair(0, 1));
+}
+
+TEST_F(ConsoleTest, ReadLineKeepsAtMost126Characters) {
+  Boot({}, "\"" + std::string(130, 'k') + "\" Backspace m Enter");
+  EXPECT_EQ(ReadLine(), std::string(125, 'k') + "m");
+}
+
+TEST_F(ConsoleTest, CtrlBreakEndsAtTheNextConsoleWrite) {
+  Boot({}, "!CtrlBreak");
+  EXPECT_TRUE(KeyWaiting());
+  Ended end = Run([] { WriteText("more"); });
+  EXPECT_EQ(end.exitCode, 255);
+  EXPECT_EQ(Row(0).substr(0, 3), "^C ");
+  EXPECT_FALSE(M().Keys().HasKey());
+}
+
+TEST_F(ConsoleTest, UsedUpKeyScriptEndsAsCtrlBreak) {
+  Boot({}, "");
+  Ended end = Run([] { ReadLine(); });
+  EXPECT_EQ(end.exitCode, 255);
+  EXPECT_EQ(Echoed(), "^C\n");
+}
+
+TEST_F(ConsoleTest, DelayTakesItsTimeWhateverTheTimerRate) {
+  const uint64_t before = M().Now();
+  DelayMs(250);
+  EXPECT_EQ(M().Now() - before, 250 * machine::kNsPerMs);
+}
+
+TEST_F(ConsoleTest, ToneProgramsTimerChannelTwo) {
+  ToneOn(440);
+  EXPECT_EQ(M().Timer().Channel2Count(), 1193181u / 440);
+  EXPECT_EQ(M().Beeper().ToneHz(), 1193181u / (1193181u / 440));
+  ToneOff();
+  EXPECT_EQ(M().Beeper().ToneHz(), 0u);
+  ToneOn(18);
+  EXPECT_EQ(M().Beeper().ToneHz(), 0u);
+}

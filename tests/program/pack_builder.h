@@ -1,0 +1,49 @@
+// Pack files for tests: header, entry data, directory, in the layout asked.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TestEntry {
+  std::string name;  // up to 56 bytes; padded with zero bytes
+  std::string data;
+};
+
+inline void PutLe32(std::string& out, size_t at, int64_t value) {
+  const uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+inline std::string Record(const std::string& name, int64_t offset, int64_t size) {
+  std::string record(64, '\0');
+  record.replace(0, std::min<size_t>(name.size(), 56), name.substr(0, 56));
+  PutLe32(record, 56, offset);
+  PutLe32(record, 60, size);
+  return record;
+}
+
+inline std::string Header(const std::string& magic, int64_t dirOffset, int64_t dirLength) {
+  std::string header(12, '\0');
+  header.replace(0, 4, magic.substr(0, 4));
+  PutLe32(header, 4, dirOffset);
+  PutLe32(header, 8, dirLength);
+  return header;
+}
+
+// Header, data in order, directory at the end.
+inline std::string BuildPack(const std::vector<TestEntry>& entries) {
+  std::string data;
+  std::string directory;
+  for (const TestEntry& e : entries) {
+    directory += Record(e.name, 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(e.data.size()));
+    data += e.data;
+  }
+  return Header("PACK", 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(directory.size())) + data + directory;
+}
+
+// n entries named e1.dat .. en.dat with sizes 100, 200, ...
+inline std::vector<TestEntry> NumberedEntries(int n) {
+  std::vector<TestEntry> entries;
+  for (int i = 1; i <= n; ++i) entries.push_back({"e" + std::to_string(i) + ".dat", std::string(static_cast<size_t>(i) * 100, 'x')});
+  return entries;
+}

@@ -1,0 +1,111 @@
+// Runs program code on a fresh virtual PC in a scratch directory.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/headless_host.h"
+#include "machine/machine.h"
+#include "machine/program_end.h"
+#include "platform/bios.h"
+#include "platform/boot.h"
+#include "toolkit/console.h"
+
+struct Ended {
+  int exitCode = -1;  // -1: the code returned without ending the program
+  std::string report;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Boot({}, ""); }
+
+  void TearDown() override {
+    platform::AttachMachine(nullptr);
+    host_.reset();
+    machine_.reset();
+    if (echo_ != nullptr) std::fclose(echo_);
+    std::free(echoBuffer_);
+    echo_ = nullptr;
+    echoBuffer_ = nullptr;
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A fresh machine with these arguments and key script (JOX_KEYS syntax).
+  void Boot(std::vector<std::string> arguments, const std::string& keys, uint32_t memory = 563200) {
+    platform::AttachMachine(nullptr);
+    host_.reset();
+    machine_.reset();
+    if (dir_.empty()) {
+      char pattern[] = "/tmp/jox-test-XXXXXX";
+      dir_ = mkdtemp(pattern);
+    }
+    if (echo_ == nullptr) echo_ = open_memstream(&echoBuffer_, &echoSize_);
+    host_ = hosts::MakeHeadlessHost({keys, "", echo_});
+    machine::MachineConfig config;
+    config.startDirectory = dir_;
+    config.programPath = JOX_BINARY;
+    config.arguments = std::move(arguments);
+    config.conventionalMemory = memory;
+    machine_ = std::make_unique<machine::Machine>(config);
+    machine_->SetFrontend(&host_->Front());
+    platform::AttachMachine(machine_.get());
+    InitConsole();
+  }
+
+  // Runs f; reports how the program ended, if it did.
+  static Ended Run(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const machine::ProgramEnd& e) {
+      return {e.exitCode, e.report};
+    }
+    return {};
+  }
+
+  std::string Echoed() {
+    std::fflush(echo_);
+    return std::string(echoBuffer_, echoSize_);
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void WriteHostFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Screen contents: characters of a row (0-based), attribute of a cell.
+  static std::string Row(int row) {
+    const uint8_t* cells = platform::TextFrameBuffer();
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += static_cast<char>(cells[160 * row + 2 * c]);
+    return text;
+  }
+  static uint8_t AttributeAt(int column, int row) { return platform::TextFrameBuffer()[160 * row + 2 * column + 1]; }
+  static std::pair<int, int> CursorAt() {
+    uint8_t c = 0, r = 0;
+    platform::BiosGetCursorPosition(c, r);
+    return {c, r};
+  }
+
+  machine::Machine& M() { return *machine_; }
+
+  std::string dir_;
+  std::unique_ptr<hosts::Host> host_;
+  std::unique_ptr<machine::Machine> machine_;
+  std::FILE* echo_ = nullptr;
+  char* echoBuffer_ = nullptr;
+  size_t echoSize_ = 0;
+};

@@ -1,0 +1,77 @@
+// Runs the built jox headless, as a user's script would, and reads back what
+// it printed and the screen snapshots it wrote.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct Snapshot {
+  std::string header;              // the "=== screen ..." line
+  std::vector<std::string> rows;   // 25 rows of text (UTF-8)
+  std::vector<std::string> attrs;  // 25 rows of 160 hex digits
+  // Attribute of a 1-based screen column and row.
+  int Attribute(int column, int row) const {
+    return std::stoi(attrs[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(2 * (column - 1)), 2), nullptr, 16);
+  }
+};
+
+struct JoxRun {
+  int exitCode = -1;
+  std::string out;
+  std::vector<Snapshot> screens;
+};
+
+inline std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs `jox args` in dir with JOX_KEYS=keys; extra is more environment.
+inline JoxRun RunJoxBinary(const std::string& dir, const std::string& args, const std::string& keys,
+                           const std::string& extra = "") {
+  const std::string screen = dir + "/screen.txt";
+  const std::string command = "cd " + ShellQuote(dir) + " && env JOX_HOST=headless JOX_KEYS=" + ShellQuote(keys) +
+                              " JOX_SCREEN=" + ShellQuote(screen) + " " + extra + " " + JOX_BINARY + " " + args +
+                              " </dev/null 2>&1";
+  JoxRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(screen);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("=== screen", 0) != 0) continue;
+    Snapshot s;
+    s.header = line;
+    if (line.find(" mode 03 ") != std::string::npos) {
+      for (int r = 0; r < 25 && std::getline(in, line); ++r) s.rows.push_back(line);
+      for (int r = 0; r < 25 && std::getline(in, line); ++r) s.attrs.push_back(line);
+    }
+    run.screens.push_back(s);
+  }
+  return run;
+}
+
+// Takes UTF-8 text apart into its characters (one string each).
+inline std::vector<std::string> Characters(const std::string& utf8) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = 1;
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    if (b >= 0xF0) len = 4;
+    else if (b >= 0xE0) len = 3;
+    else if (b >= 0xC0) len = 2;
+    out.push_back(utf8.substr(i, len));
+    i += len;
+  }
+  return out;
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "pack_builder.h"
+#include "program_fixture.h"
+#include "run_jox.h"
+
+namespace {
+
+const std::string kBanner =
+    "J∙O∙X v1.1 ─────────────────────────────────────────────\n"
+    "\n"
+    "Initialising:\n"
+    "\n"
+    " ■ Checking Command Line\n"
+    " ■ Detecting Sound Blaster\n"
+    " ■ Reading/Init Pack\n"
+    "\n"
+    "Result:\n"
+    "\n"
+    "Sound Blaster NOT found. No WAV file support!\n"
+    "\n";
+
+using Startup = ProgramTest;
+
+}  // namespace
+
+TEST_F(Startup, NoArgumentShowsTheUsageAndEndsWithCode1) {
+  JoxRun run = RunJoxBinary(dir_, "", "");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kBanner +
+                         "Syntax incorrect:\n"
+                         "  'JOX <filename.pak>'\n"
+                         "\n"
+                         "Where <filename.pak> is an id Software PAK file.\n"
+                         "\n"
+                         "Exiting on code 1\n"
+                         "\n");
+}
+
+TEST_F(Startup, MissingPackIsNamedAsTyped) {
+  JoxRun run = RunJoxBinary(dir_, "'Some\\Dir/Missing.PAK' other", "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, kBanner + "Specified file: 'Some\\Dir/Missing.PAK' does not exist.\nExiting on code 2\n\n");
+}
+
+TEST_F(Startup, LowMemoryWarnsAndGoesOn) {
+  JoxRun run = RunJoxBinary(dir_, "", "", "JOX_MEMORY=349999");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.starts_with(" Not enough base memory to execute. 350 k needed minimum!\n\n" + kBanner))
+      << run.out;
+  run = RunJoxBinary(dir_, "", "", "JOX_MEMORY=350000");
+  EXPECT_TRUE(run.out.starts_with(kBanner)) << run.out;
+}
+
+TEST_F(Startup, RefusalsEndBeforeTheScreenChanges) {
+  WriteHostFile("bad.pak", "pack and more bytes");
+  JoxRun run = RunJoxBinary(dir_, "bad.pak", "");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.out, kBanner + "Not a valid idPACK file. Ending on code 3.\n\n");
+}
+
+TEST_F(Startup, ShortPackReportsTheFailingCallSite) {
+  WriteHostFile("short.pak", "PACK");
+  JoxRun run = RunJoxBinary(dir_, "short.pak", "");
+  EXPECT_EQ(run.exitCode, 100);
+  const std::string last = run.out.substr(kBanner.size());
+  EXPECT_EQ(last.size(), std::string("Runtime error 100 at 0000:0000.\n").size()) << last;
+  EXPECT_TRUE(last.starts_with("Runtime error 100 at ")) << last;
+  EXPECT_EQ(last[25], ':');
+  EXPECT_EQ(RunJoxBinary(dir_, "short.pak", "").out, run.out);  // stable address
+}
+
+TEST_F(Startup, EscInTheBrowserEndsWithCode0OnAnEmptyTextScreen) {
+  WriteHostFile("one.pak", BuildPack({{"a.cfg", "bind"}}));
+  JoxRun run = RunJoxBinary(dir_, "one.pak", "Esc");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, kBanner);
+  ASSERT_EQ(run.screens.size(), 2u);
+  const Snapshot& end = run.screens.back();
+  EXPECT_EQ(end.header, "=== screen 2 mode 03 cursor 0,0 shape 06,07 key end");
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(end.rows[static_cast<size_t>(r)], std::string(80, ' '));
+    std::string greyOnBlack;
+    for (int c = 0; c < 80; ++c) greyOnBlack += "07";
+    EXPECT_EQ(end.attrs[static_cast<size_t>(r)], greyOnBlack);
+  }
+}
+
+TEST_F(Startup, UsedUpScriptEndsAsCtrlBreak) {
+  WriteHostFile("one.pak", BuildPack({{"a.cfg", "bind"}}));
+  JoxRun run = RunJoxBinary(dir_, "one.pak", "");
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.out, kBanner + "^C\n");
+}
