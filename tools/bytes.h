@@ -1,6 +1,7 @@
 // Little-endian fields and whole-file I/O for the build-time tools.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,15 @@ inline uint32_t ReadLe32(const uint8_t* p) {
   return ReadLe16(p) | (ReadLe16(p + 2) << 16);
 }
 
-inline void PutText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+// Byte by byte: GCC 12 mistakes a range insert into an empty vector for
+// an overflow.
+inline void PutBytes(Bytes& out, std::initializer_list<uint8_t> bytes) {
+  for (uint8_t b : bytes) out.push_back(b);
+}
+
+inline void PutText(Bytes& out, const std::string& text) {
+  for (char c : text) out.push_back(static_cast<uint8_t>(c));
+}
 
 // Reads a whole file; throws std::runtime_error naming the file on failure.
 Bytes ReadFile(const std::string& path);
