@@ -51,7 +51,7 @@ class ProgramTest : public ::testing::Test {
     host_ = hosts::MakeHeadlessHost({keys, "", echo_});
     machine::MachineConfig config;
     config.startDirectory = dir_;
-    config.programPath = JOX_BINARY;
+    config.programPath = programPath_;
     config.arguments = std::move(arguments);
     config.conventionalMemory = memory;
     machine_ = std::make_unique<machine::Machine>(config);
@@ -103,6 +103,7 @@ class ProgramTest : public ::testing::Test {
   machine::Machine& M() { return *machine_; }
 
   std::string dir_;
+  std::string programPath_ = JOX_BINARY;
   std::unique_ptr<hosts::Host> host_;
   std::unique_ptr<machine::Machine> machine_;
   std::FILE* echo_ = nullptr;
