@@ -1,0 +1,31 @@
+#include "machine/dos_errors.h"
+
+#include <cerrno>
+
+namespace machine {
+
+uint16_t DosErrorFromHost(int hostError, uint16_t fault) {
+  switch (hostError) {
+    case 0: return 0;
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EEXIST:
+    case ETXTBSY:
+    case ENOTEMPTY: return kDosAccessDenied;
+    case EBADF: return kDosInvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDosDiskWriteError;
+    default: return fault;
+  }
+}
+
+}  // namespace machine

@@ -1,0 +1,25 @@
+// DOS error numbers (INT 21h, carry set, AX) and how host errno values map
+// onto them.
+#pragma once
+#include <cstdint>
+
+namespace machine {
+
+inline constexpr uint16_t kDosFileNotFound = 2;
+inline constexpr uint16_t kDosPathNotFound = 3;
+inline constexpr uint16_t kDosTooManyOpenFiles = 4;
+inline constexpr uint16_t kDosAccessDenied = 5;
+inline constexpr uint16_t kDosInvalidHandle = 6;
+inline constexpr uint16_t kDosInvalidAccess = 12;
+inline constexpr uint16_t kDosInvalidDrive = 15;
+inline constexpr uint16_t kDosWriteFault = 29;
+inline constexpr uint16_t kDosReadFault = 30;
+// The run-time library's "disk write error": buffered bytes that found the
+// disk full when they were flushed, reported by the call that flushed them.
+inline constexpr uint16_t kDosDiskWriteError = 101;
+
+// The DOS error for a failed host call; `fault` is used for errors that have
+// no DOS counterpart (29 for writes, 30 for reads).
+uint16_t DosErrorFromHost(int hostError, uint16_t fault);
+
+}  // namespace machine

@@ -1,0 +1,188 @@
+#include "machine/dos_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "machine/dos_errors.h"
+
+namespace machine {
+
+DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string startDirectory)
+    : host_(std::move(host)) {
+  EnterDirectory(AbsoluteLevels(startDirectory));
+}
+
+void DosFileSystem::EnterDirectory(HostLevels levels) {
+  if (LosesCharacters(levels) && std::find(lossy_.begin(), lossy_.end(), levels) == lossy_.end())
+    lossy_.push_back(levels);
+  current_ = std::move(levels);
+}
+
+uint16_t DosFileSystem::Resolve(std::string_view name, HostLevels& levels) const {
+  return ResolveDosName(name, current_, lossy_, levels);
+}
+
+HostLevels DosFileSystem::AbsoluteLevels(const std::string& hostPath) {
+  std::string working;
+  if (hostPath.empty() || hostPath[0] != '/') host_->WorkingDirectory(working);
+  return HostLevelsOf(hostPath, HostLevelsOf(working));
+}
+
+// Like DOS at the end of a program: open files are flushed and closed.
+DosFileSystem::~DosFileSystem() {
+  for (auto& open : handles_)
+    if (open) open->Close();
+}
+
+DosHandle* DosFileSystem::Use(uint16_t handle) {
+  if (handle >= kHandleCount || !handles_[handle]) return nullptr;
+  DosHandle* file = handles_[handle].get();
+  for (auto& other : handles_)
+    if (other && other.get() != file && other->SameFile(*file)) other->Release();
+  return file;
+}
+
+uint16_t DosFileSystem::Locate(std::string_view name, std::string& hostPath) const {
+  HostLevels levels;
+  if (uint16_t error = Resolve(name, levels)) return error;
+  hostPath = HostPathOf(levels);
+  return 0;
+}
+
+uint16_t DosFileSystem::PathError(int hostError, const std::string& hostPath) {
+  if (hostError != ENOENT) return DosErrorFromHost(hostError, kDosAccessDenied);
+  HostFileInfo parent;
+  const bool parentThere = host_->Stat(HostPathOf(ParentOf(HostLevelsOf(hostPath))), parent) == 0 &&
+                           parent.kind == HostKind::Directory;
+  return parentThere ? kDosFileNotFound : kDosPathNotFound;
+}
+
+uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite,
+                              uint16_t& handle) {
+  auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
+  if (slot == handles_.end()) return kDosTooManyOpenFiles;
+  int fd = -1;
+  if (int error = host_->Open(hostPath, how, fd)) return PathError(error, hostPath);
+  HostFileInfo info;
+  if (int error = host_->StatHandle(fd, info)) {
+    host_->Close(fd);
+    return DosErrorFromHost(error, kDosReadFault);
+  }
+  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode);
+  handle = static_cast<uint16_t>(slot - handles_.begin());
+  return 0;
+}
+
+uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& handle) {
+  handle = 0;
+  if (access > 2) return kDosInvalidAccess;
+  if (name.empty()) return kDosFileNotFound;
+  std::string path;
+  if (uint16_t error = Locate(name, path)) return error;
+  HostFileInfo info;
+  if (int error = host_->Stat(path, info)) return PathError(error, path);
+  const bool reads = access != 1;
+  const bool writes = access != 0;
+  if (info.kind == HostKind::Directory || (reads && !info.ownerCanRead) || (writes && !info.ownerCanWrite))
+    return kDosAccessDenied;
+  const HostOpen how = access == 0 ? HostOpen::Read : access == 1 ? HostOpen::Write : HostOpen::ReadWrite;
+  return Admit(path, how, reads, writes, handle);
+}
+
+uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) {
+  handle = 0;
+  if (name.empty()) return kDosFileNotFound;
+  std::string path;
+  if (uint16_t error = Locate(name, path)) return error;
+  HostFileInfo info;
+  const int error = host_->Stat(path, info);
+  if (error == 0 && (info.kind == HostKind::Directory || !info.ownerCanWrite)) return kDosAccessDenied;
+  if (error != 0 && error != ENOENT) return PathError(error, path);
+  return Admit(path, HostOpen::Create, true, true, handle);
+}
+
+uint16_t DosFileSystem::Close(uint16_t handle) {
+  DosHandle* file = Use(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  const uint16_t error = file->Close();
+  handles_[handle].reset();
+  return error;
+}
+
+uint16_t DosFileSystem::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  DosHandle* file = Use(handle);
+  return file ? file->Read(buffer, count, done) : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  DosHandle* file = Use(handle);
+  return file ? file->Write(buffer, count, done) : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::Seek(uint16_t handle, uint32_t position) {
+  DosHandle* file = Use(handle);
+  return file ? file->Seek(position) : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::Tell(uint16_t handle, uint32_t& position) {
+  position = 0;
+  DosHandle* file = Use(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  position = file->Tell();
+  return 0;
+}
+
+uint16_t DosFileSystem::FileSize(uint16_t handle, uint32_t& size) {
+  size = 0;
+  DosHandle* file = Use(handle);
+  return file ? file->Size(size) : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::Truncate(uint16_t handle) {
+  DosHandle* file = Use(handle);
+  return file ? file->Truncate() : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::Commit(uint16_t handle) {
+  DosHandle* file = Use(handle);
+  return file ? file->Commit() : kDosInvalidHandle;
+}
+
+uint16_t DosFileSystem::GetCurrentDirectory(std::string& path) const {
+  path = DosPathOf(current_);
+  return 0;
+}
+
+uint16_t DosFileSystem::ChangeDirectory(std::string_view path) {
+  if (path.empty()) return 0;
+  HostLevels levels;
+  if (uint16_t error = Resolve(path, levels)) return error;
+  HostFileInfo info;
+  if (host_->Stat(HostPathOf(levels), info) != 0 || info.kind != HostKind::Directory) return kDosPathNotFound;
+  EnterDirectory(std::move(levels));
+  return 0;
+}
+
+uint16_t DosFileSystem::MakeDirectory(std::string_view path) {
+  if (path.empty()) return kDosPathNotFound;
+  std::string hostPath;
+  if (uint16_t error = Locate(path, hostPath)) return error;
+  const int error = host_->MakeDirectory(hostPath);
+  return error == 0 ? 0 : PathError(error, hostPath);
+}
+
+uint32_t DosFileSystem::FreeSpace() {
+  uint64_t bytes = 0;
+  if (host_->FreeSpace(HostPathOf(current_), bytes) != 0) return 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(bytes, kLargestFreeSpace));
+}
+
+std::string DosFileSystem::DosNameOfHostPath(const std::string& hostPath) {
+  std::string path = hostPath;
+  if (path.empty()) host_->ExecutablePath(path);
+  return DosPathOf(AbsoluteLevels(path));
+}
+
+}  // namespace machine

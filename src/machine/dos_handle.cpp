@@ -1,0 +1,192 @@
+#include "machine/dos_handle.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "machine/dos_errors.h"
+
+namespace machine {
+namespace {
+
+constexpr uint64_t kLargestPosition = 0xFFFFFFFFu;
+
+bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT || hostError == EFBIG; }
+
+}  // namespace
+
+DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode)
+    : host_(host),
+      fd_(fd),
+      canRead_(canRead),
+      canWrite_(canWrite),
+      device_(device),
+      inode_(inode),
+      buffer_(kBufferSize) {}
+
+bool DosHandle::InReadAhead(uint64_t position) const {
+  return holds_ == Holds::ReadAhead && position >= bufferStart_ && position < bufferStart_ + bufferLength_;
+}
+
+uint16_t DosHandle::MoveHostTo(uint64_t position) {
+  if (hostPositionKnown_ && hostPosition_ == position) return 0;
+  hostPositionKnown_ = false;
+  if (int error = host_.Seek(fd_, position)) return DosErrorFromHost(error, kDosWriteFault);
+  hostPosition_ = position;
+  hostPositionKnown_ = true;
+  return 0;
+}
+
+uint16_t DosHandle::ReadHost(uint8_t* into, size_t count, size_t& done) {
+  done = 0;
+  if (uint16_t error = MoveHostTo(position_)) return error;
+  int error = host_.Read(fd_, into, count, done);
+  hostPosition_ += done;
+  if (error != 0) hostPositionKnown_ = false;
+  return DosErrorFromHost(error, kDosReadFault);
+}
+
+uint16_t DosHandle::WriteHost(uint64_t at, const uint8_t* from, size_t count, size_t& done) {
+  done = 0;
+  if (uint16_t error = MoveHostTo(at)) return error;
+  while (done < count) {
+    size_t wrote = 0;
+    int error = host_.Write(fd_, from + done, count - done, wrote);
+    done += wrote;
+    hostPosition_ += wrote;
+    if (DiskFull(error)) break;
+    if (error != 0) {
+      hostPositionKnown_ = false;
+      return DosErrorFromHost(error, kDosWriteFault);
+    }
+    if (wrote == 0) break;
+  }
+  return 0;
+}
+
+uint16_t DosHandle::Flush() {
+  if (keptError_ != 0) {
+    const uint16_t kept = keptError_;
+    keptError_ = 0;
+    holds_ = Holds::Nothing;
+    return kept;
+  }
+  if (holds_ != Holds::WriteBehind) {
+    holds_ = Holds::Nothing;
+    return 0;
+  }
+  // The bytes leave the buffer whatever happens: a failed flush is reported
+  // once, here, and never retried behind the program's back.
+  holds_ = Holds::Nothing;
+  size_t wrote = 0;
+  if (uint16_t error = WriteHost(bufferStart_, buffer_.data(), bufferLength_, wrote)) return error;
+  return wrote < bufferLength_ ? kDosDiskWriteError : 0;
+}
+
+void DosHandle::Release() {
+  if (holds_ == Holds::Nothing) return;
+  const uint16_t error = Flush();
+  if (keptError_ == 0) keptError_ = error;
+}
+
+uint16_t DosHandle::Read(void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  if (!canRead_) return kDosAccessDenied;
+  if (holds_ != Holds::ReadAhead)
+    if (uint16_t error = Flush()) return error;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (done < count) {
+    if (InReadAhead(position_)) {
+      const size_t offset = static_cast<size_t>(position_ - bufferStart_);
+      const size_t take = std::min<size_t>(count - done, bufferLength_ - offset);
+      std::memcpy(out + done, buffer_.data() + offset, take);
+      position_ += take;
+      done += static_cast<uint32_t>(take);
+      continue;
+    }
+    const size_t wanted = count - done;
+    size_t got = 0;
+    if (wanted >= kBufferSize) {
+      const uint16_t error = ReadHost(out + done, wanted, got);
+      position_ += got;
+      done += static_cast<uint32_t>(got);
+      if (error != 0) return error;
+    } else {
+      holds_ = Holds::ReadAhead;
+      bufferStart_ = position_;
+      const uint16_t error = ReadHost(buffer_.data(), kBufferSize, got);
+      bufferLength_ = got;
+      if (error != 0) return error;
+    }
+    if (got == 0) break;
+  }
+  return 0;
+}
+
+uint16_t DosHandle::Write(const void* buffer, uint32_t count, uint32_t& done) {
+  done = 0;
+  if (!canWrite_) return kDosAccessDenied;
+  count = static_cast<uint32_t>(std::min<uint64_t>(count, kLargestPosition - std::min(position_, kLargestPosition)));
+  const bool appends = holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_ &&
+                       bufferLength_ + count <= kBufferSize;
+  if (!appends)
+    if (uint16_t error = Flush()) return error;
+  if (count == 0) return 0;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  if (count >= kBufferSize) {
+    size_t wrote = 0;
+    const uint16_t error = WriteHost(position_, in, count, wrote);
+    position_ += wrote;
+    done = static_cast<uint32_t>(wrote);
+    return error;
+  }
+  if (holds_ != Holds::WriteBehind) {
+    holds_ = Holds::WriteBehind;
+    bufferStart_ = position_;
+    bufferLength_ = 0;
+  }
+  std::memcpy(buffer_.data() + bufferLength_, in, count);
+  bufferLength_ += count;
+  position_ += count;
+  done = count;
+  return 0;
+}
+
+uint16_t DosHandle::Seek(uint32_t position) {
+  const uint16_t flushed = holds_ == Holds::ReadAhead ? 0 : Flush();
+  position_ = position;
+  if (flushed != 0) return flushed;
+  return InReadAhead(position_) ? 0 : MoveHostTo(position_);
+}
+
+uint16_t DosHandle::Size(uint32_t& size) {
+  size = 0;
+  HostFileInfo info;
+  if (int error = host_.StatHandle(fd_, info)) return DosErrorFromHost(error, kDosReadFault);
+  uint64_t length = info.size;
+  if (holds_ == Holds::WriteBehind) length = std::max<uint64_t>(length, bufferStart_ + bufferLength_);
+  size = static_cast<uint32_t>(std::min(length, kLargestPosition));
+  return 0;
+}
+
+uint16_t DosHandle::Truncate() {
+  if (!canWrite_) return kDosAccessDenied;
+  if (uint16_t error = Flush()) return error;
+  if (int error = host_.Truncate(fd_, position_)) return DosErrorFromHost(error, kDosWriteFault);
+  return 0;
+}
+
+uint16_t DosHandle::Commit() {
+  if (uint16_t error = Flush()) return error;
+  if (int error = host_.Sync(fd_)) return DosErrorFromHost(error, kDosWriteFault);
+  return 0;
+}
+
+uint16_t DosHandle::Close() {
+  const uint16_t flushed = Flush();
+  const int closed = host_.Close(fd_);
+  fd_ = -1;
+  return flushed != 0 ? flushed : DosErrorFromHost(closed, kDosWriteFault);
+}
+
+}  // namespace machine

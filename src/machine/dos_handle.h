@@ -1,0 +1,77 @@
+// One open DOS file: a host file with a position and one 8 KiB buffer that
+// holds either bytes read ahead or bytes written behind, never both. Small
+// requests are served from it, as DOS's buffers and a disk cache served
+// them; requests of a whole buffer or more go straight to the host.
+//
+// A write-behind buffer is flushed before any read, when it would overflow,
+// and by seek, truncate, commit and close; a flush that fails returns its
+// error from that call (101 when the disk is full), so no error is lost.
+// Positions and sizes are DOS's 32-bit ones.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "machine/host_file_system.h"
+
+namespace machine {
+
+class DosHandle {
+ public:
+  static constexpr size_t kBufferSize = 8192;
+
+  DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode);
+  DosHandle(const DosHandle&) = delete;
+  DosHandle& operator=(const DosHandle&) = delete;
+
+  // Up to count bytes at the position; done < count only at the end of the
+  // file or on an error.
+  uint16_t Read(void* buffer, uint32_t count, uint32_t& done);
+  // done < count with no error: the disk is full (or the 4 GiB limit).
+  uint16_t Write(const void* buffer, uint32_t count, uint32_t& done);
+  uint16_t Seek(uint32_t position);
+  uint32_t Tell() const { return static_cast<uint32_t>(position_); }
+  // Includes bytes written but not yet flushed.
+  uint16_t Size(uint32_t& size);
+  // Cuts the file at the position.
+  uint16_t Truncate();
+  // Flushes and makes the data durable.
+  uint16_t Commit();
+  // Flushes and closes the host file; the host file is closed even when the
+  // flush fails. The first error is returned. The handle is dead after it.
+  uint16_t Close();
+
+  // Gives up the buffer, so that another handle on the same file sees the
+  // file as it is. A flush error here is kept and returned by this handle's
+  // next call.
+  void Release();
+  bool SameFile(const DosHandle& other) const { return device_ == other.device_ && inode_ == other.inode_; }
+
+ private:
+  enum class Holds { Nothing, ReadAhead, WriteBehind };
+
+  uint16_t Flush();
+  uint16_t MoveHostTo(uint64_t position);
+  // One host read at the position into `into`.
+  uint16_t ReadHost(uint8_t* into, size_t count, size_t& done);
+  // Host writes at `at` until all is written or the disk is full.
+  uint16_t WriteHost(uint64_t at, const uint8_t* from, size_t count, size_t& done);
+  bool InReadAhead(uint64_t position) const;
+
+  HostFileSystem& host_;
+  int fd_;
+  bool canRead_;
+  bool canWrite_;
+  uint64_t device_;
+  uint64_t inode_;
+  uint64_t position_ = 0;
+  uint64_t hostPosition_ = 0;
+  bool hostPositionKnown_ = true;
+  std::vector<uint8_t> buffer_;
+  Holds holds_ = Holds::Nothing;
+  uint64_t bufferStart_ = 0;
+  size_t bufferLength_ = 0;
+  uint16_t keptError_ = 0;
+};
+
+}  // namespace machine

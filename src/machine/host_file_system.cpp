@@ -1,0 +1,115 @@
+#include "machine/host_file_system.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace machine {
+namespace {
+
+// Interrupted calls are retried here so that no caller ever sees EINTR.
+template <typename Call>
+auto Retry(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
+
+void Describe(const struct stat& st, HostFileInfo& info) {
+  info.kind = S_ISREG(st.st_mode) ? HostKind::File : S_ISDIR(st.st_mode) ? HostKind::Directory : HostKind::Other;
+  info.ownerCanRead = (st.st_mode & S_IRUSR) != 0;
+  info.ownerCanWrite = (st.st_mode & S_IWUSR) != 0;
+  info.size = static_cast<uint64_t>(st.st_size);
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.inode = static_cast<uint64_t>(st.st_ino);
+}
+
+class RealFileSystem final : public HostFileSystem {
+ public:
+  int Open(const std::string& path, HostOpen how, int& fd) override {
+    int flags = O_CLOEXEC;
+    switch (how) {
+      case HostOpen::Read: flags |= O_RDONLY; break;
+      case HostOpen::Write: flags |= O_WRONLY; break;
+      case HostOpen::ReadWrite: flags |= O_RDWR; break;
+      case HostOpen::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    fd = Retry([&] { return ::open(path.c_str(), flags, 0666); });
+    return fd < 0 ? errno : 0;
+  }
+
+  int Read(int fd, void* buffer, size_t count, size_t& done) override {
+    ssize_t n = Retry([&] { return ::read(fd, buffer, count); });
+    done = n < 0 ? 0 : static_cast<size_t>(n);
+    return n < 0 ? errno : 0;
+  }
+
+  int Write(int fd, const void* buffer, size_t count, size_t& done) override {
+    ssize_t n = Retry([&] { return ::write(fd, buffer, count); });
+    done = n < 0 ? 0 : static_cast<size_t>(n);
+    return n < 0 ? errno : 0;
+  }
+
+  int Seek(int fd, uint64_t position) override {
+    return ::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
+  }
+
+  int Truncate(int fd, uint64_t length) override {
+    return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
+  }
+
+  // Never retried: after close returns, fd is gone even on EINTR.
+  int Close(int fd) override { return ::close(fd) < 0 ? errno : 0; }
+
+  int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0; }
+
+  int StatHandle(int fd, HostFileInfo& info) override {
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
+  int Stat(const std::string& path, HostFileInfo& info) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
+  int MakeDirectory(const std::string& path) override { return ::mkdir(path.c_str(), 0777) < 0 ? errno : 0; }
+
+  int FreeSpace(const std::string& path, uint64_t& bytes) override {
+    struct statvfs vfs {};
+    if (Retry([&] { return ::statvfs(path.c_str(), &vfs); }) < 0) return errno;
+    bytes = static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+    return 0;
+  }
+
+  int WorkingDirectory(std::string& path) override {
+    std::vector<char> buffer(PATH_MAX);
+    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return errno;
+    path = buffer.data();
+    return 0;
+  }
+
+  int ExecutablePath(std::string& path) override {
+    std::vector<char> buffer(PATH_MAX);
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n < 0) return errno;
+    path.assign(buffer.data(), static_cast<size_t>(n));
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<HostFileSystem> MakeRealFileSystem() { return std::make_shared<RealFileSystem>(); }
+
+}  // namespace machine

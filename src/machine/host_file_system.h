@@ -1,0 +1,57 @@
+// The host's file system as the DOS layer sees it: the one narrow door out of
+// the virtual PC to real files. Every call returns 0 or an errno value, and
+// host paths are absolute UTF-8 ("/tmp/x"). Tests put a wrapper here that
+// counts calls or fails a chosen one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace machine {
+
+// How a host file is opened; Create makes or empties it, for reading and writing.
+enum class HostOpen { Read, Write, ReadWrite, Create };
+
+enum class HostKind { File, Directory, Other };
+
+struct HostFileInfo {
+  HostKind kind = HostKind::Other;
+  // The owner's permission bits, checked by the DOS layer itself because a
+  // process running as root would pass any test the host makes.
+  bool ownerCanRead = false;
+  bool ownerCanWrite = false;
+  uint64_t size = 0;
+  // Identity of the file, to tell two handles on one file apart from two files.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+class HostFileSystem {
+ public:
+  virtual ~HostFileSystem() = default;
+
+  virtual int Open(const std::string& path, HostOpen how, int& fd) = 0;
+  // One host read or write; `done` may be less than count. A read of 0 bytes
+  // is the end of the file.
+  virtual int Read(int fd, void* buffer, size_t count, size_t& done) = 0;
+  virtual int Write(int fd, const void* buffer, size_t count, size_t& done) = 0;
+  virtual int Seek(int fd, uint64_t position) = 0;
+  virtual int Truncate(int fd, uint64_t length) = 0;
+  // Releases fd whatever the result.
+  virtual int Close(int fd) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int StatHandle(int fd, HostFileInfo& info) = 0;
+  virtual int Stat(const std::string& path, HostFileInfo& info) = 0;
+  virtual int MakeDirectory(const std::string& path) = 0;
+  // Bytes free to an unprivileged user on the file system holding path.
+  virtual int FreeSpace(const std::string& path, uint64_t& bytes) = 0;
+  // The host process's current directory and its executable's path.
+  virtual int WorkingDirectory(std::string& path) = 0;
+  virtual int ExecutablePath(std::string& path) = 0;
+};
+
+// The POSIX file system of the host.
+std::shared_ptr<HostFileSystem> MakeRealFileSystem();
+
+}  // namespace machine

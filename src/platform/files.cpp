@@ -1,0 +1,67 @@
+#include "platform/files.h"
+
+#include "platform/runtime.h"
+
+namespace platform {
+namespace {
+
+constexpr uint16_t kShortRead = 100;
+constexpr uint16_t kShortWrite = 101;
+
+}  // namespace
+
+FileHandle OpenFile(std::string_view name, uint8_t access, Where where) {
+  FileHandle handle = 0;
+  IoCheck(DosOpen(name, access, handle), where);
+  return handle;
+}
+
+FileHandle CreateFile(std::string_view name, Where where) {
+  FileHandle handle = 0;
+  IoCheck(DosCreate(name, handle), where);
+  return handle;
+}
+
+void CloseFile(FileHandle handle, Where where) { IoCheck(DosClose(handle), where); }
+
+void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where) {
+  uint32_t done = 0;
+  IoCheck(DosRead(handle, buffer, count, done), where);
+  if (done < count) RunError(kShortRead, where);
+}
+
+void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where) {
+  uint32_t done = 0;
+  IoCheck(DosWrite(handle, buffer, count, done), where);
+  if (done < count) RunError(kShortWrite, where);
+}
+
+void SeekFile(FileHandle handle, uint32_t position, Where where) { IoCheck(DosSeek(handle, position), where); }
+
+uint32_t FilePosition(FileHandle handle, Where where) {
+  uint32_t position = 0;
+  IoCheck(DosTell(handle, position), where);
+  return position;
+}
+
+uint32_t FileLength(FileHandle handle, Where where) {
+  uint32_t size = 0;
+  IoCheck(DosFileSize(handle, size), where);
+  return size;
+}
+
+void TruncateFile(FileHandle handle, Where where) { IoCheck(DosTruncate(handle), where); }
+
+void CommitFile(FileHandle handle, Where where) { IoCheck(DosCommit(handle), where); }
+
+std::string CurrentDirectory(Where where) {
+  std::string path;
+  IoCheck(DosGetCurrentDirectory(path), where);
+  return path;
+}
+
+void ChangeDirectory(std::string_view path, Where where) { IoCheck(DosChangeDirectory(path), where); }
+
+void MakeDirectory(std::string_view path, Where where) { IoCheck(DosMakeDirectory(path), where); }
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/dos_host_calls.h"
+#include "machine/dos_fixture.h"
+
+namespace {
+
+using machine::CountingFileSystem;
+using machine::DosHandle;
+using machine::HostCall;
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+class DosBuffering : public jox_test::DosFixture {
+ protected:
+  DosBuffering() : DosBuffering(std::make_shared<CountingFileSystem>()) {}
+  explicit DosBuffering(std::shared_ptr<CountingFileSystem> counting) : DosFixture(counting), host(counting) {}
+
+  std::shared_ptr<CountingFileSystem> host;
+};
+
+// The shape of a pack's directory load: a 12-byte header, a seek, and 950
+// records of 64 bytes.
+TEST_F(DosBuffering, NineHundredFiftySmallReadsCostAHandfulOfHostReads) {
+  const std::string file = Pattern(100000);
+  scratch.Put("pack.pak", file);
+  const uint16_t handle = OpenExisting("pack.pak", 0);
+  host->Reset();
+  std::string header(12, '\0');
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Read(handle, header.data(), 12, done), 0);
+  EXPECT_EQ(header, file.substr(0, 12));
+  const uint32_t directory = 100000 - 950 * 64;
+  ASSERT_EQ(dos.Seek(handle, directory), 0);
+  std::string records;
+  for (int i = 0; i < 950; ++i) {
+    char record[64];
+    ASSERT_EQ(dos.Read(handle, record, 64, done), 0);
+    ASSERT_EQ(done, 64u);
+    records.append(record, 64);
+  }
+  EXPECT_EQ(records, file.substr(directory));
+  EXPECT_LE(host->Calls(HostCall::Read), 1 + 950 * 64 / DosHandle::kBufferSize + 1);
+  EXPECT_LE(host->Calls(HostCall::Seek), 2u);
+  ASSERT_EQ(dos.Read(handle, header.data(), 12, done), 0);
+  EXPECT_EQ(done, 0u);
+}
+
+TEST_F(DosBuffering, OneByteWritesAndReadsAreGatheredIntoBlocks) {
+  const std::string bytes = Pattern(20000);
+  uint16_t handle = CreateNew("out.bin");
+  host->Reset();
+  uint32_t done = 0;
+  for (char c : bytes) ASSERT_EQ(dos.Write(handle, &c, 1, done), 0);
+  ASSERT_EQ(dos.Close(handle), 0);
+  EXPECT_LE(host->Calls(HostCall::Write), bytes.size() / DosHandle::kBufferSize + 1);
+  EXPECT_EQ(scratch.Get("out.bin"), bytes);
+
+  handle = OpenExisting("out.bin", 0);
+  host->Reset();
+  std::string back;
+  char c = 0;
+  while (dos.Read(handle, &c, 1, done) == 0 && done == 1) back += c;
+  EXPECT_EQ(back, bytes);
+  EXPECT_LE(host->Calls(HostCall::Read), bytes.size() / DosHandle::kBufferSize + 2);
+  EXPECT_EQ(dos.Close(handle), 0);
+}
+
+TEST_F(DosBuffering, LargeRequestsGoStraightToTheHost) {
+  const std::string bytes = Pattern(65536);
+  const uint16_t handle = CreateNew("big.bin");
+  host->Reset();
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Write(handle, bytes.data(), 65536, done), 0);
+  EXPECT_EQ(done, 65536u);
+  EXPECT_EQ(host->Calls(HostCall::Write), 1u);
+  EXPECT_EQ(std::filesystem::file_size(scratch.Path("big.bin")), 65536u);
+  ASSERT_EQ(dos.Seek(handle, 0), 0);
+  std::string back(65536, '\0');
+  host->Reset();
+  ASSERT_EQ(dos.Read(handle, back.data(), 65536, done), 0);
+  EXPECT_EQ(done, 65536u);
+  EXPECT_EQ(host->Calls(HostCall::Read), 1u);
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(dos.Close(handle), 0);
+}
+
+TEST_F(DosBuffering, PositionAndSizeCountBytesStillInTheBuffer) {
+  const uint16_t handle = CreateNew("grow.bin");
+  uint32_t done = 0;
+  uint32_t value = 0;
+  ASSERT_EQ(dos.Write(handle, "0123456789", 10, done), 0);
+  EXPECT_EQ(std::filesystem::file_size(scratch.Path("grow.bin")), 0u);
+  ASSERT_EQ(dos.Tell(handle, value), 0);
+  EXPECT_EQ(value, 10u);
+  ASSERT_EQ(dos.FileSize(handle, value), 0);
+  EXPECT_EQ(value, 10u);
+  ASSERT_EQ(dos.Seek(handle, 4), 0);
+  ASSERT_EQ(dos.Write(handle, "ab", 2, done), 0);
+  ASSERT_EQ(dos.Tell(handle, value), 0);
+  EXPECT_EQ(value, 6u);
+  ASSERT_EQ(dos.FileSize(handle, value), 0);
+  EXPECT_EQ(value, 10u);
+  ASSERT_EQ(dos.Seek(handle, 2), 0);
+  char back[16] = {};
+  ASSERT_EQ(dos.Read(handle, back, sizeof back, done), 0);
+  EXPECT_EQ(std::string(back, done), "23ab6789");
+  ASSERT_EQ(dos.Seek(handle, 12), 0);
+  ASSERT_EQ(dos.Write(handle, "z", 1, done), 0);
+  ASSERT_EQ(dos.FileSize(handle, value), 0);
+  EXPECT_EQ(value, 13u);
+  EXPECT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("grow.bin"), std::string("0123ab6789\0\0z", 13));
+}
+
+TEST_F(DosBuffering, TruncateAfterBufferedWritesKeepsWhatLiesBefore) {
+  const std::string bytes = Pattern(1000);
+  uint16_t handle = CreateNew("cut.bin");
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Write(handle, bytes.data(), 1000, done), 0);
+  ASSERT_EQ(dos.Seek(handle, 400), 0);
+  ASSERT_EQ(dos.Write(handle, "XY", 2, done), 0);
+  ASSERT_EQ(dos.Truncate(handle), 0);
+  uint32_t size = 0;
+  ASSERT_EQ(dos.FileSize(handle, size), 0);
+  EXPECT_EQ(size, 402u);
+  EXPECT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("cut.bin"), bytes.substr(0, 400) + "XY");
+
+  // Truncating where the buffered bytes end keeps them all.
+  handle = CreateNew("keep.bin");
+  ASSERT_EQ(dos.Write(handle, bytes.data(), 1000, done), 0);
+  ASSERT_EQ(dos.Truncate(handle), 0);
+  EXPECT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("keep.bin"), bytes);
+}
+
+TEST_F(DosBuffering, ReadAheadNeverShowsStaleBytesAfterAWrite) {
+  scratch.Put("edit.bin", Pattern(3000));
+  const uint16_t handle = OpenExisting("edit.bin", 2);
+  char byte = 0;
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Read(handle, &byte, 1, done), 0);
+  ASSERT_EQ(dos.Seek(handle, 100), 0);
+  ASSERT_EQ(dos.Write(handle, "new", 3, done), 0);
+  ASSERT_EQ(dos.Seek(handle, 99), 0);
+  char back[5] = {};
+  ASSERT_EQ(dos.Read(handle, back, 5, done), 0);
+  const std::string file = Pattern(3000);
+  EXPECT_EQ(std::string(back, 5), file.substr(99, 1) + "new" + file.substr(103, 1));
+  EXPECT_EQ(dos.Close(handle), 0);
+}
+
+TEST_F(DosBuffering, TwoHandlesOnOneFileSeeEachOthersWrites) {
+  scratch.Put("shared.bin", "..........");
+  const uint16_t reader = OpenExisting("shared.bin", 0);
+  const uint16_t writer = OpenExisting("shared.bin", 2);
+  char back[10] = {};
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Read(reader, back, 2, done), 0);
+  ASSERT_EQ(dos.Seek(writer, 4), 0);
+  ASSERT_EQ(dos.Write(writer, "abc", 3, done), 0);
+  ASSERT_EQ(dos.Read(reader, back, 8, done), 0);
+  EXPECT_EQ(std::string(back, done), "..abc...");
+  uint32_t size = 0;
+  ASSERT_EQ(dos.Write(writer, "defghij", 7, done), 0);
+  ASSERT_EQ(dos.FileSize(reader, size), 0);
+  EXPECT_EQ(size, 14u);
+  EXPECT_EQ(dos.Close(reader), 0);
+  EXPECT_EQ(dos.Close(writer), 0);
+  EXPECT_EQ(scratch.Get("shared.bin"), "....abcdefghij");
+}
+
+}  // namespace
