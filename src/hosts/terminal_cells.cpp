@@ -66,11 +66,11 @@ void RenderPicture(const machine::Frame& frame, CellGrid& grid) {
 }
 
 void RenderNotice(CellGrid& grid) {
-  const std::string lines[] = {"Please make the terminal at least", "80 x 25 characters (now " +
-                                                                         std::to_string(grid.width) + " x " +
-                                                                         std::to_string(grid.height) + ")."};
-  const int top = std::max(0, (grid.height - 2) / 2);
-  for (int i = 0; i < 2 && top + i < grid.height; ++i) {
+  const std::string lines[] = {"The terminal is too small:", "it needs 80 x 25 characters",
+                               "(now " + std::to_string(grid.width) + " x " + std::to_string(grid.height) + ")."};
+  constexpr int kLines = 3;
+  const int top = std::max(0, (grid.height - kLines) / 2);
+  for (int i = 0; i < kLines && top + i < grid.height; ++i) {
     const int length = static_cast<int>(lines[i].size());
     const int left = std::max(0, (grid.width - length) / 2);
     for (int j = 0; j < length && left + j < grid.width; ++j)

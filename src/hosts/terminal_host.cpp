@@ -1,9 +1,12 @@
 #include "hosts/terminal_host.h"
 
+#include <langinfo.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -21,6 +24,14 @@ namespace {
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+// Curses draws characters beyond ASCII only in a UTF-8 locale; the console
+// text is UTF-8 as well. Set before the CPU thread exists (setlocale is not
+// thread-safe).
+void UseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 // What the CPU thread hands to the host thread; guarded by Mailbox::mutex.
@@ -45,6 +56,7 @@ class TerminalHost final : public Host, public machine::Frontend {
   machine::Frontend& Front() override { return *this; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
+    UseUtf8Locale();
     wake_.CatchSignals();
     std::exception_ptr failure;
     std::thread cpu = StartCpuThread(program, failure);
