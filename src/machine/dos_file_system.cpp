@@ -34,11 +34,11 @@ DosFileSystem::~DosFileSystem() {
     if (open) open->Close();
 }
 
-DosHandle* DosFileSystem::Use(uint16_t handle) {
+DosHandle* DosFileSystem::Use(uint16_t handle, bool changes) {
   if (handle >= kHandleCount || !handles_[handle]) return nullptr;
   DosHandle* file = handles_[handle].get();
   for (auto& other : handles_)
-    if (other && other.get() != file && other->SameFile(*file)) other->Release();
+    if (other && other.get() != file && other->SameFile(*file)) other->Release(!changes);
   return file;
 }
 
@@ -117,7 +117,7 @@ uint16_t DosFileSystem::Read(uint16_t handle, void* buffer, uint32_t count, uint
 
 uint16_t DosFileSystem::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done) {
   done = 0;
-  DosHandle* file = Use(handle);
+  DosHandle* file = Use(handle, true);
   return file ? file->Write(buffer, count, done) : kDosInvalidHandle;
 }
 
@@ -141,7 +141,7 @@ uint16_t DosFileSystem::FileSize(uint16_t handle, uint32_t& size) {
 }
 
 uint16_t DosFileSystem::Truncate(uint16_t handle) {
-  DosHandle* file = Use(handle);
+  DosHandle* file = Use(handle, true);
   return file ? file->Truncate() : kDosInvalidHandle;
 }
 

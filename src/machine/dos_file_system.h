@@ -60,9 +60,10 @@ class DosFileSystem {
   std::string DosNameOfHostPath(const std::string& hostPath);
 
  private:
-  // The handle's open file, after giving every other handle on the same
-  // file its buffer back; null for a handle that is not open.
-  DosHandle* Use(uint16_t handle);
+  // The handle's open file, after other handles on the same file flushed
+  // what they wrote behind and, when this call `changes` the file, dropped
+  // what they read ahead; null for a handle that is not open.
+  DosHandle* Use(uint16_t handle, bool changes = false);
   uint16_t Locate(std::string_view name, std::string& hostPath) const;
   // The DOS error of a failed host call on a path; a missing name is 2 when
   // its parent directory exists, else 3.

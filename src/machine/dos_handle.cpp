@@ -83,8 +83,8 @@ uint16_t DosHandle::Flush() {
   return wrote < bufferLength_ ? kDosDiskWriteError : 0;
 }
 
-void DosHandle::Release() {
-  if (holds_ == Holds::Nothing) return;
+void DosHandle::Release(bool keepReadAhead) {
+  if (holds_ == Holds::Nothing || (holds_ == Holds::ReadAhead && keepReadAhead)) return;
   const uint16_t error = Flush();
   if (keptError_ == 0) keptError_ = error;
 }

@@ -41,10 +41,11 @@ class DosHandle {
   // flush fails. The first error is returned. The handle is dead after it.
   uint16_t Close();
 
-  // Gives up the buffer, so that another handle on the same file sees the
-  // file as it is. A flush error here is kept and returned by this handle's
-  // next call.
-  void Release();
+  // Flushes bytes written behind, so that another handle on the same file
+  // sees the file as it is, and drops bytes read ahead unless told to keep
+  // them (when the other handle only reads). A flush error here is kept and
+  // returned by this handle's next call.
+  void Release(bool keepReadAhead);
   bool SameFile(const DosHandle& other) const { return device_ == other.device_ && inode_ == other.inode_; }
 
  private:

@@ -181,4 +181,27 @@ TEST_F(DosBuffering, TwoHandlesOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(scratch.Get("shared.bin"), "....abcdefghij");
 }
 
+TEST_F(DosBuffering, TwoReadersOfOneFileKeepTheirReadAhead) {
+  const std::string file = Pattern(6400);
+  scratch.Put("twice.bin", file);
+  const uint16_t first = OpenExisting("twice.bin", 0);
+  const uint16_t second = OpenExisting("twice.bin", 0);
+  host->Reset();
+  std::string a;
+  std::string b;
+  for (int i = 0; i < 100; ++i) {
+    char record[64];
+    uint32_t done = 0;
+    ASSERT_EQ(dos.Read(first, record, 64, done), 0);
+    a.append(record, done);
+    ASSERT_EQ(dos.Read(second, record, 64, done), 0);
+    b.append(record, done);
+  }
+  EXPECT_EQ(a, file);
+  EXPECT_EQ(b, file);
+  EXPECT_LE(host->Calls(HostCall::Read), 2u);
+  EXPECT_EQ(dos.Close(first), 0);
+  EXPECT_EQ(dos.Close(second), 0);
+}
+
 }  // namespace

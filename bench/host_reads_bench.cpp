@@ -1,0 +1,71 @@
+// What loading a pack's directory costs through the DOS layer: the 12-byte
+// header, a seek to the directory and 950 reads of 64-byte records, in CPU
+// time and in read calls that reach the host.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/dos_file_system.h"
+#include "machine/dos_host_calls.h"
+
+namespace {
+
+constexpr uint32_t kEntries = 950;
+constexpr uint32_t kRecordSize = 64;
+constexpr uint32_t kDataSize = 1 << 20;
+
+// A scratch directory holding a pack-shaped file: header, data, directory.
+class PackFile {
+ public:
+  PackFile() {
+    char pattern[] = "/tmp/jox-bench-XXXXXX";
+    if (::mkdtemp(pattern) != nullptr) directory_ = pattern;
+    std::vector<char> bytes(12 + kDataSize + kEntries * kRecordSize, 'p');
+    std::ofstream(directory_ + "/bench.pak", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ~PackFile() {
+    ::unlink((directory_ + "/bench.pak").c_str());
+    ::rmdir(directory_.c_str());
+  }
+  const std::string& Directory() const { return directory_; }
+
+ private:
+  std::string directory_;
+};
+
+void LoadDirectory(machine::DosFileSystem& dos, benchmark::State& state) {
+  uint16_t handle = 0;
+  if (dos.Open("bench.pak", 0, handle) != 0) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  char header[12];
+  char record[kRecordSize];
+  uint32_t done = 0;
+  dos.Read(handle, header, sizeof header, done);
+  dos.Seek(handle, 12 + kDataSize);
+  for (uint32_t i = 0; i < kEntries; ++i) dos.Read(handle, record, kRecordSize, done);
+  benchmark::DoNotOptimize(record);
+  dos.Close(handle);
+}
+
+void BM_LoadDirectoryThroughDos(benchmark::State& state) {
+  PackFile pack;
+  auto host = std::make_shared<machine::CountingFileSystem>();
+  machine::DosFileSystem dos(host, pack.Directory());
+  host->Reset();
+  for (auto _ : state) LoadDirectory(dos, state);
+  const double loads = static_cast<double>(state.iterations());
+  state.counters["host_reads"] = static_cast<double>(host->Calls(machine::HostCall::Read)) / loads;
+  state.counters["host_seeks"] = static_cast<double>(host->Calls(machine::HostCall::Seek)) / loads;
+}
+BENCHMARK(BM_LoadDirectoryThroughDos);
+
+}  // namespace
+
+BENCHMARK_MAIN();
