@@ -91,7 +91,7 @@ void ShutDown() {
 
 }  // namespace
 
-void RunJox() {
+void StartUp() {
   Directory = PackDirectory{};
   InitConsole();
   WarnOnLowMemory();
@@ -101,6 +101,10 @@ void RunJox() {
   OpenPack();
   LoadDirectory();
   ClassifyEntries();
+}
+
+void RunJox() {
+  StartUp();
   // In the title screen's place: it leaves a fresh text mode behind, and its
   // picture test leaves existing files to be opened read-only.
   FileOpenMode = platform::kReadOnly;

@@ -3,3 +3,6 @@
 #pragma once
 
 void RunJox();
+// The start-up report, the command-line check and the loading and
+// classification of the pack: what RunJox does before the title screen.
+void StartUp();

@@ -1,0 +1,77 @@
+// Start-up of a 950-entry pack through classification, headless: CPU time
+// per start-up and the host read calls it costs.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "hosts/headless_host.h"
+#include "machine/dos_host_calls.h"
+#include "machine/machine.h"
+#include "machine/program_end.h"
+#include "main/jox.h"
+#include "platform/boot.h"
+
+namespace {
+
+std::string MakePack(const std::string& dir, int entries) {
+  std::string data, directory;
+  const char* names[] = {"maps/e%dm1.bsp", "progs/m%d.mdl", "sound/s%d.wav", "gfx/p%d.lmp", "c%d.cfg"};
+  for (int i = 0; i < entries; ++i) {
+    char name[56] = {};
+    std::snprintf(name, sizeof name, names[i % 5], i);
+    std::string record(name, 56);
+    const uint32_t offset = 12 + static_cast<uint32_t>(data.size()), size = 16;
+    for (int b = 0; b < 4; ++b) record += static_cast<char>((offset >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b) record += static_cast<char>((size >> (8 * b)) & 0xFF);
+    directory += record;
+    data += std::string(size, 'd');
+  }
+  std::string header = "PACK";
+  const uint32_t dirOffset = 12 + static_cast<uint32_t>(data.size()), dirLength = static_cast<uint32_t>(directory.size());
+  for (int b = 0; b < 4; ++b) header += static_cast<char>((dirOffset >> (8 * b)) & 0xFF);
+  for (int b = 0; b < 4; ++b) header += static_cast<char>((dirLength >> (8 * b)) & 0xFF);
+  const std::string path = dir + "/big.pak";
+  std::ofstream(path, std::ios::binary) << header << data << directory;
+  return path;
+}
+
+void StartUpOf950Entries(benchmark::State& state) {
+  char pattern[] = "/tmp/jox-bench-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  MakePack(dir, 950);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  size_t reads = 0, calls = 0;
+  for (auto _ : state) {
+    auto counting = std::make_shared<machine::CountingFileSystem>();
+    machine::MachineConfig config;
+    config.startDirectory = dir;
+    config.arguments = {"big.pak"};
+    config.hostFiles = counting;
+    auto host = hosts::MakeHeadlessHost({"", "", sink});
+    machine::Machine m(config);
+    m.SetFrontend(&host->Front());
+    platform::AttachMachine(&m);
+    try {
+      StartUp();
+    } catch (const machine::ProgramEnd& e) {
+      state.SkipWithError(("start-up ended: " + e.report).c_str());
+    }
+    platform::AttachMachine(nullptr);
+    reads = counting->Calls(machine::HostCall::Read);
+    calls = 0;
+    for (size_t k = 0; k < machine::kHostCallKinds; ++k) calls += counting->Calls(static_cast<machine::HostCall>(k));
+  }
+  state.counters["host_reads"] = static_cast<double>(reads);
+  state.counters["host_calls"] = static_cast<double>(calls);
+  std::fclose(sink);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(StartUpOf950Entries)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
