@@ -10,12 +10,13 @@ namespace {
 constexpr int kSky = 1;        // 64 shades, top to horizon
 constexpr int kSun = 65;       // 32 shades, top to bottom
 constexpr int kGold = 97;      // 32 shades of the letters
-constexpr int kSea = 129;      // 32 shades, horizon down
+constexpr int kSea = 200;      // 32 shades, horizon down (past C0h, so
+                               // single pixels need a run byte)
 constexpr int kMountainFar = 161;
 constexpr int kMountainNear = 162;
 constexpr int kGround = 163;
 constexpr int kShadow = 164;
-constexpr int kStar = 165;
+constexpr int kStar = 240;
 constexpr int kGlow = 166;
 
 constexpr int kHorizon = 94;
