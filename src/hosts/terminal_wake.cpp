@@ -13,7 +13,6 @@ namespace {
 
 // A signal handler can reach only file-scope state.
 std::atomic<int> signalPipe{-1};
-std::atomic<bool> wakePending{false};
 struct sigaction savedActions[3];
 struct sigaction savedResize;
 constexpr int kCaught[3] = {SIGINT, SIGTERM, SIGHUP};
@@ -71,7 +70,7 @@ WakePipe::~WakePipe() {
 }
 
 void WakePipe::Wake() {
-  if (wakePending.exchange(true)) return;
+  if (wakePending_.exchange(true)) return;
   const char byte = kWakeByte;
   [[maybe_unused]] ssize_t n = write(write_, &byte, 1);
 }
@@ -81,12 +80,14 @@ bool WakePipe::Wait(int input, std::vector<int>& signals) {
   while (poll(fds, input >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
   }
   if (fds[0].revents & POLLIN) {
-    wakePending.store(false);
     char bytes[64];
     ssize_t n;
     while ((n = read(read_, bytes, sizeof bytes)) > 0)
       for (ssize_t i = 0; i < n; ++i)
         if (bytes[i] != kWakeByte) signals.push_back(bytes[i]);
+    // Only after the pipe is empty: a wake that came while it drained wrote
+    // no byte, and the caller looks at the mailbox after this returns.
+    wakePending_.store(false);
   }
   return input >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }

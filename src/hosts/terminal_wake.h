@@ -2,6 +2,7 @@
 // frame, echo text or the program's end arrives from the CPU thread, and that
 // the signal handlers write their signal numbers into.
 #pragma once
+#include <atomic>
 #include <csignal>
 #include <vector>
 
@@ -33,6 +34,7 @@ class WakePipe {
  private:
   int read_ = -1;
   int write_ = -1;
+  std::atomic<bool> wakePending_{false};
   bool caught_ = false;
   bool chained_ = false;
 };
