@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "hosts/console_text.h"
 #include "hosts/key_script.h"
 #include "machine/cp437.h"
 
@@ -43,15 +44,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
 
   void Echo(std::string_view bytes) override {
     if (echo_ == nullptr) return;
-    std::string text;
-    for (char c : bytes) {
-      if (c == '\r' || c == '\a') continue;
-      if (c == '\n') {
-        text += '\n';
-      } else {
-        text += machine::Cp437ToUtf8(std::string_view(&c, 1));
-      }
-    }
+    const std::string text = ConsoleTextToUtf8(bytes);
     std::fwrite(text.data(), 1, text.size(), echo_);
   }
 

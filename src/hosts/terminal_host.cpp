@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "hosts/terminal_echo.h"
+#include "hosts/console_text.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/terminal_screen.h"
 #include "hosts/terminal_wake.h"

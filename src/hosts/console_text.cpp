@@ -1,4 +1,4 @@
-#include "hosts/terminal_echo.h"
+#include "hosts/console_text.h"
 
 #include "machine/cp437.h"
 
