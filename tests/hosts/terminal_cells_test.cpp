@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/terminal_cells.h"
-#include "hosts/terminal_echo.h"
+#include "hosts/console_text.h"
 #include "machine/cp437.h"
 
 namespace {
