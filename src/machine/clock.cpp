@@ -15,6 +15,10 @@ void Clock::AdvanceTo(uint64_t t) {
 }
 
 std::chrono::steady_clock::time_point Clock::HostTime(uint64_t t) const {
+  // kForever and other instants past the host clock's range mean "never".
+  const auto room = std::chrono::steady_clock::time_point::max() - start_;
+  const auto limit = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(room).count());
+  if (t >= limit) return std::chrono::steady_clock::time_point::max();
   return start_ + std::chrono::nanoseconds(static_cast<int64_t>(t));
 }
 

@@ -25,7 +25,8 @@ class Clock {
   // Virtual mode: moves time forward to t (never back). Real mode: no effect.
   void AdvanceTo(uint64_t t);
 
-  // The host steady-clock instant of machine time t (real mode).
+  // The host steady-clock instant of machine time t (real mode); the host
+  // clock's last instant for times beyond its range, kForever included.
   std::chrono::steady_clock::time_point HostTime(uint64_t t) const;
 
  private:

@@ -71,8 +71,9 @@ bool Keyboard::TakeBreak() {
 
 bool Keyboard::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  changed_.wait_until(lock, deadline, [&] { return count_ != 0 || interrupted_; });
-  return count_ != 0;
+  const bool early = changed_.wait_until(lock, deadline, [&] { return count_ != 0 || interrupted_; });
+  interrupted_ = false;
+  return early;
 }
 
 void Keyboard::Interrupt() {

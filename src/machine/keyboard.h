@@ -31,10 +31,12 @@ class Keyboard {
   // Returns whether the latch was set, and clears it.
   bool TakeBreak();
 
-  // Blocks until a keystroke is waiting or the host instant passes.
-  // Returns whether a keystroke is waiting.
+  // CPU side: blocks until a keystroke is waiting, an Interrupt comes or the
+  // host instant passes. Returns whether it ended early (key or Interrupt);
+  // an Interrupt is used up by the wait it ends.
   bool WaitUntil(std::chrono::steady_clock::time_point deadline);
-  // Wakes a WaitUntil early (used when the machine shuts down).
+  // Host side: ends the current WaitUntil, or the next one if none runs, so
+  // that the machine asks its frontend again.
   void Interrupt();
 
  private:

@@ -18,7 +18,7 @@ Machine::Machine(MachineConfig config)
       dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
                                            config_.startDirectory)) {}
 
-Machine::~Machine() { keyboard_.Interrupt(); }
+Machine::~Machine() = default;
 
 uint64_t Machine::Now() const { return inInterrupt_ ? tickTime_ : clock_.Now(); }
 
@@ -31,21 +31,29 @@ void Machine::SafePoint() {
 void Machine::DeliverDueTicks() {
   if (inInterrupt_) return;
   const uint64_t now = clock_.Now();
-  while (pit_.NextTick() <= now) {
-    tickTime_ = pit_.NextTick();
+  for (;;) {
+    if (pic_.Acknowledge()) {
+      RunTimerInterrupt();
+      continue;
+    }
+    if (pit_.NextTick() > now) return;
+    // A request still waiting keeps the time of its own tick.
+    if (!pic_.Pending()) tickTime_ = pit_.NextTick();
     pit_.AdvanceTick();
     pic_.Request();
-    if (!pic_.Acknowledge()) continue;
-    inInterrupt_ = true;
-    struct Leave {
-      bool& flag;
-      ~Leave() { flag = false; }
-    } leave{inInterrupt_};
-    if (InterruptHandler handler = vectors_[0x08])
-      handler();
-    else
-      BiosTimerTick();
   }
+}
+
+void Machine::RunTimerInterrupt() {
+  inInterrupt_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inInterrupt_};
+  if (InterruptHandler handler = vectors_[0x08])
+    handler();
+  else
+    BiosTimerTick();
 }
 
 void Machine::BiosTimerTick() {
@@ -102,11 +110,12 @@ void Machine::IdleUntil(uint64_t deadline, bool untilKey) {
     if (untilKey && keyboard_.HasKey()) return;
     const uint64_t now = clock_.Now();
     if (now >= deadline) return;
-    const uint64_t wake = std::min(deadline, pit_.NextTick());
+    // Inside a handler no tick can be delivered, so only the deadline wakes.
+    const uint64_t wake = inInterrupt_ ? deadline : std::min(deadline, pit_.NextTick());
     if (clock_.IsVirtual()) {
       clock_.AdvanceTo(wake);
     } else if (untilKey) {
-      keyboard_.WaitUntil(clock_.HostTime(wake));
+      if (keyboard_.WaitUntil(clock_.HostTime(wake))) return;
     } else {
       std::this_thread::sleep_until(clock_.HostTime(wake));
     }

@@ -81,7 +81,7 @@ class Machine {
   // The BIOS timer handler's work: counts the tick, acknowledges the PIC.
   void BiosTimerTick();
   uint32_t BiosTicks() const { return biosTicks_; }
-  // Delivers one IRQ 0 through vector 08h (used by due ticks).
+  // Whether a timer interrupt handler is running now.
   bool InInterrupt() const { return inInterrupt_; }
 
   // Waits ns of machine time, delivering due ticks meanwhile.
@@ -110,6 +110,7 @@ class Machine {
 
  private:
   void DeliverDueTicks();
+  void RunTimerInterrupt();
   void IdleUntil(uint64_t deadline, bool untilKey);
   void WaitForKey(bool blocking);
   uint8_t ReadInputStatus();

@@ -3,7 +3,8 @@
 // Ports: 20h write 20h = non-specific end of interrupt
 //        21h interrupt mask (bit 0 masks IRQ 0)
 // An IRQ is delivered only when it is unmasked and the previous one was
-// acknowledged; a request made meanwhile waits (one, as the request latch).
+// acknowledged; a request made meanwhile waits (one, as the request latch)
+// and is delivered at the first safe point after the end of interrupt.
 #pragma once
 #include <cstdint>
 
@@ -18,7 +19,9 @@ class Pic {
     if (port == 0x21) mask_ = value;
   }
 
+  // IRQ 0 edge. A request already waiting absorbs it (one latch).
   void Request() { requested_ = true; }
+  bool Pending() const { return requested_; }
   // Takes a pending request when it may be delivered now.
   bool Acknowledge() {
     if (!requested_ || inService_ || (mask_ & 1)) return false;

@@ -18,8 +18,10 @@ uint8_t Pit::ReadPort(uint16_t) { return 0xFF; }
 void Pit::WritePort(uint16_t port, uint8_t value, uint64_t now) {
   if (port == 0x43) {
     int channel = value >> 6;
-    if (channel == 3) return;  // read-back command: not needed
-    access_[channel] = (value >> 4) & 3;
+    const uint8_t access = (value >> 4) & 3;
+    // Read-back (channel 3) and counter latch (access 0) leave the mode as it is.
+    if (channel == 3 || access == 0) return;
+    access_[channel] = access;
     highNext_[channel] = false;
     return;
   }

@@ -2,7 +2,7 @@
 //
 // Ports: 40h channel 0 count (IRQ 0)   42h channel 2 count (speaker)
 //        43h mode/command: bits 7-6 channel, 5-4 access (3 = low then high),
-//            3-1 mode, 0 BCD. A count of 0 means 65536.
+//            3-1 mode, 0 BCD; access 0 is a counter latch. A count of 0 means 65536.
 // Channel 0 raises IRQ 0 once per count; a new count takes effect from the
 // moment its high byte is written.
 #pragma once

@@ -26,30 +26,27 @@ void FillMode13Colours(std::array<uint8_t, 768>& dac) {
     for (int c = 0; c < 3; ++c) dac[3 * i + c] = kCga[i][c];
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c) dac[3 * (16 + i) + c] = kGrey[i];
-  // Nine wheels of 24 hues: intensity high/medium/low x saturation high/medium/low.
-  static constexpr uint8_t kLevels[3][3] = {{63, 31, 0}, {63, 45, 31}, {63, 56, 45}};
-  static constexpr double kScale[3] = {1.0, 28.0 / 63.0, 16.0 / 63.0};
+  // Nine wheels of 24 hues: intensity high/medium/low x saturation
+  // high/medium/low, each the five steps of its component ramp.
+  static constexpr uint8_t kRamps[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                           {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                           {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
   int index = 32;
-  for (int intensity = 0; intensity < 3; ++intensity) {
-    for (int saturation = 0; saturation < 3; ++saturation) {
-      const uint8_t hi = kLevels[saturation][0], mid = kLevels[saturation][1], lo = kLevels[saturation][2];
-      const uint8_t ramp[5] = {lo, static_cast<uint8_t>((lo + mid) / 2), mid, static_cast<uint8_t>((mid + hi) / 2), hi};
-      for (int hue = 0; hue < 24; ++hue) {
-        int sector = hue / 4, step = hue % 4;
-        uint8_t up = ramp[step], down = ramp[4 - step];
-        uint8_t rgb[3];
-        switch (sector) {
-          case 0: rgb[0] = up; rgb[1] = lo; rgb[2] = hi; break;                   // blue -> magenta
-          case 1: rgb[0] = hi; rgb[1] = lo; rgb[2] = down; break;                 // magenta -> red
-          case 2: rgb[0] = hi; rgb[1] = up; rgb[2] = lo; break;                   // red -> yellow
-          case 3: rgb[0] = down; rgb[1] = hi; rgb[2] = lo; break;                 // yellow -> green
-          case 4: rgb[0] = lo; rgb[1] = hi; rgb[2] = up; break;                   // green -> cyan
-          default: rgb[0] = lo; rgb[1] = down; rgb[2] = hi; break;                // cyan -> blue
-        }
-        if (index < 248)
-          for (int c = 0; c < 3; ++c) dac[3 * index + c] = static_cast<uint8_t>(rgb[c] * kScale[intensity]);
-        ++index;
+  for (const auto& ramp : kRamps) {
+    const uint8_t lo = ramp[0], hi = ramp[4];
+    for (int hue = 0; hue < 24; ++hue, ++index) {
+      const int sector = hue / 4, step = hue % 4;
+      const uint8_t up = ramp[step], down = ramp[4 - step];
+      uint8_t rgb[3];
+      switch (sector) {
+        case 0: rgb[0] = up; rgb[1] = lo; rgb[2] = hi; break;    // blue -> magenta
+        case 1: rgb[0] = hi; rgb[1] = lo; rgb[2] = down; break;  // magenta -> red
+        case 2: rgb[0] = hi; rgb[1] = up; rgb[2] = lo; break;    // red -> yellow
+        case 3: rgb[0] = down; rgb[1] = hi; rgb[2] = lo; break;  // yellow -> green
+        case 4: rgb[0] = lo; rgb[1] = hi; rgb[2] = up; break;    // green -> cyan
+        default: rgb[0] = lo; rgb[1] = down; rgb[2] = hi; break; // cyan -> blue
       }
+      for (int c = 0; c < 3; ++c) dac[3 * index + c] = rgb[c];
     }
   }
   for (int i = 248; i < 256; ++i)
@@ -113,6 +110,7 @@ void Vga::SetCursorPosition(uint8_t column, uint8_t row) {
 bool Vga::OwnsPort(uint16_t port) const { return port >= 0x3C7 && port <= 0x3C9; }
 
 uint8_t Vga::ReadPort(uint16_t port) {
+  if (port == 0x3C8) return dacWriteIndex_;
   if (port != 0x3C9) return 0xFF;
   uint8_t value = dac_[3 * dacReadIndex_ + dacReadPhase_];
   if (++dacReadPhase_ == 3) {

@@ -2,7 +2,7 @@
 //
 // Memory:  B800:0000  4000 bytes text (char, attribute) x 80 x 25
 //          A000:0000  64000 bytes mode 13h pixels, offset x + 320 y
-// Ports:   3C7h  DAC read index (write)        3C8h  DAC write index (write)
+// Ports:   3C7h  DAC read index (write)        3C8h  DAC write index (read, write)
 //          3C9h  DAC data: r, g, b in turn; only the low six bits are kept
 //          3DAh  input status 1: bit 3 vertical retrace active (70 Hz)
 // Text attributes map through the attribute controller's palette

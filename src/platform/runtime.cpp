@@ -9,9 +9,12 @@
 namespace platform {
 namespace {
 
-// A stable segment for each source file: FNV-1a of its base name.
+// A stable segment for each source file: FNV-1a of its folder and name
+// (toolkit/keyboard.cpp), so that a build directory does not change it and
+// two files of the same name in different folders differ.
 uint16_t SegmentOf(std::string_view file) {
   size_t slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos && slash > 0) slash = file.find_last_of("/\\", slash - 1);
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   uint32_t hash = 2166136261u;
   for (char c : file) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
