@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 #include "machine/program_end.h"
 #include "platform/attached_machine.h"
@@ -12,18 +12,28 @@
 
 namespace {
 
+bool IsUpperHex(std::string_view digits) {
+  for (char c : digits)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
 std::string TextHere(uint16_t code, std::source_location where = std::source_location::current()) {
   return platform::RunErrorText(code, where);
 }
 
 TEST(RunErrorText, FourUpperCaseHexDigitsEach) {
-  const std::regex format(R"(Runtime error (\d+) at [0-9A-F]{4}:([0-9A-F]{4})\.)");
   const uint16_t codes[] = {2, 100, 101, 203};
   for (uint16_t code : codes) {
     const std::string text = TextHere(code);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match, format)) << text;
-    EXPECT_EQ(match[1].str(), std::to_string(code));
+    const std::string lead = "Runtime error " + std::to_string(code) + " at ";
+    ASSERT_EQ(text.size(), lead.size() + 10) << text;
+    EXPECT_EQ(text.substr(0, lead.size()), lead);
+    const std::string_view address = std::string_view(text).substr(lead.size());
+    EXPECT_TRUE(IsUpperHex(address.substr(0, 4))) << text;
+    EXPECT_EQ(address[4], ':') << text;
+    EXPECT_TRUE(IsUpperHex(address.substr(5, 4))) << text;
+    EXPECT_EQ(address[9], '.') << text;
   }
 }
 
