@@ -128,7 +128,9 @@ void Machine::Delay(uint64_t ns) {
 }
 
 void Machine::WaitForKey(bool blocking) {
-  Publish();
+  // A single key test between frames publishes nothing; a real wait shows
+  // the screen as it stands.
+  if (blocking) Publish();
   for (;;) {
     uint64_t until = frontend_ ? frontend_->KeyWanted(*this, blocking) : kForever;
     if (keyboard_.HasKey() || !blocking) return;
