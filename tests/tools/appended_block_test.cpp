@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "machine/vga.h"
 
 namespace {
@@ -140,4 +142,16 @@ TEST(BuiltinFont, HeaderBoxStrokesMeetTheirNeighbours) {
   for (const auto& column : columns)
     for (int i = 0; i < 2; ++i)
       EXPECT_EQ(EdgeInk(column[i], Edge::Down), EdgeInk(column[i + 1], Edge::Up)) << column[i] << " " << column[i + 1];
+}
+
+TEST(AppendedBlock, InstalledProgramKeepsTheBlock) {
+  const std::filesystem::path prefix =
+      std::filesystem::temp_directory_path() / ("jox-install-" + std::to_string(::getpid()));
+  const std::string command = "cmake --install '" + std::string(JOX_BUILD_DIR) + "' --prefix '" + prefix.string() +
+                              "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::vector<uint8_t> installed = ReadAll((prefix / "bin" / "jox").string());
+  std::filesystem::remove_all(prefix);
+  ASSERT_EQ(installed.size(), Program().size());
+  EXPECT_TRUE(std::equal(installed.end() - kBlock, installed.end(), Program().end() - kBlock));
 }
