@@ -4,19 +4,14 @@
 #include <string>
 
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/files.h"
+#include "toolkit/appended_block.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
 
 namespace {
 
-// Font and palette sit at fixed distances from the end of our executable.
-constexpr uint32_t kFontFromEnd = 4097;
-constexpr uint32_t kFontBytes = 4096;
 constexpr uint8_t kHighlight = 0x4E;
 
 constexpr const char* kTitle = "Browse, extract and edit PAK archives";
@@ -34,12 +29,8 @@ std::string TitleLine() {
 
 void LoadProgramFont() {
   std::array<uint8_t, kFontBytes> font{};
-  platform::FileHandle self = platform::OpenFile(platform::ProgramPath(), FileOpenMode);
-  const uint32_t size = platform::FileLength(self);
-  platform::SeekFile(self, size - kFontFromEnd);
-  platform::ReadFile(self, font.data(), kFontBytes);
+  ReadAppendedBlock(kFontFromEnd, font.data(), kFontBytes);
   LoadFont(font.data());
-  platform::CloseFile(self);
 }
 
 struct MenuPiece {

@@ -1,0 +1,13 @@
+#include "toolkit/appended_block.h"
+
+#include "pack/file_open_mode.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+
+void ReadAppendedBlock(uint32_t fromEnd, void* buffer, uint32_t count) {
+  platform::FileHandle self = platform::OpenFile(platform::ProgramPath(), FileOpenMode);
+  const uint32_t size = platform::FileLength(self);
+  platform::SeekFile(self, size - fromEnd);
+  platform::ReadFile(self, buffer, count);
+  platform::CloseFile(self);
+}
