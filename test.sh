@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 build="$top/build"
-options=(-DJOX_TESTS=ON -DJOX_BENCH=ON)
+options=(-DJOX_TESTS=ON -DJOX_BENCH=ON -DJOX_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$top/build-sanitize"
   options+=(-DJOX_SANITIZE=ON -DJOX_BENCH=OFF)

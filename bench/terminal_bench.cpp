@@ -43,7 +43,7 @@ machine::Frame MainScreen(int top) {
   Put(f, 0, 4, "  Name                                                      Size    Type        ", 0x3F);
   for (int i = 0; i < 10; ++i) {
     const int entry = top + i;
-    char line[81];
+    char line[128];  // room for any int, so GCC sees no truncation
     std::snprintf(line, sizeof line, "  %3d. maps/e%dm%d.bsp%*s%8d  MAP LEVEL", entry, entry / 8, entry % 8, 36, "",
                   1000 * entry + 17);
     Put(f, 0, 5 + i, line, i == 4 ? 0x4E : 0x1F);
@@ -140,8 +140,7 @@ bool ReadUntil(int master, const std::string& text, std::chrono::seconds limit) 
 }
 
 void IdleCpuWhileTheBrowserWaits(benchmark::State& state) {
-  fs::path pack = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
-  if (!fs::exists(pack)) pack = fs::path(__FILE__).parent_path().parent_path().parent_path() / "shared/data/quakespasm.pak";
+  const fs::path pack = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
   const fs::path dir = fs::temp_directory_path() / ("jox-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::copy_file(pack, dir / "idle.pak", fs::copy_options::overwrite_existing);

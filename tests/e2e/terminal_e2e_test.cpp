@@ -76,10 +76,7 @@ class TmuxSession {
   std::string socket_;
 };
 
-fs::path PackToUse() {
-  const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
-  return fs::exists(demo) ? demo : fs::path(JOX_SHARED_DATA) / "quakespasm.pak";
-}
+fs::path PackToUse() { return fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak"; }
 
 std::string LineContaining(const std::string& screen, const std::string& text) {
   for (const std::string& line : Lines(screen))

@@ -1,24 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "pack/file_open_mode.h"
-#include "pack/pack_directory.h"
+#include "load_directory_fixture.h"
 #include "pack_builder.h"
-#include "program_fixture.h"
 
 namespace {
-
-class LoadDirectoryTest : public ProgramTest {
- protected:
-  Ended Load(const std::string& bytes) {
-    WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, "");
-    Directory = PackDirectory{};
-    return Run([] {
-      OpenPack();
-      LoadDirectory();
-    });
-  }
-};
 
 std::string Entries(int n) {
   std::string records;
@@ -27,16 +13,6 @@ std::string Entries(int n) {
 }
 
 }  // namespace
-
-TEST_F(LoadDirectoryTest, LoadsWhatAnotherToolWrote) {
-  std::ifstream in(std::string(JOX_SHARED_DATA) + "/quakespasm.pak", std::ios::binary);
-  ASSERT_TRUE(in);
-  EXPECT_EQ(Load(std::string(std::istreambuf_iterator<char>(in), {})).exitCode, -1);
-  EXPECT_EQ(Directory.count, 8);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Directory.entries[1].name.data())), "gfx/conback.lmp");
-  EXPECT_EQ(Directory.entries[1].size, 8 + 320 * 1024);
-  EXPECT_EQ(FileOpenMode, 2);
-}
 
 TEST_F(LoadDirectoryTest, CountsFromTheDirectoryLength) {
   struct Case {

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "load_directory_fixture.h"
+#include "pack/file_open_mode.h"
+
+TEST_F(LoadDirectoryTest, LoadsWhatAnotherToolWrote) {
+  std::ifstream in(std::string(JOX_SHARED_DATA) + "/quakespasm.pak", std::ios::binary);
+  ASSERT_TRUE(in);
+  EXPECT_EQ(Load(std::string(std::istreambuf_iterator<char>(in), {})).exitCode, -1);
+  EXPECT_EQ(Directory.count, 8);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Directory.entries[1].name.data())), "gfx/conback.lmp");
+  EXPECT_EQ(Directory.entries[1].size, 8 + 320 * 1024);
+  EXPECT_EQ(FileOpenMode, 2);
+}
