@@ -5,6 +5,7 @@
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
+#include "viewers/view_entry.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ void BrowseEntries() {
     if (scanCode >= kF1 && scanCode <= kF8) {
       // Each function key's command runs here once it exists; the screen
       // comes back in full after it.
+      const uint16_t entry = static_cast<uint16_t>(s.top + s.row - 1);
+      const bool onEntry = entry >= 1 && entry <= Directory.count;
+      if (scanCode == kF5 && onEntry) ViewEntry(entry);
       if (scanCode == kF3) FitToCount(s, Directory.count);
       RedrawMainScreen(s.top, s.row);
     } else if (MoveHighlight(s, scanCode, Directory.count)) {

@@ -1,0 +1,46 @@
+#include "viewers/picture_viewer.h"
+
+#include "pack/little_endian.h"
+#include "pack/pack_directory.h"
+#include "platform/files.h"
+#include "toolkit/appended_block.h"
+#include "toolkit/console.h"
+#include "toolkit/graphics_buffer.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/palette.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr int32_t kMaxWidth = 320;
+constexpr int32_t kMaxHeight = 200;
+
+int32_t ReadSize() {
+  uint8_t bytes[4];
+  platform::ReadFile(PackFile, bytes, 4);
+  return ReadLe32(bytes);
+}
+
+}  // namespace
+
+void ViewPicture(uint16_t entry) {
+  ReadAppendedBlock(kPaletteFromEnd, PaletteTable.data(), kPaletteBytes);
+  SetGraphicsMode();
+  ApplyPalette();
+  platform::SeekFile(PackFile, static_cast<uint32_t>(Directory.entries[entry].offset));
+  const int32_t width = ReadSize();
+  const int32_t height = ReadSize();
+  // A negative size would make no sense of the row reads: it shows nothing,
+  // like a picture too large for the screen.
+  if (width > kMaxWidth || height > kMaxHeight || width < 0 || height < 0) {
+    SetTextMode();
+    return;
+  }
+  Surface screen = Screen();
+  for (int32_t r = 0; r < height; ++r)
+    platform::ReadFile(PackFile, screen + r * kSurfaceWidth, static_cast<uint32_t>(width));
+  Beep();
+  while (!KeyWaiting()) {
+  }
+  SetTextMode();
+}
