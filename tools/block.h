@@ -1,17 +1,16 @@
-// The block appended to the program's executable (S = its size):
-//   S - 4865  768   palette, 256 x (red, green, blue)
-//   S - 4097  4096  font, 256 glyphs x 16 rows
-//   S - 1     1     1Ah
+// The block appended to the program's executable; its layout is the
+// program's reader's (toolkit/appended_block.h).
 #pragma once
 #include <string>
 
 #include "bytes.h"
+#include "toolkit/appended_block.h"
 #include "palette.h"
 #include "vga_font.h"
 
 namespace tools {
 
-constexpr size_t kBlockSize = 768 + 4096 + 1;
+constexpr size_t kBlockSize = kPaletteFromEnd;
 
 Bytes MakeBlock(const Palette& palette, const VgaFont& font);
 

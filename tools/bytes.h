@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pack/little_endian.h"
+
 namespace tools {
 
 using Bytes = std::vector<uint8_t>;
@@ -23,11 +25,6 @@ inline void StoreLe32(Bytes& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-inline uint32_t ReadLe16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return ReadLe16(p) | (ReadLe16(p + 2) << 16);
-}
 
 // Byte by byte: GCC 12 mistakes a range insert into an empty vector for
 // an overflow.

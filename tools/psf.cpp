@@ -77,16 +77,16 @@ PsfFont ParsePsf(const Bytes& data) {
     ReadGlyphs(data, 4, count, data[3], font);
     font.hasTable = (data[2] & 6) != 0;
     if (font.hasTable) ReadTable1(data, 4 + count * data[3], font);
-  } else if (data.size() >= 32 && ReadLe32(&data[0]) == 0x864AB572u) {
-    uint32_t headerSize = ReadLe32(&data[8]);
-    uint32_t count = ReadLe32(&data[16]);
-    uint32_t glyphBytes = ReadLe32(&data[20]);
-    uint32_t height = ReadLe32(&data[24]);
-    uint32_t width = ReadLe32(&data[28]);
+  } else if (data.size() >= 32 && ReadLeU32(&data[0]) == 0x864AB572u) {
+    uint32_t headerSize = ReadLeU32(&data[8]);
+    uint32_t count = ReadLeU32(&data[16]);
+    uint32_t glyphBytes = ReadLeU32(&data[20]);
+    uint32_t height = ReadLeU32(&data[24]);
+    uint32_t width = ReadLeU32(&data[28]);
     if (width != 8 || glyphBytes != height || height == 0 || height > 64 || count > 65536)
       throw std::runtime_error("font is not 8 pixels wide");
     ReadGlyphs(data, headerSize, count, static_cast<int>(height), font);
-    font.hasTable = (ReadLe32(&data[12]) & 1) != 0;
+    font.hasTable = (ReadLeU32(&data[12]) & 1) != 0;
     if (font.hasTable) ReadTable2(data, headerSize + static_cast<size_t>(count) * glyphBytes, font);
   } else {
     throw std::runtime_error("not a PSF font");

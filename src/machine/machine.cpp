@@ -160,7 +160,7 @@ uint16_t Machine::ReadKey() {
 void Machine::EndByBreak() {
   keyboard_.PressCtrlBreak();
   if (breakAction_) breakAction_();
-  throw ProgramEnd{255, "^C"};
+  throw ProgramEnd{255, kBreakReport};
 }
 
 void Machine::Echo(std::string_view bytes) {

@@ -6,6 +6,9 @@
 
 namespace machine {
 
+// What DOS writes when Ctrl-Break ends a program.
+inline constexpr const char kBreakReport[] = "^C";
+
 struct ProgramEnd {
   int exitCode = 0;
   std::string report;  // e.g. "Runtime error 100 at 1A2B:0042." or empty

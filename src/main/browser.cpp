@@ -4,30 +4,11 @@
 #include "pack/pack_directory.h"
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/scan_codes.h"
 #include "toolkit/screen.h"
 #include "viewers/view_entry.h"
 
 namespace {
-
-enum ScanCode : uint8_t {
-  kEsc = 0x01,
-  kF1 = 0x3B,
-  kF2 = 0x3C,
-  kF3 = 0x3D,
-  kF4 = 0x3E,
-  kF5 = 0x3F,
-  kF6 = 0x40,
-  kF7 = 0x41,
-  kF8 = 0x42,
-  kHome = 0x47,
-  kUp = 0x48,
-  kPgUp = 0x49,
-  kLeft = 0x4B,
-  kRight = 0x4D,
-  kEnd = 0x4F,
-  kDown = 0x50,
-  kPgDn = 0x51,
-};
 
 // With fewer than ten entries there is one page, and the highlight stays on
 // the entries; count - 9 would wrap in 16 bits.

@@ -4,6 +4,7 @@
 
 #include "main/browser.h"
 #include "main/hex_text.h"
+#include "main/program_state.h"
 #include "pack/entry_types.h"
 #include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
@@ -92,7 +93,7 @@ void ShutDown() {
 }  // namespace
 
 void StartUp() {
-  Directory = PackDirectory{};
+  ResetProgramState();
   InitConsole();
   WarnOnLowMemory();
   WriteBanner();

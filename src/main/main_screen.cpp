@@ -29,7 +29,7 @@ std::string TitleLine() {
 
 void LoadProgramFont() {
   std::array<uint8_t, kFontBytes> font{};
-  ReadAppendedBlock(kFontFromEnd, font.data(), kFontBytes);
+  ReadProgramFont(font);
   LoadFont(font.data());
 }
 

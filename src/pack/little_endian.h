@@ -2,10 +2,13 @@
 #pragma once
 #include <cstdint>
 
-inline int32_t ReadLe32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+inline uint32_t ReadLeU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
+
+// A signed 32-bit field, as the pack format stores offsets and sizes.
+inline int32_t ReadLe32(const uint8_t* p) { return static_cast<int32_t>(ReadLeU32(p)); }
 
 inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/program_end.h"
 #include "platform/machine_access.h"
 #include "platform/runtime.h"
 
@@ -11,7 +10,6 @@ namespace platform {
 namespace {
 
 machine::Machine* attached = nullptr;
-void (*breakHandler)() = nullptr;
 
 void BiosTimerHandler() { attached->BiosTimerTick(); }
 
@@ -19,13 +17,10 @@ void BiosTimerHandler() { attached->BiosTimerTick(); }
 
 void AttachMachine(machine::Machine* m) {
   attached = m;
-  breakHandler = nullptr;
+  SetBreakHandler(nullptr);
   if (m == nullptr) return;
   m->SetVector(0x08, BiosTimerHandler);
-  m->SetBreakAction([] {
-    if (breakHandler != nullptr) breakHandler();
-    HaltOnBreak();
-  });
+  m->SetBreakAction(RunBreakAction);
 }
 
 machine::Machine& CurrentMachine() {
@@ -40,18 +35,6 @@ machine::Machine& EnterMachine() {
   machine::Machine& m = CurrentMachine();
   m.SafePoint();
   return m;
-}
-
-void SetBreakHandler(void (*handler)()) { breakHandler = handler; }
-
-bool BreakPending() { return CurrentMachine().Keys().BreakLatched(); }
-bool TakeBreak() { return CurrentMachine().Keys().TakeBreak(); }
-
-void Halt(int exitCode) { throw machine::ProgramEnd{exitCode, {}}; }
-
-void HaltOnBreak() {
-  machine::Machine& m = CurrentMachine();
-  throw machine::ProgramEnd{255, m.Video().ModeSetSeen() ? "^C" : ""};
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ uint16_t SegmentOf(std::string_view file) {
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }
 
+void (*breakHandler)() = nullptr;
+
 }  // namespace
 
 std::string RunErrorText(uint16_t code, std::source_location where) {
@@ -47,5 +49,22 @@ void* HeapAllocate(uint32_t bytes, std::source_location where) {
 void HeapRelease(void* block, uint32_t bytes) { CurrentMachine().Memory().Release(block, bytes); }
 
 uint32_t HeapFree() { return CurrentMachine().Memory().Free(); }
+
+void Halt(int exitCode) { throw machine::ProgramEnd{exitCode, {}}; }
+
+void HaltOnBreak() {
+  machine::Machine& m = CurrentMachine();
+  throw machine::ProgramEnd{255, m.Video().ModeSetSeen() ? kBreakText : ""};
+}
+
+void SetBreakHandler(void (*handler)()) { breakHandler = handler; }
+
+void RunBreakAction() {
+  if (breakHandler != nullptr) breakHandler();
+  HaltOnBreak();
+}
+
+bool BreakPending() { return CurrentMachine().Keys().BreakLatched(); }
+bool TakeBreak() { return CurrentMachine().Keys().TakeBreak(); }
 
 }  // namespace platform

@@ -5,7 +5,12 @@
 #include <source_location>
 #include <string>
 
+#include "machine/program_end.h"
+
 namespace platform {
+
+// What Ctrl-Break writes on its way out.
+inline constexpr const char* kBreakText = machine::kBreakReport;
 
 // Ends the program with "Runtime error N at SSSS:OOOO." and exit code N. The
 // address is stable for the calling line. The screen is given back first.

@@ -2,4 +2,4 @@
 
 // No card is probed yet: start-up reports none, and sound entries stay silent.
 bool SbPresent = false;
-uint16_t SbBasePort = 0x260;
+uint16_t SbBasePort = kSbDefaultPort;

@@ -2,5 +2,7 @@
 #pragma once
 #include <cstdint>
 
+inline constexpr uint16_t kSbDefaultPort = 0x260;
+
 extern bool SbPresent;
 extern uint16_t SbBasePort;

@@ -11,3 +11,9 @@ void ReadAppendedBlock(uint32_t fromEnd, void* buffer, uint32_t count) {
   platform::ReadFile(self, buffer, count);
   platform::CloseFile(self);
 }
+
+void ReadProgramPalette(std::array<uint8_t, kPaletteBytes>& palette) {
+  ReadAppendedBlock(kPaletteFromEnd, palette.data(), kPaletteBytes);
+}
+
+void ReadProgramFont(std::array<uint8_t, kFontBytes>& font) { ReadAppendedBlock(kFontFromEnd, font.data(), kFontBytes); }

@@ -4,6 +4,7 @@
 //   S - 4097  4096  program font, 256 glyphs x 16 rows
 //   S - 1     1     1Ah
 #pragma once
+#include <array>
 #include <cstdint>
 
 inline constexpr uint32_t kPaletteFromEnd = 4865;
@@ -15,3 +16,7 @@ inline constexpr uint32_t kFontBytes = 4096;
 // program's file, opened under the current FileOpenMode. Every step is under
 // the I/O check (a file too short for the block ends with error 100).
 void ReadAppendedBlock(uint32_t fromEnd, void* buffer, uint32_t count);
+
+// The two parts of the block.
+void ReadProgramPalette(std::array<uint8_t, kPaletteBytes>& palette);
+void ReadProgramFont(std::array<uint8_t, kFontBytes>& font);

@@ -106,7 +106,8 @@ void Output(std::string_view text) {
 [[noreturn]] void BreakOut() {
   platform::TakeBreak();
   platform::BiosClearKeyboard();
-  Output("^C\r\n");
+  Output(platform::kBreakText);
+  Output("\r\n");
   platform::HaltOnBreak();
 }
 
@@ -131,6 +132,11 @@ void InitConsole() {
   Window = ConsoleWindow{};
   Attribute = platform::TextFrameBuffer()[160 * c.row + 2 * c.column + 1] & 0x7F;
   platform::SetBreakHandler(BreakHandler);
+}
+
+void ResetConsole() {
+  Window = ConsoleWindow{};
+  Attribute = 0x07;
 }
 
 void SetWindow(int left, int top, int right, int bottom) {

@@ -9,6 +9,8 @@
 // Takes the attribute under the cursor as the start colours and the whole
 // screen as the window; installs the Ctrl-Break handler.
 void InitConsole();
+// The whole screen as the window, light grey on black.
+void ResetConsole();
 
 void SetWindow(int left, int top, int right, int bottom);
 void ClearWindow();

@@ -24,7 +24,7 @@ int32_t ReadSize() {
 }  // namespace
 
 void ViewPicture(uint16_t entry) {
-  ReadAppendedBlock(kPaletteFromEnd, PaletteTable.data(), kPaletteBytes);
+  ReadProgramPalette(PaletteTable);
   SetGraphicsMode();
   ApplyPalette();
   platform::SeekFile(PackFile, static_cast<uint32_t>(Directory.entries[entry].offset));

@@ -11,11 +11,13 @@
 #include "platform/bios.h"
 #include "platform/ports.h"
 #include "platform/runtime.h"
+#include "toolkit/scan_codes.h"
 
 namespace {
 
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kF1 = 0x3B00;
+// Whole keystrokes: scan code high, character low.
+constexpr uint16_t kEnterKey = kEnter << 8 | 0x0D;
+constexpr uint16_t kF1Key = kF1 << 8;
 
 TEST(BiosKeyWaiting, SingleEmptyTestReturnsAtOnce) {
   AttachedMachine pc;
@@ -26,12 +28,12 @@ TEST(BiosKeyWaiting, SingleEmptyTestReturnsAtOnce) {
 
 TEST(BiosKeyWaiting, LeavesTheKeyInTheBuffer) {
   AttachedMachine pc;
-  pc.m.Keys().Push(kF1);
+  pc.m.Keys().Push(kF1Key);
   uint16_t key = 0;
   ASSERT_TRUE(platform::BiosKeyWaiting(key));
-  EXPECT_EQ(key, kF1);
+  EXPECT_EQ(key, kF1Key);
   EXPECT_TRUE(platform::BiosKeyWaiting(key));
-  EXPECT_EQ(platform::BiosReadKey(), kF1);
+  EXPECT_EQ(platform::BiosReadKey(), kF1Key);
   EXPECT_EQ(pc.m.Keys().Count(), 0u);
 }
 
@@ -39,14 +41,14 @@ TEST(BiosKeyWaiting, SecondTestInARowWaitsForAKey) {
   AttachedMachine pc;
   TestFrontend front;
   front.onKeyWanted = [](machine::Machine& m, bool blocking) {
-    if (blocking) m.Keys().Push(kEnter);
+    if (blocking) m.Keys().Push(kEnterKey);
     return machine::kForever;
   };
   pc.m.SetFrontend(&front);
   uint16_t key = 0;
   EXPECT_FALSE(platform::BiosKeyWaiting(key));
   EXPECT_TRUE(platform::BiosKeyWaiting(key));
-  EXPECT_EQ(key, kEnter);
+  EXPECT_EQ(key, kEnterKey);
   EXPECT_EQ(front.wants, (std::vector<bool>{false, true}));
   EXPECT_EQ(pc.m.Keys().Count(), 1u);
   pc.m.SetFrontend(nullptr);
@@ -72,11 +74,11 @@ TEST(BiosReadKey, IdlesUntilTheTimeTheFrontendNames) {
   front.onKeyWanted = [](machine::Machine& m, bool) -> uint64_t {
     const uint64_t due = 50 * machine::kNsPerMs;
     if (m.Now() < due) return due;
-    m.Keys().Push(kF1);
+    m.Keys().Push(kF1Key);
     return machine::kForever;
   };
   pc.m.SetFrontend(&front);
-  EXPECT_EQ(platform::BiosReadKey(), kF1);
+  EXPECT_EQ(platform::BiosReadKey(), kF1Key);
   EXPECT_EQ(pc.m.Time().Now(), 50 * machine::kNsPerMs);
   EXPECT_EQ(front.wants, (std::vector<bool>{true, true}));
   // The timer kept running meanwhile: 50 ms is 0.9 ticks of 54.9 ms.
@@ -119,12 +121,12 @@ TEST(KeyWait, RealTimeReadTakesAKeyFromAnotherThread) {
     if (!typist.joinable())
       typist = std::thread([&m] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        m.Keys().Push(kEnter);
+        m.Keys().Push(kEnterKey);
       });
     return machine::kForever;
   };
   pc.m.SetFrontend(&front);
-  EXPECT_EQ(platform::BiosReadKey(), kEnter);
+  EXPECT_EQ(platform::BiosReadKey(), kEnterKey);
   typist.join();
   pc.m.SetFrontend(nullptr);
 }
@@ -140,11 +142,11 @@ TEST(KeyWait, InterruptMakesTheMachineAskTheFrontendAgain) {
         m.Keys().Interrupt();
       });
     else
-      m.Keys().Push(kF1);
+      m.Keys().Push(kF1Key);
     return machine::kForever;
   };
   pc.m.SetFrontend(&front);
-  EXPECT_EQ(platform::BiosReadKey(), kF1);
+  EXPECT_EQ(platform::BiosReadKey(), kF1Key);
   EXPECT_EQ(front.wants.size(), 2u);
   host.join();
   pc.m.SetFrontend(nullptr);
@@ -152,7 +154,7 @@ TEST(KeyWait, InterruptMakesTheMachineAskTheFrontendAgain) {
 
 TEST(BiosClearKeyboard, EmptiesTheBufferWithoutWaiting) {
   AttachedMachine pc;
-  for (uint16_t key : {kEnter, kF1, uint16_t{0x011B}}) pc.m.Keys().Push(key);
+  for (uint16_t key : {kEnterKey, kF1Key, uint16_t{0x011B}}) pc.m.Keys().Push(key);
   platform::BiosClearKeyboard();
   uint16_t key = 0;
   EXPECT_FALSE(platform::BiosKeyWaiting(key));

@@ -6,11 +6,9 @@
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
 #include "program_fixture.h"
+#include "toolkit/scan_codes.h"
 
 namespace {
-
-constexpr uint8_t kUp = 0x48, kDown = 0x50, kPgUp = 0x49, kPgDn = 0x51, kHome = 0x47, kEnd = 0x4F, kLeft = 0x4B,
-                  kRight = 0x4D;
 
 struct Step {
   uint8_t key;
@@ -71,7 +69,7 @@ TEST(MoveHighlight, ShortPacksKeepTheHighlightOnTheEntries) {
 }
 
 TEST(MoveHighlight, OtherKeysAreNoMovement) {
-  Walk(30, {3, 4}, {{0x1C, 3, 4, false}, {0x3B, 3, 4, false}, {0x00, 3, 4, false}});
+  Walk(30, {3, 4}, {{kEnter, 3, 4, false}, {kF1, 3, 4, false}, {0x00, 3, 4, false}});
 }
 
 TEST(FitToCount, LastPageMovesUpAndStaysFull) {

@@ -8,6 +8,7 @@
 #include "toolkit/error_log.h"
 #include "toolkit/file_exists.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/scan_codes.h"
 
 using ToolkitTest = ProgramTest;
 
@@ -51,7 +52,7 @@ TEST_F(ToolkitTest, ErrorLogAppendsAtACtrlZNearTheEnd) {
 TEST_F(ToolkitTest, KeyReadsSplitScanAndCharacter) {
   Boot({}, "F1 F1 y Esc");
   EXPECT_EQ(ReadKeyChar(), 0x00);
-  EXPECT_EQ(ReadScanCode(), 0x3B);
+  EXPECT_EQ(ReadScanCode(), kF1);
   EXPECT_EQ(ReadKeyChar(), 'y');
   EXPECT_EQ(ReadScanCode(), 0x01);
 }

@@ -14,10 +14,11 @@
 #include <unistd.h>
 
 #include "machine/vga.h"
+#include "toolkit/appended_block.h"
 
 namespace {
 
-constexpr size_t kBlock = 4865;
+constexpr size_t kBlock = kPaletteFromEnd;
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,7 +69,7 @@ int Strokes(uint32_t ink) {
 TEST(AppendedBlock, ProgramEndsWithMarkerAfterTheBuiltinFont) {
   ASSERT_GT(Program().size(), 2 * kBlock);
   EXPECT_EQ(Program().back(), 0x1A);
-  std::vector<uint8_t> font = Tail(4097, 4096);
+  std::vector<uint8_t> font = Tail(kFontFromEnd, kFontBytes);
   EXPECT_TRUE(std::equal(font.begin(), font.end(), machine::kBuiltinFont.begin()));
 }
 
@@ -77,7 +78,7 @@ TEST(AppendedBlock, IsAppendedOnlyOnce) {
 }
 
 TEST(AppendedBlock, PaletteStartsWithGreyRampAndStaysWithinRange) {
-  std::vector<uint8_t> palette = Tail(kBlock, 768);
+  std::vector<uint8_t> palette = Tail(kPaletteFromEnd, kPaletteBytes);
   for (int i = 0; i < 16; ++i) {
     const auto grey = static_cast<uint8_t>(std::lround(i * 82.0 / 15));
     for (int c = 0; c < 3; ++c) EXPECT_EQ(palette[3 * i + c], grey) << "entry " << i;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "pack/little_endian.h"
+#include "toolkit/appended_block.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -20,8 +23,6 @@ Bytes ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 struct Entry {
   std::string field;  // all 56 bytes
@@ -43,12 +44,12 @@ const DemoPack& Demo() {
     DemoPack p;
     p.file = ReadAll(std::string(JOX_BUILD_DIR) + "/demo/demo.pak");
     if (p.file.size() < 12) return p;
-    p.directoryOffset = Le32(&p.file[4]);
-    p.directoryLength = Le32(&p.file[8]);
+    p.directoryOffset = ReadLeU32(&p.file[4]);
+    p.directoryLength = ReadLeU32(&p.file[8]);
     if (uint64_t{p.directoryOffset} + p.directoryLength > p.file.size()) return p;
     for (uint32_t i = 0; i < p.directoryLength / 64; ++i) {
       const uint8_t* record = &p.file[p.directoryOffset + 64 * i];
-      Entry e{std::string(record, record + 56), "", Le32(record + 56), Le32(record + 60), nullptr};
+      Entry e{std::string(record, record + 56), "", ReadLeU32(record + 56), ReadLeU32(record + 60), nullptr};
       e.name = e.field.substr(0, e.field.find('\0'));
       if (uint64_t{e.offset} + e.size <= p.file.size()) e.data = &p.file[e.offset];
       p.entries.push_back(e);
@@ -76,7 +77,7 @@ std::vector<const Entry*> EntriesOf(const std::string& extension) {
 const Bytes& ProgramPalette() {
   static const Bytes palette = [] {
     Bytes program = ReadAll(JOX_BINARY);
-    return program.size() < 4865 ? Bytes() : Bytes(program.end() - 4865, program.end() - 4097);
+    return program.size() < kPaletteFromEnd ? Bytes() : Bytes(program.end() - kPaletteFromEnd, program.end() - kFontFromEnd);
   }();
   return palette;
 }
@@ -163,12 +164,12 @@ TEST(DemoPack, SoundsAreAudibleMonoBytesAtBothRates) {
     SCOPED_TRACE(e->name);
     ASSERT_GT(e->size, 512u);
     EXPECT_EQ(std::string(e->data + 8, e->data + 16), "WAVEfmt ");
-    EXPECT_EQ(Le16(e->data + 20), 1u);  // PCM
-    EXPECT_EQ(Le16(e->data + 22), 1u);  // mono
-    EXPECT_EQ(Le16(e->data + 34), 8u);
+    EXPECT_EQ(ReadLe16(e->data + 20), 1u);  // PCM
+    EXPECT_EQ(ReadLe16(e->data + 22), 1u);  // mono
+    EXPECT_EQ(ReadLe16(e->data + 34), 8u);
     EXPECT_EQ(std::string(e->data + 36, e->data + 40), "data");
-    EXPECT_EQ(Le32(e->data + 40), e->size - 44);
-    rates.insert(Le32(e->data + 24));
+    EXPECT_EQ(ReadLeU32(e->data + 40), e->size - 44);
+    rates.insert(ReadLeU32(e->data + 24));
     // The player sends bytes 128 up to size - 385; they must make a sound.
     auto played = std::minmax_element(e->data + 128, e->data + e->size - 384);
     EXPECT_GT(*played.second - *played.first, 64);
@@ -183,7 +184,7 @@ TEST(DemoPack, PicturesFitTheirSizesAndShowTheirColours) {
   for (const Entry* e : EntriesOf(".lmp")) {
     SCOPED_TRACE(e->name);
     ASSERT_GE(e->size, 8u);
-    uint32_t width = Le32(e->data), height = Le32(e->data + 4);
+    uint32_t width = ReadLeU32(e->data), height = ReadLeU32(e->data + 4);
     EXPECT_EQ(uint64_t{width} * height + 8, e->size);
     sizes.insert({width, height});
     // The DAC keeps six bits: colours above 63 would show wrong.
@@ -223,13 +224,13 @@ TEST(TitlePicture, HeaderIsThePcxSubsetTheLoaderReads) {
   EXPECT_EQ(pcx[1], 5);
   EXPECT_EQ(pcx[2], 1);
   EXPECT_EQ(pcx[3], 8);
-  const uint32_t window[] = {Le16(&pcx[4]), Le16(&pcx[6]), Le16(&pcx[8]), Le16(&pcx[10])};
+  const uint32_t window[] = {ReadLe16(&pcx[4]), ReadLe16(&pcx[6]), ReadLe16(&pcx[8]), ReadLe16(&pcx[10])};
   EXPECT_EQ(window[0], 0u);
   EXPECT_EQ(window[1], 0u);
   EXPECT_EQ(window[2], 319u);
   EXPECT_EQ(window[3], 199u);
   EXPECT_EQ(pcx[65], 1);
-  EXPECT_EQ(Le16(&pcx[66]), 320u);
+  EXPECT_EQ(ReadLe16(&pcx[66]), 320u);
 }
 
 TEST(TitlePicture, DecodesToExactlyOneScreenWithItsPalette) {

@@ -1,0 +1,11 @@
+#include "main/program_state.h"
+
+#include "pack/pack_state.h"
+#include "sound/sound_state.h"
+#include "toolkit/toolkit_state.h"
+
+void ResetProgramState() {
+  ResetPackState();
+  ResetToolkitState();
+  ResetSoundState();
+}

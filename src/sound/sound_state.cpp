@@ -1,0 +1,8 @@
+#include "sound/sound_state.h"
+
+#include "sound/sound_blaster.h"
+
+void ResetSoundState() {
+  SbPresent = false;
+  SbBasePort = kSbDefaultPort;
+}
