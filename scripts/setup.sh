@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data
-          googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
