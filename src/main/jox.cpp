@@ -14,6 +14,7 @@
 #include "sound/sound_blaster.h"
 #include "toolkit/console.h"
 #include "toolkit/file_exists.h"
+#include "title/title_screen.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -106,10 +107,7 @@ void StartUp() {
 
 void RunJox() {
   StartUp();
-  // In the title screen's place: it leaves a fresh text mode behind, and its
-  // picture test leaves existing files to be opened read-only.
-  FileOpenMode = platform::kReadOnly;
-  SetTextMode();
+  TitleScreen();
   BrowseEntries();
   ShutDown();
 }
