@@ -212,24 +212,31 @@ TEST_F(TitleRunTest, HeapTooSmallIsError203) {
   EXPECT_EQ(Run(TitleScreen).exitCode, 203);
 }
 
-TEST_F(TitleRunTest, EscOnTheTitleEndsTheProgram) {
-  WriteHostFile("jox.pcx", TitlePcx());
-  WriteHostFile("t.pak", BuildPack(NumberedEntries(20)));
-  JoxRun run = RunJoxBinary(dir_, "t.pak", "+2000 Esc");
-  EXPECT_EQ(run.exitCode, 0) << run.out;
-  ASSERT_EQ(run.screens.size(), 2u);
-  EXPECT_NE(run.screens[0].header.find("mode 13 key Esc"), std::string::npos) << run.screens[0].header;
+// The real program on 20 entries with the title picture; the first key of
+// the script ends the title.
+class TitleProgramTest : public ProgramTest {
+ protected:
+  JoxRun RunWithTitle(const std::string& keys, size_t screens, const std::string& firstKey) {
+    WriteHostFile("jox.pcx", TitlePcx());
+    WriteHostFile("t.pak", BuildPack(NumberedEntries(20)));
+    JoxRun run = RunJoxBinary(dir_, "t.pak", keys);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.screens.size(), screens);
+    if (run.screens.size() != screens) run.screens.resize(screens);
+    EXPECT_NE(run.screens[0].header.find("mode 13 key " + firstKey), std::string::npos) << run.screens[0].header;
+    return run;
+  }
+};
+
+TEST_F(TitleProgramTest, EscOnTheTitleEndsTheProgram) {
+  JoxRun run = RunWithTitle("+2000 Esc", 2, "Esc");
   EXPECT_NE(run.screens[1].header.find("mode 03 cursor 0,0 shape 06,07 key end"), std::string::npos);
 }
 
-TEST_F(TitleRunTest, BrowserTakesTheKeyThatEndedTheTitle) {
-  WriteHostFile("jox.pcx", TitlePcx());
-  WriteHostFile("t.pak", BuildPack(NumberedEntries(20)));
-  JoxRun run = RunJoxBinary(dir_, "t.pak", "+500 End Esc");
-  EXPECT_EQ(run.exitCode, 0) << run.out;
-  ASSERT_EQ(run.screens.size(), 3u);
-  EXPECT_NE(run.screens[0].header.find("mode 13 key End"), std::string::npos);
+TEST_F(TitleProgramTest, BrowserTakesTheKeyThatEndedTheTitle) {
+  JoxRun run = RunWithTitle("+500 End Esc", 3, "End");
   // End moved the page: entries 11 to 20 on the list, 15 highlighted.
+  ASSERT_EQ(run.screens[1].rows.size(), 25u);
   EXPECT_NE(run.screens[1].rows[5].find(" 11. e11.dat"), std::string::npos) << run.screens[1].rows[5];
   EXPECT_NE(run.screens[1].rows[9].find("» 15. e15.dat"), std::string::npos) << run.screens[1].rows[9];
 }
