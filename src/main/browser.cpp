@@ -1,5 +1,8 @@
 #include "main/browser.h"
 
+#include "commands/insert_file.h"
+#include "commands/remove_entry.h"
+#include "commands/rename_entry.h"
 #include "main/main_screen.h"
 #include "pack/pack_directory.h"
 #include "toolkit/console.h"
@@ -84,10 +87,13 @@ void BrowseEntries() {
     if (scanCode == kEsc) return;
     if (scanCode >= kF1 && scanCode <= kF8) {
       // Each function key's command runs here once it exists; the screen
-      // comes back in full after it.
+      // comes back in full after it. One-entry commands only get an entry.
       const uint16_t entry = static_cast<uint16_t>(s.top + s.row - 1);
       const bool onEntry = entry >= 1 && entry <= Directory.count;
+      if (scanCode == kF3 && onEntry) RemoveEntry(entry);
+      if (scanCode == kF4) InsertFile();
       if (scanCode == kF5 && onEntry) ViewEntry(entry);
+      if (scanCode == kF8 && onEntry) RenameEntry(entry);
       if (scanCode == kF3) FitToCount(s, Directory.count);
       RedrawMainScreen(s.top, s.row);
     } else if (MoveHighlight(s, scanCode, Directory.count)) {

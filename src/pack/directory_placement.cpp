@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pack/directory_guard.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 
@@ -19,15 +20,22 @@ bool DirectoryAtEnd() {
   return Directory.header.dirOffset > highest;
 }
 
+// The safe form of the rewrite (see directory_guard.h): the records go to
+// dir_offset only while the header names a copy of the old ones elsewhere,
+// and the header names them only once they and the data are durable. The
+// file ends as the plain rewrite leaves it: header, records, cut behind.
 void WriteBackDirectory() {
   if (!DirectoryAtEnd()) return;
-  uint8_t header[kHeaderBytes];
-  EncodeHeader(Directory.header, header);
-  platform::SeekFile(PackFile, 0);
-  platform::WriteFile(PackFile, header, kHeaderBytes);
+  const uint32_t dirOffset = static_cast<uint32_t>(Directory.header.dirOffset);
+  const uint32_t finalEnd = dirOffset + kRecordBytes * Directory.count;
+  GuardDirectory(finalEnd);
   std::vector<uint8_t> records(kRecordBytes * Directory.count);
   for (uint16_t i = 1; i <= Directory.count; ++i) EncodeEntry(Directory.entries[i], &records[kRecordBytes * (i - 1u)]);
-  platform::SeekFile(PackFile, static_cast<uint32_t>(Directory.header.dirOffset));
+  platform::SeekFile(PackFile, dirOffset);
   if (!records.empty()) platform::WriteFile(PackFile, records.data(), static_cast<uint32_t>(records.size()));
+  platform::CommitFile(PackFile);
+  SwitchHeader(Directory.header.dirOffset, Directory.header.dirLength);
+  platform::SeekFile(PackFile, finalEnd);
   platform::TruncateFile(PackFile);
+  platform::CommitFile(PackFile);
 }

@@ -10,6 +10,8 @@ int32_t TrueSize();
 // (signed comparisons; offsets of 0 or below never count).
 bool DirectoryAtEnd();
 // While the directory is at the end: writes the header and entries 1..count
-// at dir_offset and cuts the file behind them. Otherwise writes nothing.
+// at dir_offset and cuts the file behind them, so that a failure at any
+// point leaves the old directory or the new one (directory_guard.h).
+// Otherwise writes nothing.
 // Every failure ends the program through the I/O check.
 void WriteBackDirectory();

@@ -137,14 +137,15 @@ TEST_F(MainScreen, KeysMoveThePageAndTheHighlight) {
 
 TEST_F(MainScreen, FunctionKeysBringTheWholeScreenBack) {
   MakePack(12);
-  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 F2 F3 F4 F5 F6 F7 F8 F9 Esc");
+  // F3, F4 and F8 ask questions; their tests cover the screen they leave.
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 F2 F5 F6 F7 F9 Esc");
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  ASSERT_EQ(run.screens.size(), 12u);
-  for (size_t i = 2; i < 11; ++i) {
+  ASSERT_EQ(run.screens.size(), 9u);
+  for (size_t i = 2; i < 8; ++i) {
     EXPECT_EQ(run.screens[i].rows, run.screens[1].rows) << i;
     EXPECT_EQ(run.screens[i].attrs, run.screens[1].attrs) << i;
   }
-  ExpectList(run.screens[10], 2, 5);
+  ExpectList(run.screens[7], 2, 5);
 }
 
 TEST_F(MainScreen, ShortPacksShowBlankRowsAndKeepTheHighlightOnEntries) {

@@ -54,6 +54,7 @@ class ProgramTest : public ::testing::Test {
     config.programPath = programPath_;
     config.arguments = std::move(arguments);
     config.conventionalMemory = memory;
+    config.hostFiles = hostFiles_;
     machine_ = std::make_unique<machine::Machine>(config);
     machine_->SetFrontend(&host_->Front());
     platform::AttachMachine(machine_.get());
@@ -104,6 +105,8 @@ class ProgramTest : public ::testing::Test {
 
   std::string dir_;
   std::string programPath_ = JOX_BINARY;
+  // The host file system under the next Boot (null: the real one).
+  std::shared_ptr<machine::HostFileSystem> hostFiles_;
   std::unique_ptr<hosts::Host> host_;
   std::unique_ptr<machine::Machine> machine_;
   std::FILE* echo_ = nullptr;

@@ -1,0 +1,27 @@
+#include "commands/command_window.h"
+
+#include "toolkit/console.h"
+#include "toolkit/keyboard.h"
+
+uint8_t WaitForYesNo() {
+  uint8_t answer = 0;
+  for (;;) {
+    const uint8_t upper = answer >= 'a' && answer <= 'z' ? static_cast<uint8_t>(answer - 'a' + 'A') : answer;
+    if (upper == 'Y' || upper == 'N') return upper;
+    if (KeyWaiting()) answer = ReadKeyChar();
+  }
+}
+
+void ShowDirectoryNotAtEnd() {
+  WriteText(" In order to remove a file, the pak directory must be at the");
+  NewLine();
+  WriteText(" end of the file. To rectify this select the 'F7=Rebuild Pack'");
+  NewLine();
+  WriteText(" option on the main menu.");
+  NewLine();
+  NewLine();
+  WriteText(" Press a key to continue...");
+  NewLine();
+  FlushKeys();
+  ReadKeyChar();
+}

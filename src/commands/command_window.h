@@ -1,0 +1,10 @@
+// Texts and waits that several commands share in the command window.
+#pragma once
+#include <cstdint>
+
+// Polls the keyboard until y, Y, n or N is read; every other key is read and
+// ignored, nothing is echoed. Returns 'Y' or 'N'.
+uint8_t WaitForYesNo();
+// The refusal of the commands that need the directory at the end of the
+// file; waits for any key after dropping those typed ahead.
+void ShowDirectoryNotAtEnd();

@@ -1,0 +1,38 @@
+// Keeps the pack loadable while a command rewrites it in place.
+//
+// The directory that the header names is never overwritten while it is the
+// only valid one. Before a command writes where the directory lies (new data
+// over it, or the changed records themselves), the records the header names
+// now are copied to a temporary directory behind both the end of the file
+// and the end of the final layout, made durable, and the header is pointed
+// at the copy. The command then writes its data and the final directory
+// where they belong, makes them durable, points the header there and cuts
+// the temporary copy away (WriteBackDirectory). Every step is followed by a
+// commit (the host's fsync), so a crash, a kill or a failed call at any
+// point leaves a header naming either the old records or the complete new
+// ones, and a new entry is named only once its data is durable. The header
+// always changes by one 8-byte write of dir_offset and dir_length.
+#pragma once
+#include <cstdint>
+
+// What the header named before a guard, for undoing it.
+struct DirectoryGuard {
+  bool placed = false;
+  int32_t oldOffset = 0;
+  int32_t oldLength = 0;
+  uint32_t oldFileLength = 0;
+};
+
+// Copies the records the file's header names to a temporary directory at
+// max(file length, finalEnd) and points the header at it, both made durable.
+// Does nothing when the header names another place than the in-memory
+// dir_offset: a temporary directory holds it already. Every failure ends the
+// program through the I/O check, the header unchanged or naming a complete
+// copy.
+DirectoryGuard GuardDirectory(uint32_t finalEnd);
+// Points the header at a directory as one 8-byte write, made durable.
+void SwitchHeader(int32_t dirOffset, int32_t dirLength);
+// Gives up a guarded change before anything but the temporary directory was
+// written: the header names the old records again and the file has its old
+// length, byte for byte as before the guard.
+void UndoGuard(const DirectoryGuard& guard);

@@ -1,0 +1,53 @@
+// In-process runs of the commands that edit the pack in place.
+#pragma once
+#include <string>
+
+#include "pack/entry_types.h"
+#include "pack/file_open_mode.h"
+#include "pack/pack_directory.h"
+#include "pack_builder.h"
+#include "pack_check.h"
+#include "program_fixture.h"
+
+class EditTest : public ProgramTest {
+ protected:
+  // Writes the pack as test.pak, boots with the key script and loads it as
+  // start-up does.
+  void LoadPack(const std::string& bytes, const std::string& keys) {
+    WriteHostFile("test.pak", bytes);
+    Boot({"test.pak"}, keys);
+    Directory = PackDirectory{};
+    ASSERT_EQ(Run([] {
+                OpenPack();
+                LoadDirectory();
+                ClassifyEntries();
+                // As start-up leaves it before the main screen opens the program file.
+                FileOpenMode = platform::kReadOnly;
+              }).exitCode,
+              -1);
+  }
+
+  // The command window's row (1-based screen row) from column 2 on, as long as `text`.
+  static std::string WindowRow(int row, const std::string& text) { return ScreenText(row, 2, 1 + static_cast<int>(text.size())); }
+
+  std::string Pack() const { return ReadHostFile("test.pak"); }
+
+  // Text of a screen row (1-based) between two 1-based columns.
+  static std::string ScreenText(int row, int from, int to) {
+    return Row(row - 1).substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+  }
+};
+
+// The 56-byte name field of a text.
+inline std::string NameField(const std::string& name) {
+  std::string field = name.substr(0, 56);
+  field.resize(56, '\0');
+  return field;
+}
+
+// The screen shows zero bytes of a name as blanks.
+inline std::string Shown(std::string text) {
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
