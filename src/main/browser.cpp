@@ -1,5 +1,7 @@
 #include "main/browser.h"
 
+#include "commands/extract_all.h"
+#include "commands/extract_entry.h"
 #include "commands/insert_file.h"
 #include "commands/remove_entry.h"
 #include "commands/rename_entry.h"
@@ -90,6 +92,8 @@ void BrowseEntries() {
       // comes back in full after it. One-entry commands only get an entry.
       const uint16_t entry = static_cast<uint16_t>(s.top + s.row - 1);
       const bool onEntry = entry >= 1 && entry <= Directory.count;
+      if (scanCode == kF1 && onEntry) ExtractEntry(entry, false, false);
+      if (scanCode == kF2) ExtractAll();
       if (scanCode == kF3 && onEntry) RemoveEntry(entry);
       if (scanCode == kF4) InsertFile();
       if (scanCode == kF5 && onEntry) ViewEntry(entry);

@@ -1,0 +1,88 @@
+#include "commands/extract_entry.h"
+
+#include <array>
+#include <string>
+
+#include "main/main_screen.h"
+#include "pack/entry_names.h"
+#include "pack/pack_directory.h"
+#include "pack/safe_names.h"
+#include "platform/files.h"
+#include "toolkit/console.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr int32_t kBlockBytes = 4072;
+
+void ShowProgress(int32_t copied, int32_t size) {
+  SetCursorPos(1, 19);
+  ClearToLineEnd();
+  WriteText("  ");
+  WriteNumber(copied, 0);
+  WriteText(" bytes of ");
+  WriteNumber(size, 0);
+  WriteText(" copied.");
+}
+
+// A negative size (a damaged directory) copies nothing.
+void CopyEntry(const PackEntry& entry, const std::string& name) {
+  platform::SeekFile(PackFile, static_cast<uint32_t>(entry.offset));
+  const platform::FileHandle out = platform::CreateFile(name);
+  const int32_t size = entry.size;
+  int32_t rest = size;
+  if (size > kBlockBytes) {
+    std::array<uint8_t, kBlockBytes> block;
+    const int32_t blocks = size / kBlockBytes;
+    for (int32_t j = 1; j <= blocks; ++j) {
+      platform::ReadFile(PackFile, block.data(), kBlockBytes);
+      platform::WriteFile(out, block.data(), kBlockBytes);
+      ShowProgress(j * kBlockBytes, size);
+    }
+    rest = size - blocks * kBlockBytes;
+  }
+  for (int32_t i = 0; i < rest; ++i) {
+    uint8_t byte = 0;
+    platform::ReadFile(PackFile, &byte, 1);
+    platform::WriteFile(out, &byte, 1);
+  }
+  platform::CloseFile(out);
+}
+
+// Why an entry is not written, for the closing message.
+const char* Refusal(NameFault fault) {
+  return fault == NameFault::NoFileName ? " Not extracted: its name holds no file name."
+                                        : " Not extracted: its name leads outside the current directory.";
+}
+
+}  // namespace
+
+void ExtractEntry(uint16_t entry, bool quiet, bool withPaths) {
+  if (quiet) {
+    SetWindow(2, 16, 79, 24);
+    SetTextColour(14);
+    SetBackColour(0);
+  } else {
+    OpenCommandWindow();
+    ClearWindow();
+  }
+  const NameFault fault = ExtractionFault(entry, withPaths);
+  if (fault == NameFault::None) CopyEntry(Directory.entries[entry], withPaths ? DosPath(entry) : ShortName(entry));
+  if (!quiet) {
+    ClearWindow();
+    NewLine();
+    if (fault == NameFault::None) {
+      WriteText(" Done!! Press a key!");
+    } else {
+      WriteText(Refusal(fault));
+      NewLine();
+      WriteText(" Press a key!");
+    }
+    NewLine();
+    ReadKeyChar();
+  }
+  SetWindow(1, 1, 80, 25);
+  SetTextColour(15);
+  SetBackColour(1);
+}

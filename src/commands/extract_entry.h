@@ -1,0 +1,15 @@
+// F1, and the worker of F2: one entry's data into a disk file.
+#pragma once
+#include <cstdint>
+
+// Copies entry 1..count into a file created anew in the current directory:
+// under ShortName, or under DosPath when withPaths. Whole 4072-byte blocks
+// move in one read and one write each, with a progress line on screen row
+// 20; the rest goes one byte per request. Normal mode opens and clears the
+// command window and ends with " Done!! Press a key!" and a wait; quiet mode
+// writes into the command window as the caller left it and says nothing.
+// An entry whose name is unsafe (safe_names.h) is never written: normal mode
+// says why and waits for a key, quiet mode returns. Every file operation is
+// checked (100 for an entry running past the end of the pack, 101 for a
+// full disk). Leaves the whole screen as window, white on blue.
+void ExtractEntry(uint16_t entry, bool quiet, bool withPaths);

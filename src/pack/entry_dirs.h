@@ -1,0 +1,18 @@
+// Directory tests and the directory chain of an entry. Both leave the
+// current drive and directory as they found them.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Whether `path` can be made the current directory (a leading drive letter
+// selects that drive first). An empty path is true. Only the change back to
+// where it was is checked; it fails the program through the I/O check.
+bool DirExists(std::string_view path);
+// Creates the directories of entry 1..count's name below the current
+// directory, each level inside the one before; levels that exist are
+// entered as they are. Only the levels of the name proper count
+// (NameSlashCount): a '/' among the bytes behind the name's zero would make
+// a directory of the file's own name, and the file could then not be
+// written. A name that extraction may not write (safe_names.h) creates
+// nothing. Every creation and change is checked.
+void MakeEntryDirs(uint16_t entry);

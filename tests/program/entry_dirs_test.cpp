@@ -1,0 +1,98 @@
+#include "pack/entry_dirs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "loaded_pack_fixture.h"
+#include "pack_builder.h"
+#include "platform/files.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EntryDirsTest : public LoadedPackTest {
+ protected:
+  // Every path below the scratch directory, relative to it.
+  std::set<std::string> Tree() const {
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) paths.insert(fs::relative(e.path(), dir_).string());
+    return paths;
+  }
+  std::string Current() {
+    std::string path;
+    EXPECT_EQ(Run([&] { path = platform::CurrentDirectory(); }).exitCode, -1);
+    return path;
+  }
+};
+
+}  // namespace
+
+TEST_F(EntryDirsTest, DirExistsTriesAndComesBack) {
+  Load(BuildPack({{"x", ""}}));
+  fs::create_directories(Path("sub/deeper"));
+  WriteHostFile("file.txt", "f");
+  ASSERT_EQ(Run([] { platform::ChangeDirectory("sub"); }).exitCode, -1);
+  const std::string start = Current();
+  struct Case {
+    std::string path;
+    bool exists;
+  } const cases[] = {
+      {"", true},        {".", true},          {"deeper", true},     {"..", true},
+      {"..\\sub/deeper", true}, {"C:\\", true}, {"c:", true},        {"missing", false},
+      {"..\\file.txt", false},  {"D:\\", false}, {"deeper\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..", false},
+  };
+  for (const Case& c : cases) {
+    bool result = !c.exists;
+    ASSERT_EQ(Run([&] { result = DirExists(c.path); }).exitCode, -1) << c.path;
+    EXPECT_EQ(result, c.exists) << c.path;
+    EXPECT_EQ(Current(), start) << c.path;
+  }
+}
+
+TEST_F(EntryDirsTest, MakeEntryDirsBuildsEachLevelInsideTheOneBefore) {
+  Load(BuildPack({{"a/b.mdl", ""}, {"readme.txt", ""}, {"sound/ambience/water/drip.wav", ""}, {"a/c/d.wav", ""}}));
+  fs::create_directory(Path("a"));
+  WriteHostFile("a/kept.txt", "k");
+  const std::string start = Current();
+  for (uint16_t i = 1; i <= Directory.count; ++i) ASSERT_EQ(Run([i] { MakeEntryDirs(i); }).exitCode, -1) << i;
+  EXPECT_EQ(Current(), start);
+  const std::set<std::string> expected = {"test.pak", "a", "a/kept.txt", "a/c", "sound", "sound/ambience",
+                                          "sound/ambience/water"};
+  EXPECT_EQ(Tree(), expected);
+  EXPECT_EQ(ReadHostFile("a/kept.txt"), "k");
+  // A second call creates and changes nothing.
+  for (uint16_t i = 1; i <= Directory.count; ++i) ASSERT_EQ(Run([i] { MakeEntryDirs(i); }).exitCode, -1) << i;
+  EXPECT_EQ(Tree(), expected);
+}
+
+TEST_F(EntryDirsTest, OnlyTheLevelsOfTheNameProperAreMade) {
+  Load(BuildPack({{"x", ""}}));
+  SetName(1, "a/b.wav\0x/y/"s);
+  ASSERT_EQ(Run([] { MakeEntryDirs(1); }).exitCode, -1);
+  EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "a"}));
+}
+
+TEST_F(EntryDirsTest, UnsafeNamesMakeNoDirectory) {
+  Load(BuildPack({{"x", ""}}));
+  fs::create_directory(Path("base"));
+  ASSERT_EQ(Run([] { platform::ChangeDirectory("base"); }).exitCode, -1);
+  for (const std::string name : {"../up/x", "/tmp/x", "\\tmp\\x", "C:x/y", "c:/y/z", "a/../../x", "a\\..\\..\\x",
+                                 "dir/", "x/\\tmp/y", "a/C:../../x"}) {
+    SetName(1, name);
+    ASSERT_EQ(Run([] { MakeEntryDirs(1); }).exitCode, -1) << name;
+    EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "base"})) << name;
+  }
+}
+
+TEST_F(EntryDirsTest, ALevelTakenByAFileEndsTheProgram) {
+  Load(BuildPack({{"taken/b.mdl", ""}}));
+  WriteHostFile("taken", "a file");
+  const Ended ended = Run([] { MakeEntryDirs(1); });
+  EXPECT_GT(ended.exitCode, 0);
+  EXPECT_EQ(ended.report.rfind("Runtime error ", 0), 0u) << ended.report;
+}

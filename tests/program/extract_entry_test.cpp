@@ -1,0 +1,152 @@
+#include "commands/extract_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "loaded_pack_fixture.h"
+#include "machine/dos_host_calls.h"
+#include "pack_builder.h"
+#include "platform/files.h"
+#include "toolkit/console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bytes that differ from their neighbours, so a lost or doubled byte shows.
+std::string Pattern(size_t n, int seed = 0) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251 + static_cast<size_t>(seed)) & 0xFF);
+  return s;
+}
+
+std::string Progress(int copied, int size) {
+  return "  " + std::to_string(copied) + " bytes of " + std::to_string(size) + " copied.";
+}
+
+class ExtractEntryTest : public LoadedPackTest {
+ protected:
+  std::set<std::string> Tree() const {
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) paths.insert(fs::relative(e.path(), dir_).string());
+    return paths;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExtractEntryTest, BlocksThenBytesWithAProgressLinePerBlock) {
+  struct Case {
+    int size;
+    std::vector<int> shown;  // the progress lines, in order
+  } const cases[] = {{0, {}}, {1, {}}, {4072, {}}, {4073, {4072}}, {2 * 4072 + 300, {4072, 8144}}, {3 * 4072, {4072, 8144, 12216}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("size " + std::to_string(c.size));
+    const std::string data = Pattern(static_cast<size_t>(c.size), c.size);
+    Load(BuildPack({{"before.bin", "zz"}, {"maps/e1m1.bsp", data}}));
+    const size_t echoedBefore = Echoed().size();
+    ASSERT_EQ(Run([] { ExtractEntry(2, true, false); }).exitCode, -1);
+    EXPECT_EQ(ReadHostFile("e1m1.bsp"), data);
+    std::string expected;
+    for (int copied : c.shown) expected += Progress(copied, c.size);
+    EXPECT_EQ(Echoed().substr(echoedBefore), expected);
+    // The last line stays on screen row 20, from column 2, blank to column 79.
+    const std::string row20 = c.shown.empty() ? std::string(80, ' ') : " " + Progress(c.shown.back(), c.size);
+    EXPECT_EQ(Row(19).substr(0, row20.size()), row20);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(AttributeAt(1, 19), 0x0E);
+      EXPECT_EQ(AttributeAt(78, 19), 0x0E);
+    }
+    EXPECT_EQ(TextAttribute(), 0x1F);
+  }
+}
+
+TEST_F(ExtractEntryTest, NormalModeWritesTheBareNameAndWaitsForAKey) {
+  Load(BuildPack({{"progs/items/armour.mdl", "new bytes"}}), "Enter");
+  WriteHostFile("armour.mdl", "an older and longer file of that name");
+  ASSERT_EQ(Run([] { ExtractEntry(1, false, false); }).exitCode, -1);
+  EXPECT_EQ(ReadHostFile("armour.mdl"), "new bytes");
+  EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "armour.mdl"}));
+  EXPECT_EQ(Row(16), " " + std::string(" Done!! Press a key!") + std::string(58, ' ') + " ");
+  EXPECT_EQ(AttributeAt(2, 16), 0x0E);
+  EXPECT_EQ(Row(15).substr(1, 78), std::string(78, ' '));
+  EXPECT_EQ(TextAttribute(), 0x1F);
+  EXPECT_EQ(CursorAt(), std::make_pair(0, 0));
+  // The key was taken: a second wait finds the script used up.
+  EXPECT_EQ(Run([] { ExtractEntry(1, false, false); }).exitCode, 255);
+}
+
+TEST_F(ExtractEntryTest, WithPathsWritesBelowTheCurrentDirectory) {
+  Load(BuildPack({{"sound/misc/chime.wav", "RIFF"}}));
+  fs::create_directories(Path("sound/misc"));
+  ASSERT_EQ(Run([] { ExtractEntry(1, true, true); }).exitCode, -1);
+  EXPECT_EQ(ReadHostFile("sound/misc/chime.wav"), "RIFF");
+}
+
+TEST_F(ExtractEntryTest, ANegativeSizeGivesAnEmptyFile) {
+  Load(Header("PACK", 12, 64) + Record("bad.bin", 12, -5));
+  ASSERT_EQ(Run([] { ExtractEntry(1, true, false); }).exitCode, -1);
+  EXPECT_TRUE(fs::exists(Path("bad.bin")));
+  EXPECT_EQ(ReadHostFile("bad.bin"), "");
+}
+
+TEST_F(ExtractEntryTest, AnEntryPastTheEndOfThePackIsAShortRead) {
+  for (int size : {71, 5000, 9000}) {  // the file holds 70 bytes from the offset
+    Load(Header("PACK", 12 + 6, 64) + "abcdef" + Record("long.bin", 12, size));
+    const Ended ended = Run([] { ExtractEntry(1, true, false); });
+    EXPECT_EQ(ended.exitCode, 100) << size;
+    EXPECT_EQ(ended.report.rfind("Runtime error 100 at ", 0), 0u) << ended.report;
+  }
+}
+
+TEST_F(ExtractEntryTest, UnsafeNamesAreRefusedWithAMessage) {
+  struct Case {
+    std::string name;
+    std::string message;
+  } const cases[] = {
+      {"C:x", " Not extracted: its name leads outside the current directory."},
+      {"../x", " Not extracted: its name leads outside the current directory."},
+      {"/tmp/x", " Not extracted: its name leads outside the current directory."},
+      {"a/../../x", " Not extracted: its name leads outside the current directory."},
+      {"a\\..\\..\\x", " Not extracted: its name leads outside the current directory."},
+      {"..", " Not extracted: its name leads outside the current directory."},
+      {"dir/", " Not extracted: its name holds no file name."},
+      {"a/b\\", " Not extracted: its name holds no file name."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(BuildPack({{c.name, "hostile"}}), "Enter");
+    fs::create_directory(Path("here"));
+    ASSERT_EQ(Run([] { platform::ChangeDirectory("here"); }).exitCode, -1);
+    ASSERT_EQ(Run([] { ExtractEntry(1, false, false); }).exitCode, -1);
+    EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "here"}));
+    EXPECT_EQ(Row(16).substr(1, c.message.size()), c.message);
+    EXPECT_EQ(Row(17).substr(1, 13), " Press a key!");
+    EXPECT_EQ(TextAttribute(), 0x1F);
+    fs::remove_all(Path("here"));
+  }
+}
+
+TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
+  auto counting = std::make_shared<machine::CountingFileSystem>();
+  hostFiles_ = counting;
+  const std::string big = Pattern(200000), small = Pattern(4072, 3);
+  Load(BuildPack({{"big.bin", big}, {"small.bin", small}}));
+  counting->Reset();
+  ASSERT_EQ(Run([] {
+              ExtractEntry(1, true, false);
+              ExtractEntry(2, true, false);
+            }).exitCode,
+            -1);
+  EXPECT_EQ(ReadHostFile("big.bin"), big);
+  EXPECT_EQ(ReadHostFile("small.bin"), small);
+  // 204072 bytes in 8 KiB host transfers: 25 each way, and a few more where
+  // an entry starts or ends inside a buffer; 4072 + 4072 one-byte requests
+  // would otherwise cost 8144 host calls on their own.
+  EXPECT_LE(counting->Calls(machine::HostCall::Read), 30u);
+  EXPECT_LE(counting->Calls(machine::HostCall::Write), 30u);
+}
