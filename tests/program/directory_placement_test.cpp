@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "loaded_pack_fixture.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
-#include "program_fixture.h"
 
 namespace {
 
-class DirectoryPlacementTest : public ProgramTest {
- protected:
-  void Load(const std::string& bytes) {
-    WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, "");
-    Directory = PackDirectory{};
-    ASSERT_EQ(Run([] {
-                OpenPack();
-                LoadDirectory();
-              }).exitCode,
-              -1);
-  }
-};
+class DirectoryPlacementTest : public LoadedPackTest {};
 
 }  // namespace
 

@@ -15,20 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EntryDirsTest : public LoadedPackTest {
- protected:
-  // Every path below the scratch directory, relative to it.
-  std::set<std::string> Tree() const {
-    std::set<std::string> paths;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) paths.insert(fs::relative(e.path(), dir_).string());
-    return paths;
-  }
-  std::string Current() {
-    std::string path;
-    EXPECT_EQ(Run([&] { path = platform::CurrentDirectory(); }).exitCode, -1);
-    return path;
-  }
-};
+class EntryDirsTest : public LoadedPackTest {};
 
 }  // namespace
 

@@ -28,14 +28,7 @@ std::string Progress(int copied, int size) {
   return "  " + std::to_string(copied) + " bytes of " + std::to_string(size) + " copied.";
 }
 
-class ExtractEntryTest : public LoadedPackTest {
- protected:
-  std::set<std::string> Tree() const {
-    std::set<std::string> paths;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) paths.insert(fs::relative(e.path(), dir_).string());
-    return paths;
-  }
-};
+class ExtractEntryTest : public LoadedPackTest {};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "pack_builder.h"
 #include "program_fixture.h"
@@ -138,14 +139,29 @@ TEST_F(MainScreen, KeysMoveThePageAndTheHighlight) {
 TEST_F(MainScreen, FunctionKeysBringTheWholeScreenBack) {
   MakePack(12);
   // F3, F4 and F8 ask questions; their tests cover the screen they leave.
-  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 F2 F5 F6 F7 F9 Esc");
+  // F1 waits for a key after extracting, F2 is answered no.
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 Enter F2 n F5 F6 F7 F9 Esc");
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  ASSERT_EQ(run.screens.size(), 9u);
-  for (size_t i = 2; i < 8; ++i) {
+  ASSERT_EQ(run.screens.size(), 11u);
+  for (size_t i : {3, 5, 6, 7, 8, 9}) {
     EXPECT_EQ(run.screens[i].rows, run.screens[1].rows) << i;
     EXPECT_EQ(run.screens[i].attrs, run.screens[1].attrs) << i;
   }
-  ExpectList(run.screens[7], 2, 5);
+  ExpectList(run.screens[9], 2, 5);
+  EXPECT_EQ(run.screens[2].rows[16].substr(1, 20), " Done!! Press a key!");
+  EXPECT_EQ(ReadHostFile("demo1.dem"), entries_[5].data);  // the highlighted sixth entry
+}
+
+TEST_F(MainScreen, F1OnAnEmptyPackDoesNothing) {
+  MakePack(0);
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "F1 Esc");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_EQ(run.screens.size(), 3u);
+  EXPECT_EQ(run.screens[1].rows, run.screens[0].rows);
+  EXPECT_EQ(run.screens[1].attrs, run.screens[0].attrs);
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.path().filename() != "screen.txt";
+  EXPECT_EQ(files, 1u);  // the pack alone
 }
 
 TEST_F(MainScreen, ShortPacksShowBlankRowsAndKeepTheHighlightOnEntries) {
