@@ -7,9 +7,9 @@
 
 class LoadDirectoryTest : public ProgramTest {
  protected:
-  Ended Load(const std::string& bytes) {
+  Ended Load(const std::string& bytes, const std::string& keys = "") {
     WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, "");
+    Boot({"test.pak"}, keys);
     Directory = PackDirectory{};
     return Run([] {
       OpenPack();

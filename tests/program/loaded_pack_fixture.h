@@ -1,28 +1,18 @@
 // A program test with a pack in its scratch directory, opened and loaded as
-// start-up does.
+// start-up does, and views of the scratch directory.
 #pragma once
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "load_directory_fixture.h"
 #include "platform/files.h"
 
-#include "pack/pack_directory.h"
-#include "program_fixture.h"
-
-class LoadedPackTest : public ProgramTest {
+class LoadedPackTest : public LoadDirectoryTest {
  protected:
-  // Writes bytes as test.pak, boots with that argument and key script, and
-  // loads the directory.
+  // Loads as start-up does, with this key script; the load must succeed.
   void Load(const std::string& bytes, const std::string& keys = "") {
-    WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, keys);
-    Directory = PackDirectory{};
-    ASSERT_EQ(Run([] {
-                OpenPack();
-                LoadDirectory();
-              }).exitCode,
-              -1);
+    ASSERT_EQ(LoadDirectoryTest::Load(bytes, keys).exitCode, -1);
   }
 
   // Every path below the scratch directory's `below`, relative to it.
