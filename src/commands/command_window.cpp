@@ -12,6 +12,13 @@ uint8_t WaitForYesNo() {
   }
 }
 
+void ShowAndWaitForKey(std::string_view text) {
+  WriteText(text);
+  NewLine();
+  FlushKeys();
+  ReadKeyChar();
+}
+
 void ShowDirectoryNotAtEnd() {
   WriteText(" In order to remove a file, the pak directory must be at the");
   NewLine();
@@ -20,8 +27,5 @@ void ShowDirectoryNotAtEnd() {
   WriteText(" option on the main menu.");
   NewLine();
   NewLine();
-  WriteText(" Press a key to continue...");
-  NewLine();
-  FlushKeys();
-  ReadKeyChar();
+  ShowAndWaitForKey(" Press a key to continue...");
 }

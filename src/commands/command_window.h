@@ -1,10 +1,14 @@
 // Texts and waits that several commands share in the command window.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 // Polls the keyboard until y, Y, n or N is read; every other key is read and
 // ignored, nothing is echoed. Returns 'Y' or 'N'.
 uint8_t WaitForYesNo();
+// Writes the text and a line end, drops keys typed ahead and waits for a
+// key, which is consumed.
+void ShowAndWaitForKey(std::string_view text);
 // The refusal of the commands that need the directory at the end of the
 // file; waits for any key after dropping those typed ahead.
 void ShowDirectoryNotAtEnd();

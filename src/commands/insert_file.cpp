@@ -28,10 +28,7 @@ void ShowNotice(std::string_view text) {
   WriteText(text);
   NewLine();
   NewLine();
-  WriteText(" Press a key...");
-  NewLine();
-  FlushKeys();
-  ReadKeyChar();
+  ShowAndWaitForKey(" Press a key...");
 }
 
 void CopyIntoPack(platform::FileHandle source, uint32_t size) {

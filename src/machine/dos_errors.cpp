@@ -21,6 +21,7 @@ uint16_t DosErrorFromHost(int hostError, uint16_t fault) {
     case ETXTBSY:
     case ENOTEMPTY: return kDosAccessDenied;
     case EBADF: return kDosInvalidHandle;
+    case EXDEV: return kDosNotSameDevice;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDosDiskWriteError;

@@ -12,8 +12,10 @@ inline constexpr uint16_t kDosAccessDenied = 5;
 inline constexpr uint16_t kDosInvalidHandle = 6;
 inline constexpr uint16_t kDosInvalidAccess = 12;
 inline constexpr uint16_t kDosInvalidDrive = 15;
+inline constexpr uint16_t kDosNotSameDevice = 17;
 inline constexpr uint16_t kDosWriteFault = 29;
 inline constexpr uint16_t kDosReadFault = 30;
+inline constexpr uint16_t kDosFileExists = 80;
 // The run-time library's "disk write error": buffered bytes that found the
 // disk full when they were flushed, reported by the call that flushed them.
 inline constexpr uint16_t kDosDiskWriteError = 101;

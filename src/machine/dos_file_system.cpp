@@ -62,7 +62,8 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool ca
   auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
   if (slot == handles_.end()) return kDosTooManyOpenFiles;
   int fd = -1;
-  if (int error = host_->Open(hostPath, how, fd)) return PathError(error, hostPath);
+  if (int error = host_->Open(hostPath, how, fd))
+    return how == HostOpen::CreateNew && error == EEXIST ? kDosFileExists : PathError(error, hostPath);
   HostFileInfo info;
   if (int error = host_->StatHandle(fd, info)) {
     host_->Close(fd);
@@ -89,16 +90,28 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
   return Admit(path, how, reads, writes, handle);
 }
 
-uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) {
+bool DosFileSystem::IsOpen(const HostFileInfo& info) const {
+  return std::any_of(handles_.begin(), handles_.end(),
+                     [&](const auto& open) { return open && open->HoldsFile(info.device, info.inode); });
+}
+
+uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& handle) {
   handle = 0;
   if (name.empty()) return kDosFileNotFound;
   std::string path;
   if (uint16_t error = Locate(name, path)) return error;
   HostFileInfo info;
   const int error = host_->Stat(path, info);
+  if (error == 0 && how == HostOpen::CreateNew) return kDosFileExists;
   if (error == 0 && (info.kind == HostKind::Directory || !info.ownerCanWrite)) return kDosAccessDenied;
   if (error != 0 && error != ENOENT) return PathError(error, path);
-  return Admit(path, HostOpen::Create, true, true, handle);
+  return Admit(path, how, true, true, handle);
+}
+
+uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) { return Make(name, HostOpen::Create, handle); }
+
+uint16_t DosFileSystem::CreateNew(std::string_view name, uint16_t& handle) {
+  return Make(name, HostOpen::CreateNew, handle);
 }
 
 uint16_t DosFileSystem::Close(uint16_t handle) {
@@ -171,6 +184,55 @@ uint16_t DosFileSystem::MakeDirectory(std::string_view path) {
   if (uint16_t error = Locate(path, hostPath)) return error;
   const int error = host_->MakeDirectory(hostPath);
   return error == 0 ? 0 : PathError(error, hostPath);
+}
+
+uint16_t DosFileSystem::Rename(std::string_view from, std::string_view to) {
+  if (from.empty()) return kDosFileNotFound;
+  if (to.empty()) return kDosPathNotFound;
+  std::string source, target;
+  if (uint16_t error = Locate(from, source)) return error;
+  if (uint16_t error = Locate(to, target)) return error;
+  HostFileInfo info;
+  if (int error = host_->Stat(source, info)) return PathError(error, source);
+  if (info.kind != HostKind::File || IsOpen(info)) return kDosAccessDenied;
+  HostFileInfo old;
+  const int error = host_->Stat(target, old);
+  if (error == 0 && (old.kind == HostKind::Directory || !old.ownerCanWrite || IsOpen(old))) return kDosAccessDenied;
+  if (error != 0 && error != ENOENT) return PathError(error, target);
+  const int renamed = host_->Rename(source, target);
+  return renamed == 0 ? 0 : PathError(renamed, target);
+}
+
+uint16_t DosFileSystem::Delete(std::string_view name) {
+  if (name.empty()) return kDosFileNotFound;
+  std::string path;
+  if (uint16_t error = Locate(name, path)) return error;
+  HostFileInfo info;
+  if (int error = host_->Stat(path, info)) return PathError(error, path);
+  if (info.kind == HostKind::Directory || !info.ownerCanWrite || IsOpen(info)) return kDosAccessDenied;
+  const int removed = host_->Remove(path);
+  return removed == 0 ? 0 : PathError(removed, path);
+}
+
+uint16_t DosFileSystem::NameIdentity(std::string_view name, uint64_t& device, uint64_t& inode) {
+  device = inode = 0;
+  if (name.empty()) return kDosFileNotFound;
+  std::string path;
+  if (uint16_t error = Locate(name, path)) return error;
+  HostFileInfo info;
+  if (int error = host_->Stat(path, info)) return PathError(error, path);
+  device = info.device;
+  inode = info.inode;
+  return 0;
+}
+
+uint16_t DosFileSystem::HandleIdentity(uint16_t handle, uint64_t& device, uint64_t& inode) {
+  device = inode = 0;
+  DosHandle* file = Use(handle);
+  if (file == nullptr) return kDosInvalidHandle;
+  device = file->Device();
+  inode = file->Inode();
+  return 0;
 }
 
 uint32_t DosFileSystem::FreeSpace() {

@@ -38,6 +38,9 @@ class DosFileSystem {
   uint16_t Open(std::string_view name, uint8_t access, uint16_t& handle);
   // Makes or empties a file, open for reading and writing.
   uint16_t Create(std::string_view name, uint16_t& handle);
+  // Makes a file only when no file of that name exists (80 when one does),
+  // open for reading and writing (INT 21h 5Bh).
+  uint16_t CreateNew(std::string_view name, uint16_t& handle);
   uint16_t Close(uint16_t handle);
   uint16_t Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done);
   uint16_t Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done);
@@ -52,6 +55,19 @@ class DosFileSystem {
   // An empty path changes nothing and succeeds.
   uint16_t ChangeDirectory(std::string_view path);
   uint16_t MakeDirectory(std::string_view path);
+  // INT 21h 56h: gives a file a new name, in any directory of the drive.
+  // Unlike DOS, an existing file of the new name is replaced, in one step,
+  // so that a finished file can take the place of an old one; a directory,
+  // a read-only file or an open file there is not replaced (5). An open or
+  // non-file source is 5 too.
+  uint16_t Rename(std::string_view from, std::string_view to);
+  // INT 21h 41h: removes a file; a directory, a read-only or an open file is 5.
+  uint16_t Delete(std::string_view name);
+  // Host identity (device, inode) of the file a name leads to, links
+  // followed, and of the file a handle has open: two names, or a name and a
+  // handle, mean the same file exactly when these agree.
+  uint16_t NameIdentity(std::string_view name, uint64_t& device, uint64_t& inode);
+  uint16_t HandleIdentity(uint16_t handle, uint64_t& device, uint64_t& inode);
   // Free bytes where the current directory lies, clamped; 0 when unknown.
   uint32_t FreeSpace();
 
@@ -72,6 +88,10 @@ class DosFileSystem {
   uint16_t Resolve(std::string_view name, HostLevels& levels) const;
   void EnterDirectory(HostLevels levels);
   uint16_t Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite, uint16_t& handle);
+  // Whether a handle has this file open.
+  bool IsOpen(const HostFileInfo& info) const;
+  // Create and CreateNew: a file that exists and may be replaced, or none.
+  uint16_t Make(std::string_view name, HostOpen how, uint16_t& handle);
 
   std::shared_ptr<HostFileSystem> host_;
   HostLevels current_;

@@ -46,7 +46,10 @@ class DosHandle {
   // them (when the other handle only reads). A flush error here is kept and
   // returned by this handle's next call.
   void Release(bool keepReadAhead);
-  bool SameFile(const DosHandle& other) const { return device_ == other.device_ && inode_ == other.inode_; }
+  bool SameFile(const DosHandle& other) const { return HoldsFile(other.device_, other.inode_); }
+  bool HoldsFile(uint64_t device, uint64_t inode) const { return device_ == device && inode_ == inode; }
+  uint64_t Device() const { return device_; }
+  uint64_t Inode() const { return inode_; }
 
  private:
   enum class Holds { Nothing, ReadAhead, WriteBehind };

@@ -55,6 +55,16 @@ int ForwardingFileSystem::MakeDirectory(const std::string& path) {
   return inner_->MakeDirectory(path);
 }
 
+int ForwardingFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (int error = Before(HostCall::Rename)) return error;
+  return inner_->Rename(from, to);
+}
+
+int ForwardingFileSystem::Remove(const std::string& path) {
+  if (int error = Before(HostCall::Remove)) return error;
+  return inner_->Remove(path);
+}
+
 int ForwardingFileSystem::FreeSpace(const std::string& path, uint64_t& bytes) {
   if (int error = Before(HostCall::FreeSpace)) return error;
   return inner_->FreeSpace(path, bytes);

@@ -12,9 +12,9 @@ namespace machine {
 
 enum class HostCall {
   Open, Read, Write, Seek, Truncate, Close, Sync, StatHandle, Stat,
-  MakeDirectory, FreeSpace, WorkingDirectory, ExecutablePath,
+  MakeDirectory, FreeSpace, WorkingDirectory, ExecutablePath, Rename, Remove,
 };
-inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::ExecutablePath) + 1;
+inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::Remove) + 1;
 
 // Passes every call to `inner`, asking Before() first: a non-zero errno from
 // it is returned instead of making the call (a closed handle is released
@@ -33,6 +33,8 @@ class ForwardingFileSystem : public HostFileSystem {
   int StatHandle(int fd, HostFileInfo& info) override;
   int Stat(const std::string& path, HostFileInfo& info) override;
   int MakeDirectory(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
   int FreeSpace(const std::string& path, uint64_t& bytes) override;
   int WorkingDirectory(std::string& path) override;
   int ExecutablePath(std::string& path) override;

@@ -39,6 +39,7 @@ class RealFileSystem final : public HostFileSystem {
       case HostOpen::Write: flags |= O_WRONLY; break;
       case HostOpen::ReadWrite: flags |= O_RDWR; break;
       case HostOpen::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case HostOpen::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
     fd = Retry([&] { return ::open(path.c_str(), flags, 0666); });
     return fd < 0 ? errno : 0;
@@ -84,6 +85,19 @@ class RealFileSystem final : public HostFileSystem {
   }
 
   int MakeDirectory(const std::string& path) override { return ::mkdir(path.c_str(), 0777) < 0 ? errno : 0; }
+
+  int Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) < 0) return errno;
+    const size_t slash = to.find_last_of('/');
+    const std::string directory = slash == 0 || slash == std::string::npos ? "/" : to.substr(0, slash);
+    const int fd = Retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return errno;
+    const int synced = Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0;
+    ::close(fd);
+    return synced;
+  }
+
+  int Remove(const std::string& path) override { return ::unlink(path.c_str()) < 0 ? errno : 0; }
 
   int FreeSpace(const std::string& path, uint64_t& bytes) override {
     struct statvfs vfs {};

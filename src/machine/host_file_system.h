@@ -10,8 +10,9 @@
 
 namespace machine {
 
-// How a host file is opened; Create makes or empties it, for reading and writing.
-enum class HostOpen { Read, Write, ReadWrite, Create };
+// How a host file is opened; Create makes or empties it, CreateNew makes it
+// only when no file of that name exists (EEXIST), both for reading and writing.
+enum class HostOpen { Read, Write, ReadWrite, Create, CreateNew };
 
 enum class HostKind { File, Directory, Other };
 
@@ -44,6 +45,11 @@ class HostFileSystem {
   virtual int StatHandle(int fd, HostFileInfo& info) = 0;
   virtual int Stat(const std::string& path, HostFileInfo& info) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;
+  // Gives `from` the name `to` in one step, replacing a file of that name,
+  // and makes the change durable (the directory of `to` is synced).
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Removes the name of a file.
+  virtual int Remove(const std::string& path) = 0;
   // Bytes free to an unprivileged user on the file system holding path.
   virtual int FreeSpace(const std::string& path, uint64_t& bytes) = 0;
   // The host process's current directory and its executable's path.

@@ -3,6 +3,8 @@
 #include "commands/extract_all.h"
 #include "commands/extract_entry.h"
 #include "commands/insert_file.h"
+#include "commands/pack_information.h"
+#include "commands/rebuild_pack.h"
 #include "commands/remove_entry.h"
 #include "commands/rename_entry.h"
 #include "main/main_screen.h"
@@ -97,6 +99,8 @@ void BrowseEntries() {
       if (scanCode == kF3 && onEntry) RemoveEntry(entry);
       if (scanCode == kF4) InsertFile();
       if (scanCode == kF5 && onEntry) ViewEntry(entry);
+      if (scanCode == kF6) PackInformation();
+      if (scanCode == kF7) RebuildPack();
       if (scanCode == kF8 && onEntry) RenameEntry(entry);
       if (scanCode == kF3) FitToCount(s, Directory.count);
       RedrawMainScreen(s.top, s.row);

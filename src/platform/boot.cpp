@@ -18,6 +18,7 @@ void BiosTimerHandler() { attached->BiosTimerTick(); }
 void AttachMachine(machine::Machine* m) {
   attached = m;
   SetBreakHandler(nullptr);
+  SetExitProcedure(nullptr);
   if (m == nullptr) return;
   m->SetVector(0x08, BiosTimerHandler);
   m->SetBreakAction(RunBreakAction);

@@ -12,6 +12,10 @@ uint16_t DosOpen(std::string_view name, uint8_t access, FileHandle& handle) {
 
 uint16_t DosCreate(std::string_view name, FileHandle& handle) { return EnterMachine().Dos().Create(name, handle); }
 
+uint16_t DosCreateNew(std::string_view name, FileHandle& handle) {
+  return EnterMachine().Dos().CreateNew(name, handle);
+}
+
 uint16_t DosClose(FileHandle handle) { return EnterMachine().Dos().Close(handle); }
 
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
@@ -37,6 +41,20 @@ uint16_t DosGetCurrentDirectory(std::string& path) { return EnterMachine().Dos()
 uint16_t DosChangeDirectory(std::string_view path) { return EnterMachine().Dos().ChangeDirectory(path); }
 
 uint16_t DosMakeDirectory(std::string_view path) { return EnterMachine().Dos().MakeDirectory(path); }
+
+uint16_t DosRename(std::string_view from, std::string_view to) { return EnterMachine().Dos().Rename(from, to); }
+
+uint16_t DosDelete(std::string_view name) { return EnterMachine().Dos().Delete(name); }
+
+uint16_t DosFileIdentity(std::string_view name, FileIdentity& identity) {
+  identity = {};
+  return EnterMachine().Dos().NameIdentity(name, identity.volume, identity.index);
+}
+
+uint16_t DosHandleIdentity(FileHandle handle, FileIdentity& identity) {
+  identity = {};
+  return EnterMachine().Dos().HandleIdentity(handle, identity.volume, identity.index);
+}
 
 uint32_t DosFreeSpace() { return EnterMachine().Dos().FreeSpace(); }
 

@@ -3,8 +3,8 @@
 // failure itself; everywhere else it uses the checked calls of files.h.
 //
 // Errors: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 6 invalid handle, 15 invalid drive, 29 write fault,
-// 30 read fault. Names are CP437; '\' and '/' both separate levels; drive C:
+// 5 access denied, 6 invalid handle, 15 invalid drive, 17 not the same
+// device, 29 write fault, 30 read fault, 80 file exists. Names are CP437; '\' and '/' both separate levels; drive C:
 // is the host's root and no other drive exists. Small reads and writes are
 // buffered; a write error shows at the latest on the next seek, truncate,
 // commit or close of the handle.
@@ -17,6 +17,15 @@ namespace platform {
 
 using FileHandle = uint16_t;
 
+// Which file on which volume a name or a handle means (INT 21h 71A6h's
+// volume serial number and file index): equal exactly for the same file,
+// however it is named (links included).
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // Access modes of an open of an existing file (AL of INT 21h 3Dh).
 inline constexpr uint8_t kReadOnly = 0;
 inline constexpr uint8_t kWriteOnly = 1;
@@ -27,6 +36,9 @@ inline constexpr uint8_t kReadWrite = 2;
 uint16_t DosOpen(std::string_view name, uint8_t access, FileHandle& handle);
 // Creates a file, or empties an existing one, open for reading and writing.
 uint16_t DosCreate(std::string_view name, FileHandle& handle);
+// Creates a file only when none of that name exists (80 when one does),
+// open for reading and writing (INT 21h 5Bh).
+uint16_t DosCreateNew(std::string_view name, FileHandle& handle);
 uint16_t DosClose(FileHandle handle);
 // Reads up to count bytes; `done` tells how many came (fewer at end of file).
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done);
@@ -46,6 +58,18 @@ uint16_t DosGetCurrentDirectory(std::string& path);
 // Changes the current directory (a leading "C:" also selects the drive).
 uint16_t DosChangeDirectory(std::string_view path);
 uint16_t DosMakeDirectory(std::string_view path);
+// Gives a file a new name, in any directory (INT 21h 56h). Unlike DOS, an
+// existing file of the new name is replaced in one step, and the change is
+// durable when this returns; a directory, a read-only file or an open file
+// there is not replaced (5). 2 or 3 when the old name is not there.
+uint16_t DosRename(std::string_view from, std::string_view to);
+// Removes a file (INT 21h 41h); a directory, a read-only file or an open
+// file is 5.
+uint16_t DosDelete(std::string_view name);
+// The identity of the file a name leads to (2 or 3 when there is none) and
+// of the file a handle has open.
+uint16_t DosFileIdentity(std::string_view name, FileIdentity& identity);
+uint16_t DosHandleIdentity(FileHandle handle, FileIdentity& identity);
 // Free bytes on the current drive, clamped to 2^31 - 1.
 uint32_t DosFreeSpace();
 

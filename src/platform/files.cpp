@@ -64,4 +64,14 @@ void ChangeDirectory(std::string_view path, Where where) { IoCheck(DosChangeDire
 
 void MakeDirectory(std::string_view path, Where where) { IoCheck(DosMakeDirectory(path), where); }
 
+void RenameFile(std::string_view from, std::string_view to, Where where) { IoCheck(DosRename(from, to), where); }
+
+void DeleteFile(std::string_view name, Where where) { IoCheck(DosDelete(name), where); }
+
+FileIdentity HandleIdentity(FileHandle handle, Where where) {
+  FileIdentity identity;
+  IoCheck(DosHandleIdentity(handle, identity), where);
+  return identity;
+}
+
 }  // namespace platform

@@ -27,5 +27,8 @@ void CommitFile(FileHandle handle, Where where = Where::current());
 std::string CurrentDirectory(Where where = Where::current());
 void ChangeDirectory(std::string_view path, Where where = Where::current());
 void MakeDirectory(std::string_view path, Where where = Where::current());
+void RenameFile(std::string_view from, std::string_view to, Where where = Where::current());
+void DeleteFile(std::string_view name, Where where = Where::current());
+FileIdentity HandleIdentity(FileHandle handle, Where where = Where::current());
 
 }  // namespace platform

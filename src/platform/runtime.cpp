@@ -22,6 +22,13 @@ uint16_t SegmentOf(std::string_view file) {
 }
 
 void (*breakHandler)() = nullptr;
+void (*exitProcedure)() = nullptr;
+
+void RunExitProcedure() {
+  void (*procedure)() = exitProcedure;
+  exitProcedure = nullptr;
+  if (procedure != nullptr) procedure();
+}
 
 }  // namespace
 
@@ -33,6 +40,7 @@ std::string RunErrorText(uint16_t code, std::source_location where) {
 }
 
 void RunError(uint16_t code, std::source_location where) {
+  RunExitProcedure();
   throw machine::ProgramEnd{code, RunErrorText(code, where)};
 }
 
@@ -50,9 +58,15 @@ void HeapRelease(void* block, uint32_t bytes) { CurrentMachine().Memory().Releas
 
 uint32_t HeapFree() { return CurrentMachine().Memory().Free(); }
 
-void Halt(int exitCode) { throw machine::ProgramEnd{exitCode, {}}; }
+void SetExitProcedure(void (*procedure)()) { exitProcedure = procedure; }
+
+void Halt(int exitCode) {
+  RunExitProcedure();
+  throw machine::ProgramEnd{exitCode, {}};
+}
 
 void HaltOnBreak() {
+  RunExitProcedure();
   machine::Machine& m = CurrentMachine();
   throw machine::ProgramEnd{255, m.Video().ModeSetSeen() ? kBreakText : ""};
 }

@@ -20,6 +20,12 @@ void IoCheck(uint16_t error, std::source_location where = std::source_location::
 // The text of the report, for tests and for RunError.
 std::string RunErrorText(uint16_t code, std::source_location where);
 
+// A procedure run once when the program ends, whichever way (run-time
+// error, Halt, Ctrl-Break), before the end is reported: the place to remove
+// a half-written work file. Null clears it. It must not end the program
+// itself; failures there are ignored, the program is ending anyway.
+void SetExitProcedure(void (*procedure)());
+
 // Ends the program with this exit code.
 [[noreturn]] void Halt(int exitCode);
 // Ends the program after Ctrl-Break: exit code 255; "^C" also reaches the

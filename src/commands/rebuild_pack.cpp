@@ -1,0 +1,183 @@
+#include "commands/rebuild_pack.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commands/command_window.h"
+#include "main/main_screen.h"
+#include "pack/directory_placement.h"
+#include "pack/pack_directory.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "toolkit/console.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+
+namespace {
+
+constexpr uint32_t kCopyBlock = 2048;
+constexpr uint16_t kDosFileExists = 80;
+constexpr int kWorkNames = 1000;
+
+// The copy being written, until it has the target's name. The exit
+// procedure removes it when the program ends before that.
+std::string WorkName;
+platform::FileHandle WorkFile = 0;
+
+void DropWorkFile() {
+  if (WorkFile != 0) platform::DosClose(WorkFile);
+  WorkFile = 0;
+  platform::DosDelete(WorkName);
+}
+
+// The directory part of a DOS name, with its separator ("" for the current one).
+std::string DirectoryOf(const std::string& name) {
+  const size_t separator = name.find_last_of("\\/");
+  if (separator != std::string::npos) return name.substr(0, separator + 1);
+  if (name.size() >= 2 && name[1] == ':') return name.substr(0, 2);
+  return {};
+}
+
+// Creates a file of an unused name beside the target; never touches an
+// existing file.
+void CreateWorkFile(const std::string& target) {
+  const std::string directory = DirectoryOf(target);
+  for (int n = 0;; ++n) {
+    const std::string candidate = directory + "JOX$" + std::to_string(n) + ".TMP";
+    platform::FileHandle handle = 0;
+    const uint16_t error = platform::DosCreateNew(candidate, handle);
+    if (error == kDosFileExists && n + 1 < kWorkNames) continue;
+    platform::IoCheck(error);
+    WorkName = candidate;
+    WorkFile = handle;
+    platform::SetExitProcedure(DropWorkFile);
+    return;
+  }
+}
+
+bool NamesOpenPack(const std::string& name) {
+  platform::FileIdentity target;
+  if (platform::DosFileIdentity(name, target) != 0) return false;
+  return target == platform::HandleIdentity(PackFile);
+}
+
+void WriteHeader(PackHeader header) {
+  uint8_t bytes[kHeaderBytes];
+  EncodeHeader(header, bytes);
+  platform::WriteFile(WorkFile, bytes, kHeaderBytes);
+}
+
+void CopyBytes(uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t byte = 0;
+    platform::ReadFile(PackFile, &byte, 1);
+    platform::WriteFile(WorkFile, &byte, 1);
+  }
+}
+
+// Whole blocks with a progress line, then the rest byte by byte.
+void CopyEntry(int32_t size) {
+  if (size <= 0) return;
+  const uint32_t bytes = static_cast<uint32_t>(size);
+  if (bytes <= kCopyBlock) {
+    CopyBytes(bytes);
+    return;
+  }
+  uint8_t block[kCopyBlock];
+  for (uint32_t k = 1; k <= bytes / kCopyBlock; ++k) {
+    platform::ReadFile(PackFile, block, kCopyBlock);
+    platform::WriteFile(WorkFile, block, kCopyBlock);
+    SetCursorPos(2, 19);
+    ClearToLineEnd();
+    WriteNumber(static_cast<int32_t>(k * kCopyBlock));
+    WriteText(" bytes of ");
+    WriteNumber(size);
+    WriteText(" copied.");
+  }
+  CopyBytes(bytes % kCopyBlock);
+}
+
+void WriteCopy(const std::string& target) {
+  CreateWorkFile(target);
+  WriteHeader(Directory.header);
+  ClearWindow();
+  const uint16_t count = Directory.count;
+  std::vector<PackEntry> records(Directory.entries.begin() + 1, Directory.entries.begin() + 1 + count);
+  for (uint16_t i = 1; i <= count; ++i) {
+    SetCursorPos(2, 17);
+    WriteText("Writing File ");
+    WriteNumber(i);
+    WriteText(" of ");
+    WriteNumber(count);
+    NewLine();
+    const PackEntry& entry = Directory.entries[i];
+    platform::SeekFile(PackFile, static_cast<uint32_t>(entry.offset));
+    records[i - 1u].offset = static_cast<int32_t>(platform::FilePosition(WorkFile));
+    CopyEntry(entry.size);
+  }
+  PackHeader header = Directory.header;
+  header.dirOffset = static_cast<int32_t>(platform::FilePosition(WorkFile));
+  std::vector<uint8_t> bytes(kRecordBytes * count);
+  for (uint16_t i = 0; i < count; ++i) EncodeEntry(records[i], &bytes[kRecordBytes * i]);
+  if (!bytes.empty()) platform::WriteFile(WorkFile, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  platform::SeekFile(WorkFile, 0);
+  WriteHeader(header);
+  platform::CommitFile(WorkFile);
+  platform::CloseFile(WorkFile);
+  WorkFile = 0;
+  platform::RenameFile(WorkName, target);
+  platform::SetExitProcedure(nullptr);
+}
+
+}  // namespace
+
+void RebuildPack() {
+  OpenCommandWindow();
+  if (static_cast<int32_t>(platform::DosFreeSpace()) < TrueSize()) {
+    WriteText(" Sorry: I have detected that there is not enough room on the");
+    NewLine();
+    WriteText(" current drive to write the pack. Please rectify the problem");
+    NewLine();
+    WriteText(" and try again.");
+    NewLine();
+    NewLine();
+    ShowAndWaitForKey(" Press a key...");
+    return;
+  }
+  if (static_cast<int32_t>(platform::FileLength(PackFile)) == TrueSize() && DirectoryAtEnd()) {
+    WriteText(" Rebuilding the Pack would not give any advantage at the moment.");
+    NewLine();
+    WriteText(" Do you wish to continue? (y/n)");
+    NewLine();
+    if (WaitForYesNo() == 'N') return;
+    NewLine();
+  }
+  WriteText(" This will completely rewrite the pack file to a different");
+  NewLine();
+  WriteText(" name. Is this okay for you?");
+  NewLine();
+  FlushKeys();
+  if (WaitForYesNo() == 'N') return;
+  NewLine();
+  WriteText(" Enter the new pack filename: ");
+  ShowCursor();
+  const std::string name = ReadLine();
+  HideCursor();
+  if (name.empty()) {
+    NewLine();
+    ShowAndWaitForKey(" No name given, so nothing was written. Press a key...");
+    return;
+  }
+  if (NamesOpenPack(name)) {
+    NewLine();
+    WriteText(" That is the open pack itself; a pack cannot be rebuilt onto itself.");
+    NewLine();
+    ShowAndWaitForKey(" Nothing was written. Press a key...");
+    return;
+  }
+  WriteCopy(name);
+  NewLine();
+  ShowAndWaitForKey(" All Done! Press a key...                      ");
+}
