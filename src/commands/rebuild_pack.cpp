@@ -58,8 +58,12 @@ void CreateWorkFile(const std::string& target) {
 }
 
 bool NamesOpenPack(const std::string& name) {
+  constexpr uint16_t kFileNotFound = 2;
+  constexpr uint16_t kPathNotFound = 3;
   platform::FileIdentity target;
-  if (platform::DosFileIdentity(name, target) != 0) return false;
+  const uint16_t error = platform::DosFileIdentity(name, target);
+  if (error == kFileNotFound || error == kPathNotFound) return false;
+  platform::IoCheck(error);
   return target == platform::HandleIdentity(PackFile);
 }
 
@@ -125,8 +129,10 @@ void WriteCopy(const std::string& target) {
   platform::SeekFile(WorkFile, 0);
   WriteHeader(header);
   platform::CommitFile(WorkFile);
-  platform::CloseFile(WorkFile);
+  // A failing close frees the handle all the same.
+  const platform::FileHandle written = WorkFile;
   WorkFile = 0;
+  platform::CloseFile(written);
   platform::RenameFile(WorkName, target);
   platform::SetExitProcedure(nullptr);
 }

@@ -67,6 +67,8 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool ca
   HostFileInfo info;
   if (int error = host_->StatHandle(fd, info)) {
     host_->Close(fd);
+    // A file made only now is not left behind by a failed create.
+    if (how == HostOpen::CreateNew) host_->Remove(hostPath);
     return DosErrorFromHost(error, kDosReadFault);
   }
   *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode);

@@ -7,9 +7,9 @@
 
 class LoadDirectoryTest : public ProgramTest {
  protected:
-  Ended Load(const std::string& bytes, const std::string& keys = "") {
-    WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, keys);
+  Ended Load(const std::string& bytes, const std::string& keys = "", const std::string& name = "test.pak") {
+    WriteHostFile(name, bytes);
+    Boot({name}, keys);
     Directory = PackDirectory{};
     return Run([] {
       OpenPack();

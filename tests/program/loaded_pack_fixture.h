@@ -11,8 +11,8 @@
 class LoadedPackTest : public LoadDirectoryTest {
  protected:
   // Loads as start-up does, with this key script; the load must succeed.
-  void Load(const std::string& bytes, const std::string& keys = "") {
-    ASSERT_EQ(LoadDirectoryTest::Load(bytes, keys).exitCode, -1);
+  void Load(const std::string& bytes, const std::string& keys = "", const std::string& name = "test.pak") {
+    ASSERT_EQ(LoadDirectoryTest::Load(bytes, keys, name).exitCode, -1);
   }
 
   // Every path below the scratch directory's `below`, relative to it.

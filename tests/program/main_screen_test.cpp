@@ -138,16 +138,16 @@ TEST_F(MainScreen, KeysMoveThePageAndTheHighlight) {
 
 TEST_F(MainScreen, FunctionKeysBringTheWholeScreenBack) {
   MakePack(12);
-  // F3, F4 and F8 ask questions; their tests cover the screen they leave.
+  // F3, F4, F6, F7 and F8 ask questions; their tests cover the screen they leave.
   // F1 waits for a key after extracting, F2 is answered no.
-  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 Enter F2 n F5 F6 F7 F9 Esc");
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down F1 Enter F2 n F5 F9 Esc");
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  ASSERT_EQ(run.screens.size(), 11u);
-  for (size_t i : {3, 5, 6, 7, 8, 9}) {
+  ASSERT_EQ(run.screens.size(), 9u);
+  for (size_t i : {3, 5, 6, 7}) {
     EXPECT_EQ(run.screens[i].rows, run.screens[1].rows) << i;
     EXPECT_EQ(run.screens[i].attrs, run.screens[1].attrs) << i;
   }
-  ExpectList(run.screens[9], 2, 5);
+  ExpectList(run.screens[7], 2, 5);
   EXPECT_EQ(run.screens[2].rows[16].substr(1, 20), " Done!! Press a key!");
   EXPECT_EQ(ReadHostFile("demo1.dem"), entries_[5].data);  // the highlighted sixth entry
 }

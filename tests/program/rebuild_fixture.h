@@ -1,0 +1,25 @@
+// The rebuild and the pack information run on a pack loaded and classified
+// as start-up leaves it.
+#pragma once
+#include <string>
+
+#include "loaded_pack_fixture.h"
+#include "pack/entry_types.h"
+#include "pack/file_open_mode.h"
+
+class PackCommandTest : public LoadedPackTest {
+ protected:
+  void Start(const std::string& bytes, const std::string& keys, const std::string& name = "test.pak") {
+    Load(bytes, keys, name);
+    ClassifyEntries();
+    FileOpenMode = platform::kReadOnly;
+  }
+
+  // A screen row as it should read: `text` from screen column `column`
+  // (1-based), blanks elsewhere.
+  static std::string Expected(int column, const std::string& text) {
+    std::string row(80, ' ');
+    row.replace(static_cast<size_t>(column - 1), text.size(), text);
+    return row.substr(0, 80);
+  }
+};

@@ -1,0 +1,80 @@
+// A rebuild of a pack that another tool wrote, with the real program.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pack_builder.h"
+#include "program_fixture.h"
+#include "run_jox.h"
+
+namespace {
+
+using RebuildSharedData = ProgramTest;
+
+int32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + i))) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+struct Entry {
+  std::string name;
+  std::string data;
+};
+
+// Every record's name and data, read straight from the file.
+std::vector<Entry> EntriesOf(const std::string& pack) {
+  std::vector<Entry> entries;
+  const size_t dirOffset = static_cast<size_t>(Le32(pack, 4));
+  const size_t count = static_cast<size_t>(Le32(pack, 8)) / 64;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = dirOffset + 64 * i;
+    const std::string name(pack.c_str() + at, strnlen(pack.c_str() + at, 56));
+    entries.push_back({name, pack.substr(static_cast<size_t>(Le32(pack, at + 56)), static_cast<size_t>(Le32(pack, at + 60)))});
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(RebuildSharedData, QuakespasmPakRebuildsIntoACompactCopyWithEveryEntry) {
+  const std::filesystem::path source = std::filesystem::path(JOX_SHARED_DATA) / "quakespasm.pak";
+  std::ifstream in(source, std::ios::binary);
+  const std::string original(std::istreambuf_iterator<char>(in), {});
+  WriteHostFile("quakespasm.pak", original);
+
+  const std::vector<Entry> entries = EntriesOf(original);
+  size_t trueSize = 12 + 64 * entries.size();
+  for (const Entry& e : entries) trueSize += e.data.size();
+  // A pack that is compact already brings the gain question first.
+  const bool compact = trueSize == original.size() && static_cast<size_t>(Le32(original, 4)) + 64 * entries.size() == original.size();
+  const JoxRun run = RunJoxBinary(dir_, "quakespasm.pak",
+                                  std::string(compact ? "F7 y" : "F7") + " +10 y \"new.pak\" Enter +10 x Esc");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(ReadHostFile("quakespasm.pak"), original);
+
+  const std::string rebuilt = ReadHostFile("new.pak");
+  EXPECT_EQ(rebuilt.size(), trueSize);
+  const std::vector<Entry> copied = EntriesOf(rebuilt);
+  ASSERT_EQ(copied.size(), entries.size());
+  size_t position = 12;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(copied[i].name, entries[i].name);
+    EXPECT_TRUE(copied[i].data == entries[i].data) << entries[i].name;
+    EXPECT_EQ(static_cast<size_t>(Le32(rebuilt, static_cast<size_t>(Le32(rebuilt, 4)) + 64 * i + 56)), position);
+    position += entries[i].data.size();
+  }
+  EXPECT_EQ(static_cast<size_t>(Le32(rebuilt, 4)), position);
+
+  // The copy opens in the program, which finds it compact.
+  const JoxRun again = RunJoxBinary(dir_, "new.pak", "F7 n Esc");
+  EXPECT_EQ(again.exitCode, 0) << again.out;
+  ASSERT_FALSE(again.screens.empty());
+  bool asked = false;
+  for (const Snapshot& s : again.screens)
+    for (const std::string& row : s.rows) asked |= row.find("would not give any advantage") != std::string::npos;
+  EXPECT_TRUE(asked);
+}
