@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "hosts/headless_host.h"
-#include "machine/host_file_system.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "platform/bios.h"
@@ -105,8 +104,6 @@ class ProgramTest : public ::testing::Test {
   machine::Machine& M() { return *machine_; }
 
   std::string dir_;
-  // The host file system under the next Boot (null: the real one).
-  std::shared_ptr<machine::HostFileSystem> hostFiles_;
   std::string programPath_ = JOX_BINARY;
   // The host file system under the next Boot (null: the real one).
   std::shared_ptr<machine::HostFileSystem> hostFiles_;
