@@ -15,8 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/terminal_cells.h"
-#include "hosts/terminal_screen.h"
+#include "file_terminal.h"
 #include "machine/vga.h"
 
 namespace {
@@ -54,36 +53,6 @@ machine::Frame MainScreen(int top) {
   f.cursorStart = 0x20;
   return f;
 }
-
-// ncurses drawing into a file of 80 x 25 cells, as the named terminal.
-struct FileTerminal {
-  std::FILE* out = std::tmpfile();
-  std::FILE* in = std::fopen("/dev/null", "r");
-  hosts::CursesScreen screen;
-  hosts::CellGrid shown;
-
-  explicit FileTerminal(const char* type) {
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    screen.Enter(type, out, in);
-  }
-  ~FileTerminal() {
-    screen.Leave();
-    std::fclose(out);
-    std::fclose(in);
-  }
-  // Bytes written for showing `frame` over what is shown now.
-  long Show(const machine::Frame& frame) {
-    std::fflush(out);
-    const long before = std::ftell(out);
-    hosts::CellGrid next = hosts::RenderFrame(frame, screen.Width(), screen.Height());
-    hosts::SendChanges(shown, next, screen);
-    screen.Update(next);
-    shown = std::move(next);
-    std::fflush(out);
-    return std::ftell(out) - before;
-  }
-};
 
 void BytesForOneScroll(benchmark::State& state, const char* type) {
   FileTerminal terminal(type);

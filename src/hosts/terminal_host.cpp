@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "hosts/console_text.h"
+#include "hosts/terminal_draw.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/terminal_screen.h"
 #include "hosts/terminal_wake.h"
@@ -188,16 +189,7 @@ class TerminalHost final : public Host, public machine::Frontend {
   }
 
   void Draw() {
-    if (!last_) return;
-    CellGrid next = RenderFrame(*last_, screen_.Width(), screen_.Height());
-    SendChanges(shown_, next, screen_);
-    if (screen_.TakeRepaint()) {
-      // Pairs were recycled while cells still showed them: send them all again.
-      SendChanges(CellGrid(), next, screen_);
-      screen_.TakeRepaint();
-    }
-    screen_.Update(next);
-    shown_ = std::move(next);
+    if (last_) DrawFrame(screen_, shown_, *last_);
   }
 
   void ReadKeys(machine::Machine& m) {

@@ -9,7 +9,7 @@ namespace machine {
 struct Frame {
   uint64_t serial = 0;   // grows by one per published frame
   uint64_t time = 0;     // machine time of the copy, ns
-  bool modeSet = false;  // the program has set a video mode (hosts go full screen)
+  bool modeSet = false;  // the program drives the screen: a mode set or a DAC write (hosts go full screen)
   uint8_t mode = 0x03;   // 03h text 80x25, 13h graphics 320x200x256
   // Text mode: 80x25 cells, character then attribute, as at B800:0000.
   std::array<uint8_t, 4000> text{};

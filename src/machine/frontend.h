@@ -19,8 +19,8 @@ class Frontend {
   // of work without either.
   virtual void Present(const Frame& frame) = 0;
 
-  // Console output written before the program's first video mode set
-  // (CP437 bytes; CR, LF and BEL included).
+  // Console output written before the program takes the screen (its first
+  // video mode set or DAC write; CP437 bytes, CR, LF and BEL included).
   virtual void Echo(std::string_view bytes) = 0;
 
   // The program wants a keystroke and the buffer is empty; `blocking` tells

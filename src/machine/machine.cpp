@@ -164,7 +164,7 @@ void Machine::EndByBreak() {
 }
 
 void Machine::Echo(std::string_view bytes) {
-  if (!vga_.ModeSetSeen() && frontend_ != nullptr) frontend_->Echo(bytes);
+  if (!vga_.ScreenTaken() && frontend_ != nullptr) frontend_->Echo(bytes);
 }
 
 Frame Machine::Snapshot() const {

@@ -101,7 +101,8 @@ class Machine {
   void EndByBreak();
   void SetBreakAction(std::function<void()> action) { breakAction_ = std::move(action); }
 
-  // Console output before the first mode set goes to the frontend's Echo.
+  // Console output goes to the frontend's Echo until the program takes the
+  // screen (its first mode set or DAC write).
   void Echo(std::string_view bytes);
 
   // Copies the video state into a frame and hands it to the frontend.

@@ -134,6 +134,7 @@ void Vga::WritePort(uint16_t port, uint8_t value) {
       dacLatch_[dacWritePhase_] = value & 0x3F;
       if (++dacWritePhase_ == 3) {
         std::copy(dacLatch_.begin(), dacLatch_.end(), dac_.begin() + 3 * dacWriteIndex_);
+        dacWritten_ = true;
         dacWritePhase_ = 0;
         ++dacWriteIndex_;
       }
@@ -152,7 +153,7 @@ uint64_t Vga::NextRetraceEdge(uint64_t t) {
 }
 
 void Vga::CopyTo(Frame& frame) const {
-  frame.modeSet = modeSetSeen_;
+  frame.modeSet = ScreenTaken();
   frame.mode = mode_;
   frame.text = text_;
   frame.pixels = pixels_;

@@ -29,7 +29,9 @@ class Vga {
   // the mode's default DAC, the cursor shape 06h,07h and position 0,0.
   void SetMode(uint8_t mode);
   uint8_t Mode() const { return mode_; }
-  bool ModeSetSeen() const { return modeSetSeen_; }
+  // The program drives the screen itself: it has set a video mode or
+  // written a DAC entry. Hosts then go full screen.
+  bool ScreenTaken() const { return modeSetSeen_ || dacWritten_; }
 
   uint8_t* Text() { return text_.data(); }
   uint8_t* Pixels() { return pixels_.data(); }
@@ -61,6 +63,7 @@ class Vga {
  private:
   uint8_t mode_ = 0x03;
   bool modeSetSeen_ = false;
+  bool dacWritten_ = false;
   std::array<uint8_t, 4000> text_{};
   std::array<uint8_t, 64000> pixels_{};
   std::array<uint8_t, 768> dac_{};

@@ -68,7 +68,7 @@ void Halt(int exitCode) {
 void HaltOnBreak() {
   RunExitProcedure();
   machine::Machine& m = CurrentMachine();
-  throw machine::ProgramEnd{255, m.Video().ModeSetSeen() ? kBreakText : ""};
+  throw machine::ProgramEnd{255, m.Video().ScreenTaken() ? kBreakText : ""};
 }
 
 void SetBreakHandler(void (*handler)()) { breakHandler = handler; }

@@ -114,3 +114,18 @@ TEST(VgaFrame, PowerOnScreenIsBlankAndNotYetTaken) {
 }
 
 }  // namespace
+
+TEST(VgaFrame, ADacWriteTakesTheScreen) {
+  Vga vga;
+  vga.WritePort(0x3C7, 3);
+  EXPECT_FALSE(vga.ScreenTaken());  // reading the DAC does not
+  vga.WritePort(0x3C8, 7);
+  vga.WritePort(0x3C9, 1);
+  vga.WritePort(0x3C9, 2);
+  EXPECT_FALSE(vga.ScreenTaken());
+  vga.WritePort(0x3C9, 3);
+  machine::Frame frame;
+  vga.CopyTo(frame);
+  EXPECT_TRUE(frame.modeSet);
+  EXPECT_EQ(frame.mode, 0x03);
+}
