@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "file_terminal.h"
+#include "pty_program.h"
 #include "machine/vga.h"
 
 namespace {
@@ -84,58 +85,19 @@ BENCHMARK_CAPTURE(BytesForOneScroll, Palette256, "xterm-256color");
 BENCHMARK_CAPTURE(BytesForFullRedraw, Direct, "xterm-direct");
 BENCHMARK_CAPTURE(BytesForFullRedraw, Palette256, "xterm-256color");
 
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string field;
-  // utime and stime are fields 14 and 15; the name in field 2 has no blanks here.
-  for (int i = 1; i <= 13; ++i) stat >> field;
-  long user = 0, system = 0;
-  stat >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Reads what the program writes to the pty until `text` shows or time runs out.
-bool ReadUntil(int master, const std::string& text, std::chrono::seconds limit) {
-  std::string seen;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  char buffer[4096];
-  while (std::chrono::steady_clock::now() < deadline) {
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    seen.append(buffer, static_cast<size_t>(n));
-    if (seen.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 void IdleCpuWhileTheBrowserWaits(benchmark::State& state) {
-  const fs::path pack = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
-  const fs::path dir = fs::temp_directory_path() / ("jox-bench-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(pack, dir / "idle.pak", fs::copy_options::overwrite_existing);
-  fs::permissions(dir / "idle.pak", fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path dir = DemoDirectory("jox-bench", false);
   for (auto _ : state) {
-    winsize size{25, 80, 0, 0};
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm-256color", 1);
-      execl(JOX_BINARY, JOX_BINARY, "idle.pak", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (!ReadUntil(master, "ESC=Quit", std::chrono::seconds(10))) {
+    PtyProgram jox(dir, "demo.pak", 80, 25, "xterm-256color");
+    if (!jox.ReadUntil("ESC=Quit", std::chrono::seconds(10))) {
       state.SkipWithError("the main screen did not appear");
     } else {
       // Let the program settle into its key wait, then watch it for 10 s.
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      const double before = CpuSeconds(pid);
+      const double before = jox.CpuSeconds();
       std::this_thread::sleep_for(std::chrono::seconds(10));
-      state.counters["cpu_seconds"] = CpuSeconds(pid) - before;
+      state.counters["cpu_seconds"] = jox.CpuSeconds() - before;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    close(master);
   }
   fs::remove_all(dir);
 }

@@ -3,7 +3,8 @@
 // in virtual time from the real TitleScreen on the demo's jox.pcx), drawn
 // as the host draws them into ncurses writing to a file. Reports frames per
 // second the drawing can keep up with (the program publishes 70) and the
-// bytes each frame sends, at 80x25 and 200x60 cells.
+// bytes each frame sends, at 80x25 and 200x60 cells; then the same from the
+// real program in a pty.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "file_terminal.h"
+#include "pty_program.h"
 #include "hosts/headless_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
@@ -78,12 +80,47 @@ void DrawTitle(benchmark::State& state, const char* type, Part part) {
   state.counters["frames"] = static_cast<double>(frames.size());
 }
 
+// The real program in a pty: bytes per second the terminal host sends while
+// the title ripples, and its CPU share. Dividing by the bytes of one ripple
+// frame drawn the same way gives the frames per second it sustains.
+void TitleInAPty(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0)), lines = static_cast<int>(state.range(1));
+  const std::vector<machine::Frame>& all = TitleFrames();
+  long rippleBytes = 0;
+  {
+    FileTerminal terminal("xterm-direct", columns, lines);
+    terminal.Show(all[64]);
+    for (auto f = all.begin() + 65; f != all.end() - 64; ++f) rippleBytes += terminal.Show(*f);
+  }
+  const double bytesPerFrame = static_cast<double>(rippleBytes) / static_cast<double>(all.size() - 65 - 64);
+  const std::filesystem::path dir = DemoDirectory("jox-title-bench", true);
+  for (auto _ : state) {
+    PtyProgram jox(dir, "demo.pak", columns, lines, "xterm-256color", "truecolor");
+    if (!jox.ReadUntil("\u2580", std::chrono::seconds(10))) {
+      state.SkipWithError("the title did not appear");
+      break;
+    }
+    jox.ReadFor(std::chrono::milliseconds(1200));  // the fade in
+    const double cpuBefore = jox.CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const long bytes = jox.ReadFor(std::chrono::milliseconds(3000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = jox.CpuSeconds() - cpuBefore;
+    state.counters["bytes_per_second"] = static_cast<double>(bytes) / seconds;
+    state.counters["bytes_per_frame"] = bytesPerFrame;
+    state.counters["fps"] = static_cast<double>(bytes) / seconds / bytesPerFrame;
+    state.counters["cpu_share"] = cpu / seconds;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) { b->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond); }
 
 BENCHMARK_CAPTURE(DrawTitle, RippleDirect, "xterm-direct", Part::Ripple)->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawTitle, Ripple256, "xterm-256color", Part::Ripple)->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawTitle, FadeInDirect, "xterm-direct", Part::FadeIn)->Apply(Sizes);
 BENCHMARK_CAPTURE(DrawTitle, FadeIn256, "xterm-256color", Part::FadeIn)->Apply(Sizes);
+BENCHMARK(TitleInAPty)->Args({80, 25})->Args({200, 60})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(DrawTitle, FadeOutDirect, "xterm-direct", Part::FadeOut)->Apply(Sizes);
 
 }  // namespace
