@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data
-          googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term imagemagick)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term imagemagick
+          libsdl2-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,14 @@
 #include "hosts/headless_host.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "hosts/audio_render.h"
 #include "hosts/console_text.h"
 #include "hosts/key_script.h"
+#include "hosts/wav_file.h"
 #include "machine/cp437.h"
 
 namespace hosts {
@@ -18,12 +22,13 @@ void AppendHex(std::string& out, uint8_t byte) {
 
 class HeadlessHost final : public Host, public machine::Frontend {
  public:
-  HeadlessHost(std::vector<ScriptedKey> keys, const std::string& screenPath, std::FILE* echo)
-      : keys_(std::move(keys)), echo_(echo) {
-    if (!screenPath.empty()) {
-      screen_ = std::fopen(screenPath.c_str(), "wb");
-      if (screen_ == nullptr) throw std::runtime_error("cannot create the screen file " + screenPath);
+  HeadlessHost(std::vector<ScriptedKey> keys, const HeadlessOptions& options)
+      : keys_(std::move(keys)), echo_(options.echo) {
+    if (!options.screenPath.empty()) {
+      screen_ = std::fopen(options.screenPath.c_str(), "wb");
+      if (screen_ == nullptr) throw std::runtime_error("cannot create the screen file " + options.screenPath);
     }
+    if (!options.audioPath.empty()) audio_.emplace(options.audioPath);
   }
   ~HeadlessHost() override {
     if (screen_ != nullptr) std::fclose(screen_);
@@ -31,13 +36,19 @@ class HeadlessHost final : public Host, public machine::Frontend {
 
   machine::TimeMode Time() const override { return machine::TimeMode::Virtual; }
   machine::Frontend& Front() override { return *this; }
+  bool PlaysAudio() const override { return audio_.has_value(); }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
+    if (audio_) m.Audio().Listen([this, &m] { DrainAudio(m, false); });
     PressTypedAhead(m);
     program();
     Snap(m, "end");
     if (echo_ != nullptr) std::fflush(echo_);
     if (screen_ != nullptr) std::fflush(screen_);
+    if (audio_) {
+      DrainAudio(m, true);
+      if (!audio_->Finish()) std::fprintf(stderr, "jox: writing the audio file %s failed\n", audio_->Path().c_str());
+    }
   }
 
   void Present(const machine::Frame&) override {}
@@ -80,6 +91,23 @@ class HeadlessHost final : public Host, public machine::Frontend {
       m.Keys().Push(key.keystroke);
   }
 
+  // Writes the samples that the events taken so far settle: up to the last
+  // event's clock, or at the end up to the machine's time.
+  void DrainAudio(machine::Machine& m, bool atEnd) {
+    events_.clear();
+    m.Audio().Take(events_);
+    renderer_.Add(events_);
+    uint64_t until = atEnd ? machine::Pit::ClocksAt(m.Time().Now()) : 0;
+    if (!atEnd && !events_.empty()) until = events_.back().clock;
+    const uint64_t end = AudioRenderer::FirstSampleAt(until);
+    std::vector<uint8_t> samples;
+    while (renderer_.Position() < end) {
+      samples.resize(static_cast<size_t>(std::min<uint64_t>(end - renderer_.Position(), 65536)));
+      renderer_.Render(samples.data(), samples.size());
+      audio_->Append(samples.data(), samples.size());
+    }
+  }
+
   void Snap(machine::Machine& m, const std::string& name) {
     if (screen_ == nullptr) return;
     std::string text = FormatSnapshot(m.Snapshot(), ++snapshots_, name);
@@ -94,6 +122,9 @@ class HeadlessHost final : public Host, public machine::Frontend {
   std::FILE* echo_;
   std::FILE* screen_ = nullptr;
   uint64_t snapshots_ = 0;
+  std::optional<WavFileWriter> audio_;
+  AudioRenderer renderer_;
+  std::vector<machine::AudioEvent> events_;
 };
 
 }  // namespace
@@ -126,7 +157,7 @@ std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const s
 }
 
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options) {
-  return std::make_unique<HeadlessHost>(ParseKeyScript(options.keys), options.screenPath, options.echo);
+  return std::make_unique<HeadlessHost>(ParseKeyScript(options.keys), options);
 }
 
 }  // namespace hosts

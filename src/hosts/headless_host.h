@@ -13,10 +13,11 @@ struct HeadlessOptions {
   std::string keys;        // JOX_KEYS
   std::string screenPath;  // JOX_SCREEN; empty: no snapshots
   std::FILE* echo = stdout;  // where console output before the first mode set goes
+  std::string audioPath = {};  // JOX_AUDIO_OUT; empty: no audio file
 };
 
 // Throws std::invalid_argument for a key script it cannot read, and
-// std::runtime_error when the snapshot file cannot be created.
+// std::runtime_error when the snapshot or audio file cannot be created.
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options);
 
 // One snapshot of the screen in the JOX_SCREEN format, without a trailing

@@ -12,6 +12,9 @@ class Host {
   virtual ~Host() = default;
   virtual machine::TimeMode Time() const = 0;
   virtual machine::Frontend& Front() = 0;
+  // Whether what the machine plays reaches a person or a file (decides
+  // whether the machine gets a Sound Blaster by default).
+  virtual bool PlaysAudio() const = 0;
   // Runs `program` on the CPU thread while the host shows the machine and
   // feeds it keys; returns once the program has ended and the user's screen
   // is back as it was.

@@ -11,6 +11,7 @@
 #include "hosts/headless_host.h"
 #include "hosts/terminal_host.h"
 #include "main/jox.h"
+#include "machine/blaster_setting.h"
 #include "machine/program_end.h"
 #include "platform/boot.h"
 
@@ -34,7 +35,7 @@ std::string ExecutablePath() {
 std::unique_ptr<hosts::Host> ChooseHost() {
   std::string kind = Env("JOX_HOST");
   if (kind.empty()) kind = (isatty(0) && isatty(1)) ? "terminal" : "headless";
-  if (kind == "headless") return hosts::MakeHeadlessHost({Env("JOX_KEYS"), Env("JOX_SCREEN"), stdout});
+  if (kind == "headless") return hosts::MakeHeadlessHost({Env("JOX_KEYS"), Env("JOX_SCREEN"), stdout, Env("JOX_AUDIO_OUT")});
   if (kind == "terminal") return hosts::MakeTerminalHost();
   throw std::invalid_argument("JOX_HOST must be terminal or headless, not '" + kind + "'");
 }
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" + memory + "'");
       config.conventionalMemory = static_cast<uint32_t>(bytes);
     }
+    config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jox: %s\n", e.what());
     return kUsageExit;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "hosts/console_text.h"
+#include "hosts/sdl_audio.h"
 #include "hosts/terminal_draw.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/terminal_screen.h"
@@ -53,12 +54,16 @@ struct Delivery {
 
 class TerminalHost final : public Host, public machine::Frontend {
  public:
+  explicit TerminalHost(std::unique_ptr<SdlAudio> audio) : audio_(std::move(audio)) {}
+
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
   machine::Frontend& Front() override { return *this; }
+  bool PlaysAudio() const override { return audio_ != nullptr; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
     UseUtf8Locale();
     wake_.CatchSignals();
+    if (audio_) audio_->Start(m);
     std::exception_ptr failure;
     std::thread cpu = StartCpuThread(program, failure);
     try {
@@ -72,6 +77,7 @@ class TerminalHost final : public Host, public machine::Frontend {
       WaitForEnd();
     }
     cpu.join();
+    if (audio_) audio_->Stop();
     screen_.Leave();
     wake_.Release();
     std::fflush(stdout);
@@ -212,6 +218,7 @@ class TerminalHost final : public Host, public machine::Frontend {
     }
   }
 
+  std::unique_ptr<SdlAudio> audio_;
   WakePipe wake_;
   Mailbox mailbox_;
   PendingKeys pending_;
@@ -222,6 +229,11 @@ class TerminalHost final : public Host, public machine::Frontend {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost() { return std::make_unique<TerminalHost>(); }
+std::unique_ptr<Host> MakeTerminalHost() {
+  std::string problem;
+  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(problem);
+  if (!audio) std::fprintf(stderr, "jox: no audio output (%s): sound is not played\n", problem.c_str());
+  return std::make_unique<TerminalHost>(std::move(audio));
+}
 
 }  // namespace hosts

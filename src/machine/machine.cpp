@@ -9,14 +9,26 @@
 namespace machine {
 namespace {
 constexpr uint64_t kPublishEveryNs = 15 * kNsPerMs;
-}
+constexpr uint16_t kInputStatusPort = 0x3DA;
+}  // namespace
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)),
       clock_(config_.time),
+      speaker_(pit_, audio_),
       heap_(config_.conventionalMemory),
       dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
-                                           config_.startDirectory)) {}
+                                           config_.startDirectory)) {
+  pic_.Attach(bus_);
+  pit_.Attach(bus_);
+  speaker_.Attach(bus_);
+  vga_.Attach(bus_);
+  bus_.Attach(kInputStatusPort, kInputStatusPort, {[this](uint16_t, uint64_t) { return ReadInputStatus(); }, {}});
+  if (config_.soundBlasterBase) {
+    dsp_ = std::make_unique<SoundBlasterDsp>(*config_.soundBlasterBase, audio_);
+    dsp_->Attach(bus_);
+  }
+}
 
 Machine::~Machine() = default;
 
@@ -62,27 +74,14 @@ void Machine::BiosTimerTick() {
 }
 
 uint8_t Machine::In(uint16_t port) {
-  if (port == 0x3DA) return ReadInputStatus();
-  SafePoint();
-  if (pic_.OwnsPort(port)) return pic_.ReadPort(port);
-  if (pit_.OwnsPort(port)) return pit_.ReadPort(port);
-  if (speaker_.OwnsPort(port)) return speaker_.ReadPort();
-  if (vga_.OwnsPort(port)) return vga_.ReadPort(port);
-  return 0xFF;
+  // The input status port is a safe point of its own (its polling rule).
+  if (port != kInputStatusPort) SafePoint();
+  return bus_.In(port, Now());
 }
 
 void Machine::Out(uint16_t port, uint8_t value) {
   SafePoint();
-  if (pic_.OwnsPort(port)) {
-    pic_.WritePort(port, value);
-  } else if (pit_.OwnsPort(port)) {
-    pit_.WritePort(port, value, Now());
-    if (port == 0x42) speaker_.Channel2Changed(pit_.Channel2Count(), Now());
-  } else if (speaker_.OwnsPort(port)) {
-    speaker_.WritePort(value, pit_.Channel2Count(), Now());
-  } else if (vga_.OwnsPort(port)) {
-    vga_.WritePort(port, value);
-  }
+  bus_.Out(port, value, Now());
 }
 
 // Bit 3: vertical retrace. A program polls this port in a loop; when a read

@@ -3,7 +3,8 @@
 // port bus and the interrupt controller, in machine time.
 //
 // Port map:  20h-21h PIC   40h-43h PIT   61h speaker gate   3C7h-3C9h DAC
-//            3DAh VGA input status   any other port reads FFh
+//            3DAh VGA input status   base+6/Ah/Ch/Eh Sound Blaster DSP, if any
+//            any other port reads FFh (nothing answers it on the bus)
 //
 // Everything but the keyboard's host side runs on the CPU thread. Each
 // platform call enters through SafePoint(), where due timer interrupts are
@@ -13,9 +14,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "machine/audio_stream.h"
 #include "machine/clock.h"
 #include "machine/frame.h"
 #include "machine/frontend.h"
@@ -23,6 +26,8 @@
 #include "machine/keyboard.h"
 #include "machine/pic.h"
 #include "machine/pit.h"
+#include "machine/port_bus.h"
+#include "machine/sound_blaster_dsp.h"
 #include "machine/speaker.h"
 #include "machine/vga.h"
 
@@ -44,6 +49,8 @@ struct MachineConfig {
   std::vector<std::string> arguments;
   // The host file system under the DOS layer (null: the real one).
   std::shared_ptr<HostFileSystem> hostFiles;
+  // Port base of the Sound Blaster's DSP (none: no card).
+  std::optional<uint16_t> soundBlasterBase;
 };
 
 class Machine {
@@ -60,6 +67,10 @@ class Machine {
   Pit& Timer() { return pit_; }
   Pic& Interrupts() { return pic_; }
   Speaker& Beeper() { return speaker_; }
+  // The card, or null when the machine has none.
+  SoundBlasterDsp* SoundBlaster() { return dsp_.get(); }
+  PortBus& Bus() { return bus_; }
+  AudioStream& Audio() { return audio_; }
   Heap& Memory() { return heap_; }
   DosFileSystem& Dos() { return *dos_; }
 
@@ -71,7 +82,7 @@ class Machine {
   // In(), TestKey() and ReadKey() are safe points of their own.
   void SafePoint();
 
-  // Port bus.
+  // Port access through the bus.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
 
@@ -118,11 +129,14 @@ class Machine {
 
   MachineConfig config_;
   Clock clock_;
+  PortBus bus_;
+  AudioStream audio_;
   Vga vga_;
   Keyboard keyboard_;
   Pit pit_;
   Pic pic_;
   Speaker speaker_;
+  std::unique_ptr<SoundBlasterDsp> dsp_;
   Heap heap_;
   std::unique_ptr<DosFileSystem> dos_;
   Frontend* frontend_ = nullptr;

@@ -8,11 +8,18 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/port_bus.h"
+
 namespace machine {
 
 class Pic {
  public:
-  bool OwnsPort(uint16_t port) const { return port == 0x20 || port == 0x21; }
+  // Answers ports 20h-21h.
+  void Attach(PortBus& bus) {
+    bus.Attach(0x20, 0x21,
+               {[this](uint16_t port, uint64_t) { return ReadPort(port); },
+                [this](uint16_t port, uint8_t value, uint64_t) { WritePort(port, value); }});
+  }
   uint8_t ReadPort(uint16_t port) const { return port == 0x21 ? mask_ : 0x00; }
   void WritePort(uint16_t port, uint8_t value) {
     if (port == 0x20 && value == 0x20) inService_ = false;

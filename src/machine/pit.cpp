@@ -13,6 +13,12 @@ uint64_t Pit::NsAt(uint64_t clocks) {
   return clocks / kPitHz * kNsPerSecond + (clocks % kPitHz * kNsPerSecond + kPitHz - 1) / kPitHz;
 }
 
+void Pit::Attach(PortBus& bus) {
+  bus.Attach(0x40, 0x43,
+             {[this](uint16_t port, uint64_t) { return ReadPort(port); },
+              [this](uint16_t port, uint8_t value, uint64_t now) { WritePort(port, value, now); }});
+}
+
 uint8_t Pit::ReadPort(uint16_t) { return 0xFF; }
 
 void Pit::WritePort(uint16_t port, uint8_t value, uint64_t now) {
@@ -50,6 +56,7 @@ void Pit::WritePort(uint16_t port, uint8_t value, uint64_t now) {
     tickClock_ = ClocksAt(now) + newCount;
     nextTick_ = NsAt(tickClock_);
   }
+  if (channel == 2 && channel2Changed_) channel2Changed_(now);
 }
 
 void Pit::AdvanceTick() {

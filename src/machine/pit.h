@@ -7,6 +7,9 @@
 // moment its high byte is written.
 #pragma once
 #include <cstdint>
+#include <functional>
+
+#include "machine/port_bus.h"
 
 namespace machine {
 
@@ -14,7 +17,8 @@ inline constexpr uint64_t kPitHz = 1193181;
 
 class Pit {
  public:
-  bool OwnsPort(uint16_t port) const { return port >= 0x40 && port <= 0x43; }
+  // Answers ports 40h-43h.
+  void Attach(PortBus& bus);
   uint8_t ReadPort(uint16_t port);
   void WritePort(uint16_t port, uint8_t value, uint64_t now);
 
@@ -25,6 +29,8 @@ class Pit {
 
   // Channel 2 count (speaker pitch).
   uint32_t Channel2Count() const { return count_[2]; }
+  // Called with the time whenever channel 2 gets a new count.
+  void OnChannel2Change(std::function<void(uint64_t now)> changed) { channel2Changed_ = std::move(changed); }
 
   // Machine time in timer input clocks, and the reverse.
   static uint64_t ClocksAt(uint64_t ns);
@@ -37,6 +43,7 @@ class Pit {
   uint8_t lowByte_[3] = {0, 0, 0};
   uint64_t tickClock_ = 65536;  // timer clock of channel 0's next tick
   uint64_t nextTick_ = NsAt(65536);
+  std::function<void(uint64_t now)> channel2Changed_;
 };
 
 }  // namespace machine

@@ -1,21 +1,26 @@
 #include "machine/speaker.h"
 
-#include "machine/pit.h"
-
 namespace machine {
 
-void Speaker::WritePort(uint8_t value, uint32_t channel2Count, uint64_t now) {
-  port61_ = value;
-  Update(channel2Count, now);
+void Speaker::Attach(PortBus& bus) {
+  bus.Attach(0x61, 0x61,
+             {[this](uint16_t, uint64_t) { return ReadPort(); },
+              [this](uint16_t, uint8_t value, uint64_t now) { WritePort(value, now); }});
+  pit_.OnChannel2Change([this](uint64_t now) { Channel2Changed(now); });
 }
 
-void Speaker::Channel2Changed(uint32_t channel2Count, uint64_t now) { Update(channel2Count, now); }
+void Speaker::WritePort(uint8_t value, uint64_t now) {
+  port61_ = value;
+  Update(now);
+}
 
-void Speaker::Update(uint32_t channel2Count, uint64_t now) {
-  uint32_t hz = ((port61_ & 3) == 3 && channel2Count != 0) ? static_cast<uint32_t>(kPitHz / channel2Count) : 0;
-  if (hz == hz_) return;
-  hz_ = hz;
-  if (changes_.size() < 100000) changes_.push_back({now, hz});
+void Speaker::Channel2Changed(uint64_t now) { Update(now); }
+
+void Speaker::Update(uint64_t now) {
+  const uint32_t count = (port61_ & 3) == 3 ? pit_.Channel2Count() : 0;
+  if (count == count_) return;
+  count_ = count;
+  audio_.Write(Pit::ClocksAt(now), AudioSignal::SpeakerCount, count);
 }
 
 }  // namespace machine

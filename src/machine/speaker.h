@@ -1,33 +1,35 @@
 // Port 61h: bit 0 gates timer channel 2, bit 1 drives the speaker with it.
-// The speaker sounds channel 2's square wave while both bits are set.
+// The speaker sounds channel 2's square wave while both bits are set; each
+// change of what it sounds goes into the audio stream.
 #pragma once
 #include <cstdint>
-#include <vector>
+
+#include "machine/audio_stream.h"
+#include "machine/pit.h"
+#include "machine/port_bus.h"
 
 namespace machine {
 
-struct ToneChange {
-  uint64_t time;   // machine time, ns
-  uint32_t hz;     // 0 = silent
-};
-
 class Speaker {
  public:
-  bool OwnsPort(uint16_t port) const { return port == 0x61; }
-  uint8_t ReadPort() const { return port61_; }
-  void WritePort(uint8_t value, uint32_t channel2Count, uint64_t now);
-  // Channel 2 was reprogrammed: the pitch follows while the gate is open.
-  void Channel2Changed(uint32_t channel2Count, uint64_t now);
+  Speaker(Pit& pit, AudioStream& audio) : pit_(pit), audio_(audio) {}
+  // Answers port 61h, and follows channel 2 as it is reprogrammed.
+  void Attach(PortBus& bus);
 
-  uint32_t ToneHz() const { return hz_; }
-  // Every change of tone since power-on, oldest first, for the audio output.
-  const std::vector<ToneChange>& Changes() const { return changes_; }
+  uint8_t ReadPort() const { return port61_; }
+  void WritePort(uint8_t value, uint64_t now);
+  // Channel 2 was reprogrammed: the pitch follows while the gate is open.
+  void Channel2Changed(uint64_t now);
+
+  // The pitch sounding now, 0 when silent.
+  uint32_t ToneHz() const { return count_ == 0 ? 0 : static_cast<uint32_t>(kPitHz / count_); }
 
  private:
-  void Update(uint32_t channel2Count, uint64_t now);
+  void Update(uint64_t now);
+  Pit& pit_;
+  AudioStream& audio_;
   uint8_t port61_ = 0x00;
-  uint32_t hz_ = 0;
-  std::vector<ToneChange> changes_;
+  uint32_t count_ = 0;  // channel 2's count while sounding, 0 silent
 };
 
 }  // namespace machine

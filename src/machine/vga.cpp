@@ -107,7 +107,11 @@ void Vga::SetCursorPosition(uint8_t column, uint8_t row) {
   cursorRow_ = row;
 }
 
-bool Vga::OwnsPort(uint16_t port) const { return port >= 0x3C7 && port <= 0x3C9; }
+void Vga::Attach(PortBus& bus) {
+  bus.Attach(0x3C7, 0x3C9,
+             {[this](uint16_t port, uint64_t) { return ReadPort(port); },
+              [this](uint16_t port, uint8_t value, uint64_t) { WritePort(port, value); }});
+}
 
 uint8_t Vga::ReadPort(uint16_t port) {
   if (port == 0x3C8) return dacWriteIndex_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "machine/frame.h"
+#include "machine/port_bus.h"
 
 namespace machine {
 
@@ -48,8 +49,8 @@ class Vga {
   uint8_t CursorStart() const { return cursorStart_; }
   uint8_t CursorEnd() const { return cursorEnd_; }
 
-  // DAC ports 3C7h-3C9h.
-  bool OwnsPort(uint16_t port) const;
+  // DAC ports 3C7h-3C9h (3DAh is the machine's: polling it idles).
+  void Attach(PortBus& bus);
   uint8_t ReadPort(uint16_t port);
   void WritePort(uint16_t port, uint8_t value);
 

@@ -48,7 +48,9 @@ void WriteBanner() {
 }
 
 void ReportSoundBlaster() {
+  DetectSoundBlaster();
   if (SbPresent) {
+    InitDsp(static_cast<uint16_t>((SbBasePort - 0x200) / 16));
     WriteText("SoundBlaster found at 0x");
     WriteText(HexText(SbBasePort, 3));
   } else {

@@ -5,4 +5,5 @@
 void ResetSoundState() {
   SbPresent = false;
   SbBasePort = kSbDefaultPort;
+  DspResetPort = DspReadDataPort = DspWritePort = DspWriteStatusPort = DspReadStatusPort = 0;
 }

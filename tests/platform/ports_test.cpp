@@ -239,18 +239,36 @@ TEST(Speaker, ToneFollowsTheChannelTwoDivisor) {
   }
 }
 
-TEST(Speaker, RecordsEachChangeAtItsMachineTime) {
+TEST(Speaker, WritesEachChangeToTheAudioStreamInTimerClocks) {
   AttachedMachine pc;
+  pc.m.Audio().Listen();
   platform::WaitMicroseconds(1'000);
   ToneOn(300);
   platform::WaitMicroseconds(15'000);
   ToneOff();
-  const auto& changes = pc.m.Beeper().Changes();
+  std::vector<machine::AudioEvent> changes;
+  pc.m.Audio().Take(changes);
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0].time, 1'000'000u);
-  EXPECT_EQ(changes[0].hz, 300u);
-  EXPECT_EQ(changes[1].time, 16'000'000u);
-  EXPECT_EQ(changes[1].hz, 0u);
+  EXPECT_EQ(changes[0].clock, machine::Pit::ClocksAt(1'000'000));
+  EXPECT_EQ(changes[0].signal, machine::AudioSignal::SpeakerCount);
+  EXPECT_EQ(changes[0].value, 1193181u / 300);
+  EXPECT_EQ(changes[1].clock, machine::Pit::ClocksAt(16'000'000));
+  EXPECT_EQ(changes[1].value, 0u);
+}
+
+TEST(Speaker, KeepsEveryChangeUntilTheHostTakesIt) {
+  AttachedMachine pc;
+  pc.m.Audio().Listen();
+  for (int i = 0; i < 60'000; ++i) {
+    ToneOn(1000);
+    ToneOff();
+  }
+  std::vector<machine::AudioEvent> changes;
+  pc.m.Audio().Take(changes);
+  EXPECT_EQ(changes.size(), 120'000u);
+  changes.clear();
+  pc.m.Audio().Take(changes);
+  EXPECT_TRUE(changes.empty());
 }
 
 TEST(Speaker, SilentUnlessBothGateBitsAreSet) {

@@ -95,9 +95,13 @@ TEST_F(ConsoleTest, ControlCodesMoveTheCursor) {
   EXPECT_EQ(Row(2).substr(4, 3), " Q ");
   WriteText("\r\x08\x08W");  // backspace stops at the window's left edge
   EXPECT_EQ(Row(2).substr(3, 3), " WQ");
-  const uint32_t tonesBefore = static_cast<uint32_t>(M().Beeper().Changes().size());
+  M().Audio().Listen();
   WriteText("\x07");
-  EXPECT_GT(M().Beeper().Changes().size(), tonesBefore);
+  std::vector<machine::AudioEvent> tones;
+  M().Audio().Take(tones);
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_NE(tones[0].value, 0u);
+  EXPECT_EQ(tones[1].value, 0u);
   EXPECT_EQ(M().Beeper().ToneHz(), 0u);
   EXPECT_EQ(Row(2).substr(4, 2), "WQ");
 }

@@ -1,0 +1,144 @@
+#include "hosts/sdl_audio.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+#include "hosts/audio_render.h"
+#include "machine/pit.h"
+
+namespace hosts {
+namespace {
+
+// How far the output runs behind the machine's clock.
+constexpr uint64_t kLatencySamples = AudioRenderer::kRate * 60 / 1000;
+// Beyond this distance from where it should be, the output jumps there.
+constexpr uint64_t kResyncSamples = AudioRenderer::kRate / 5;
+constexpr uint16_t kBufferSamples = 512;
+
+class SdlAudioDevice final : public SdlAudio {
+ public:
+  // The subsystem is initialised; the device is closed and the subsystem
+  // quit again by the destructor.
+  SdlAudioDevice() = default;
+  ~SdlAudioDevice() override {
+    if (device_ != 0) {
+      Stop();
+      SDL_CloseAudioDevice(device_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  bool OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = AudioRenderer::kRate;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = kBufferSamples;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return device_ != 0;
+  }
+
+  static void Callback(void* self, Uint8* out, int bytes) {
+    static_cast<SdlAudioDevice*>(self)->Fill(out, static_cast<size_t>(bytes));
+  }
+
+  void Start(machine::Machine& m) override {
+    SDL_LockAudioDevice(device_);
+    machine_ = &m;
+    m.Audio().Listen();
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  void Stop() override {
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_LockAudioDevice(device_);
+    machine_ = nullptr;
+    SDL_UnlockAudioDevice(device_);
+  }
+
+  Statistics Stats() const override {
+    std::lock_guard lock(statsMutex_);
+    return stats_;
+  }
+
+ private:
+  // On SDL's audio thread, with the device locked.
+  void Fill(Uint8* out, size_t count) {
+    if (machine_ == nullptr) {
+      SDL_memset(out, 0x80, count);
+      return;
+    }
+    events_.clear();
+    machine_->Audio().Take(events_);
+    renderer_.Add(events_);
+    const uint64_t now = AudioRenderer::FirstSampleAt(machine::Pit::ClocksAt(machine_->Time().Now()));
+    const uint64_t due = now > kLatencySamples ? now - kLatencySamples : 0;
+    const uint64_t at = renderer_.Position();
+    const bool resync = at + kResyncSamples < due || at > due + kResyncSamples;
+    if (resync) renderer_.SkipTo(due);
+    renderer_.Render(out, count);
+    std::lock_guard lock(statsMutex_);
+    ++stats_.callbacks;
+    stats_.samples += count;
+    stats_.lateEvents = renderer_.LateEvents();
+    if (resync && at != 0) ++stats_.resyncs;
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  machine::Machine* machine_ = nullptr;
+  AudioRenderer renderer_;
+  std::vector<machine::AudioEvent> events_;
+  mutable std::mutex statsMutex_;
+  Statistics stats_;
+};
+
+}  // namespace
+
+// Sound libraries that SDL tries print their own complaints on standard
+// error; the caller's one line says what matters.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& problem) {
+  QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    problem = SDL_GetError();
+    return nullptr;
+  }
+  auto audio = std::make_unique<SdlAudioDevice>();
+  if (!audio->OpenDevice()) {
+    problem = SDL_GetError();
+    return nullptr;
+  }
+  return audio;
+}
+
+}  // namespace hosts

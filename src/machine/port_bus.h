@@ -1,0 +1,50 @@
+// The I/O port bus: each device attaches handlers for the ports it answers.
+// A port nobody answers reads FFh (the floating data bus) and ignores writes.
+// Handlers get the machine time of the access; inside a timer interrupt that
+// is the time of its tick.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace machine {
+
+struct PortHandlers {
+  std::function<uint8_t(uint16_t port, uint64_t now)> in;           // null: reads FFh
+  std::function<void(uint16_t port, uint8_t value, uint64_t now)> out;  // null: ignored
+};
+
+// One bus access, as a tracer sees it.
+struct PortAccess {
+  bool write;
+  uint16_t port;
+  uint8_t value;  // written, or read back
+};
+
+class PortBus {
+ public:
+  // Attaches ports first..last. Throws std::invalid_argument when one of
+  // them is answered already.
+  void Attach(uint16_t first, uint16_t last, PortHandlers handlers);
+  // Whether a device answers the port.
+  bool Answers(uint16_t port) const { return Find(port) != nullptr; }
+
+  uint8_t In(uint16_t port, uint64_t now) const;
+  void Out(uint16_t port, uint8_t value, uint64_t now) const;
+
+  // Sees every access after it happened (tests trace the program's port
+  // traffic with it); null: none.
+  void SetTracer(std::function<void(const PortAccess&)> tracer) { tracer_ = std::move(tracer); }
+
+ private:
+  struct Range {
+    uint16_t first, last;
+    PortHandlers handlers;
+  };
+  const Range* Find(uint16_t port) const;
+
+  std::vector<Range> ranges_;
+  std::function<void(const PortAccess&)> tracer_;
+};
+
+}  // namespace machine
