@@ -39,13 +39,22 @@ class ViewerTest : public ProgramTest {
   void Load(const std::vector<TestEntry>& entries, const std::string& keys) {
     WriteHostFile("t.pak", BuildPack(entries));
     Boot({"t.pak"}, keys);
+    M().Audio().Listen();
+    tones_ = 0;
     OpenPack();
     LoadDirectory();
     ClassifyEntries();
     FileOpenMode = 0;
   }
 
-  size_t Tones() { return M().Beeper().Changes().size(); }
+  // Changes of the speaker's tone so far.
+  size_t Tones() {
+    std::vector<machine::AudioEvent> events;
+    M().Audio().Take(events);
+    tones_ += events.size();
+    return tones_;
+  }
+  size_t tones_ = 0;
 };
 
 }  // namespace
