@@ -121,4 +121,29 @@ TEST_F(CheckedFiles, AFailedFlushOnCloseEndsTheProgram) {
   EXPECT_EQ(EndOf([&] { platform::CloseFile(handle); }).exitCode, 29);
 }
 
+// The commit reaches the host's fsync, after the bytes written behind.
+TEST(CommitFile, FlushesThenSyncsTheHostFile) {
+  jox_test::ScratchDirectory scratch;
+  auto host = std::make_shared<jox_test::FailingFileSystem>();
+  machine::MachineConfig config;
+  config.startDirectory = scratch.Path();
+  config.hostFiles = host;
+  machine::Machine m(config);
+  platform::AttachMachine(&m);
+  const platform::FileHandle handle = platform::CreateFile("durable.bin");
+  platform::WriteFile(handle, "buffered", 8);
+  EXPECT_EQ(scratch.Get("durable.bin"), "");
+  host->FailCall(machine::HostCall::Sync, 1, EIO);
+  int exitCode = -1;
+  try {
+    platform::CommitFile(handle);
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_TRUE(host->Failed());
+  EXPECT_EQ(exitCode, 29);
+  EXPECT_EQ(scratch.Get("durable.bin"), "buffered");
+  platform::AttachMachine(nullptr);
+}
+
 }  // namespace

@@ -74,6 +74,13 @@ struct PackState {
   std::vector<std::string> data;
 };
 
+// The state BuildPack(entries) is in.
+inline PackState StateOf(const std::vector<TestEntry>& entries) {
+  PackState state{RecordsOf(entries), {}};
+  for (const TestEntry& e : entries) state.data.push_back(e.data);
+  return state;
+}
+
 // "old", "new", or what is wrong with the file.
 inline std::string WhichState(const std::string& file, const PackState& before, const PackState& after) {
   const auto records = LoadRecords(file);

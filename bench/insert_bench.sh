@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Times the real jox inserting a 100 MB file into a pack (F4, headless, the
+# durable commits included) against cp of the same file, in the same run and
+# on the same file system, and prints the ratio. Each is run five times,
+# alternating; the medians are compared.
+# Usage: bench/insert_bench.sh [path/to/jox] [directory for the files]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jox=$(realpath "${1:-$top/build/jox}")
+work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/jox-insert-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+head -c $((100 * 1024 * 1024)) /dev/urandom > big.bin
+# A pack of one entry: header, 100 data bytes, one record.
+printf 'PACK\x70\x00\x00\x00\x40\x00\x00\x00' > empty.pak
+head -c 100 /dev/zero >> empty.pak
+printf 'a.dat' >> empty.pak
+head -c 51 /dev/zero >> empty.pak
+printf '\x0c\x00\x00\x00\x64\x00\x00\x00' >> empty.pak
+
+seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
+run_jox() { JOX_HOST=headless JOX_KEYS='F4 "big.bin" Enter "big.bin" Enter Esc' "$jox" test.pak > /dev/null; }
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+jox_times=() cp_times=() cp_sync_times=()
+for _ in 1 2 3 4 5; do
+  cp empty.pak test.pak && sync
+  jox_times+=("$(seconds run_jox)")
+  [ "$(stat -c %s test.pak)" -eq $((112 + 64 + 100 * 1024 * 1024 + 64)) ] || { echo "jox left a pack of the wrong size" >&2; exit 1; }
+  rm -f copy.bin && sync
+  cp_times+=("$(seconds cp big.bin copy.bin)")
+  rm -f copy.bin && sync
+  cp_sync_times+=("$(seconds sh -c 'cp big.bin copy.bin && sync -f copy.bin')")
+done
+j=$(median "${jox_times[@]}") c=$(median "${cp_times[@]}") s=$(median "${cp_sync_times[@]}")
+echo "file system: $(df -T . | awk 'NR == 2 { print $2 }') at $work"
+echo "jox F4 of 100 MiB (median of 5): $((j / 1000)) ms"
+echo "cp of the same file:             $((c / 1000)) ms"
+echo "cp, then fsync of the copy:      $((s / 1000)) ms"
+awk -v j="$j" -v c="$c" -v s="$s" 'BEGIN { printf "ratio jox / cp: %.2f   (goal <= 1.10)\nratio jox / cp with fsync: %.2f\n", j / c, j / s }'
