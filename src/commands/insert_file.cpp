@@ -80,21 +80,20 @@ void InsertFile() {
   const uint32_t start = static_cast<uint32_t>(Directory.header.dirOffset);
   const uint32_t size = platform::FileLength(source);
   const uint64_t finalEnd = uint64_t{start} + size + uint64_t{kRecordBytes} * (Directory.count + 1u);
-  if (finalEnd > kLargestOffset) {
+  std::string_view refusal;
+  if (platform::HandleIdentity(source) == platform::HandleIdentity(PackFile)) {
+    refusal = " The pak file cannot be inserted into itself.";
+  } else if (finalEnd > kLargestOffset) {
+    refusal = " The file is too large to fit into this pak file.";
+  }
+  if (!refusal.empty()) {
     platform::CloseFile(source);
-    ShowNotice(" The file is too large to fit into this pak file.");
+    ShowNotice(refusal);
     return;
   }
-  if (size > 0) {
-    const DirectoryGuard guard = GuardDirectory(static_cast<uint32_t>(finalEnd));
-    // Only the pack itself grows with the guard's copy of its directory.
-    if (platform::FileLength(source) != size) {
-      UndoGuard(guard);
-      platform::CloseFile(source);
-      ShowNotice(" The pak file cannot be inserted into itself.");
-      return;
-    }
-  }
+  // The data is about to overwrite the directory. An empty file writes
+  // nothing: its entry stays in memory (the directory is no longer at the end).
+  if (size > 0) GuardDirectory(static_cast<uint32_t>(finalEnd));
   ClearWindow();
   platform::SeekFile(PackFile, start);
   CopyIntoPack(source, size);

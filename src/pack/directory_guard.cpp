@@ -26,21 +26,20 @@ void CopyWithinPack(uint32_t from, uint32_t to, uint32_t count) {
 
 }  // namespace
 
-DirectoryGuard GuardDirectory(uint32_t finalEnd) {
+void GuardDirectory(uint32_t finalEnd) {
   // The file, not memory, says which records are valid: the caller may have
   // changed the directory in memory already.
   uint8_t header[kHeaderBytes];
   platform::SeekFile(PackFile, 0);
   platform::ReadFile(PackFile, header, kHeaderBytes);
   const PackHeader onDisk = DecodeHeader(header);
-  if (onDisk.dirOffset != Directory.header.dirOffset) return {};
+  if (onDisk.dirOffset != Directory.header.dirOffset) return;
   const uint32_t fileLength = platform::FileLength(PackFile);
   const uint32_t copyAt = std::max(fileLength, finalEnd);
   const uint32_t recordBytes = static_cast<uint32_t>(onDisk.dirLength) / kRecordBytes * kRecordBytes;
   CopyWithinPack(static_cast<uint32_t>(onDisk.dirOffset), copyAt, recordBytes);
   platform::CommitFile(PackFile);
   SwitchHeader(static_cast<int32_t>(copyAt), onDisk.dirLength);
-  return {true, onDisk.dirOffset, onDisk.dirLength, fileLength};
 }
 
 void SwitchHeader(int32_t dirOffset, int32_t dirLength) {
@@ -49,13 +48,5 @@ void SwitchHeader(int32_t dirOffset, int32_t dirLength) {
   WriteLe32(fields + 4, dirLength);
   platform::SeekFile(PackFile, kPlacementAt);
   platform::WriteFile(PackFile, fields, sizeof fields);
-  platform::CommitFile(PackFile);
-}
-
-void UndoGuard(const DirectoryGuard& guard) {
-  if (!guard.placed) return;
-  SwitchHeader(guard.oldOffset, guard.oldLength);
-  platform::SeekFile(PackFile, guard.oldFileLength);
-  platform::TruncateFile(PackFile);
   platform::CommitFile(PackFile);
 }

@@ -15,24 +15,12 @@
 #pragma once
 #include <cstdint>
 
-// What the header named before a guard, for undoing it.
-struct DirectoryGuard {
-  bool placed = false;
-  int32_t oldOffset = 0;
-  int32_t oldLength = 0;
-  uint32_t oldFileLength = 0;
-};
-
 // Copies the records the file's header names to a temporary directory at
 // max(file length, finalEnd) and points the header at it, both made durable.
 // Does nothing when the header names another place than the in-memory
 // dir_offset: a temporary directory holds it already. Every failure ends the
 // program through the I/O check, the header unchanged or naming a complete
 // copy.
-DirectoryGuard GuardDirectory(uint32_t finalEnd);
+void GuardDirectory(uint32_t finalEnd);
 // Points the header at a directory as one 8-byte write, made durable.
 void SwitchHeader(int32_t dirOffset, int32_t dirLength);
-// Gives up a guarded change before anything but the temporary directory was
-// written: the header names the old records again and the file has its old
-// length, byte for byte as before the guard.
-void UndoGuard(const DirectoryGuard& guard);

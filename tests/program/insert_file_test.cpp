@@ -145,8 +145,10 @@ TEST_F(InsertFileTest, AFullDirectoryIsRefusedWithAMessage) {
 
 TEST_F(InsertFileTest, ThePackItselfIsRefusedAndLeftByteForByte) {
   const std::string pack = BuildPack(kTwo);
-  for (const std::string name : {"test.pak", "TEST.PAK", ".\\test.pak"}) {
+  for (const std::string name : {"test.pak", "TEST.PAK", ".\\test.pak", "linked.pak"}) {
     LoadPack(pack, "\"" + name + "\" Enter +50 q");
+    std::filesystem::remove(Path("linked.pak"));
+    std::filesystem::create_hard_link(Path("test.pak"), Path("linked.pak"));
     const Ended end = Run(InsertFile);
     if (name == "TEST.PAK" && end.exitCode == -1 && Directory.count == 2 &&
         WindowRow(19, " The file you entered does not exist. ") == " The file you entered does not exist. ")
