@@ -14,75 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "tmux_session.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class TmuxSession {
- public:
-  TmuxSession(int width, int height, const fs::path& directory)
-      : socket_("jox-e2e-" + std::to_string(getpid())) {
-    Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -c '" +
-         directory.string() + "' 'env PS1=\"$ \" bash --norc --noprofile'");
-  }
-  ~TmuxSession() { Tmux("kill-server"); }
-
-  std::string Tmux(const std::string& arguments) const {
-    return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>&1");
-  }
-  void Type(const std::string& text) const {
-    Tmux("send-keys -l '" + text + "'");
-    Tmux("send-keys Enter");
-  }
-  void Keys(const std::string& names) const { Tmux("send-keys " + names); }
-  void Resize(int width, int height) const {
-    Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
-  }
-  std::string Screen() const { return Tmux("capture-pane -p"); }
-  std::string ColouredScreen() const { return Tmux("capture-pane -e -p"); }
-
-  // Waits until the pane shows `text`; false after ten seconds.
-  bool WaitFor(const std::string& text) const {
-    return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; });
-  }
-  bool WaitUntil(const std::function<bool(const std::string&)>& ready) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (ready(Screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
-
 fs::path PackToUse() { return fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak"; }
-
-std::string LineContaining(const std::string& screen, const std::string& text) {
-  for (const std::string& line : Lines(screen))
-    if (line.find(text) != std::string::npos) return line;
-  return {};
-}
 
 // The colours of the main screen's default palette as 24-bit SGR codes.
 constexpr const char* kYellowText = "38;2;255;255;85";

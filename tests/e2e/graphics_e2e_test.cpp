@@ -1,0 +1,121 @@
+// Graphics in a real terminal: the title picture, a picture entry, the text
+// screen given back exactly, and the fade of the start-up text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHalfBlock = "\u2580";
+
+fs::path DemoCopy(const std::string& name, bool withTitle) {
+  const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo";
+  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(demo / "demo.pak", dir / "test.pak", fs::copy_options::overwrite_existing);
+  fs::permissions(dir / "test.pak", fs::perms::owner_read | fs::perms::owner_write);
+  if (withTitle) fs::copy_file(demo / "jox.pcx", dir / "jox.pcx", fs::copy_options::overwrite_existing);
+  return dir;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Rows of the pane that hold the picture, and the widest run of half blocks.
+void PictureExtent(const std::string& screen, int& rows, int& columns) {
+  rows = 0;
+  columns = 0;
+  for (const std::string& line : Lines(screen)) {
+    const int n = static_cast<int>(Count(line, kHalfBlock));
+    if (n > 0) ++rows;
+    columns = std::max(columns, n);
+  }
+}
+
+std::set<std::string> Colours(const std::string& coloured) {
+  std::set<std::string> colours;
+  static const std::regex sgr("\x1b\\[[0-9;]*m");
+  for (auto it = std::sregex_iterator(coloured.begin(), coloured.end(), sgr); it != std::sregex_iterator(); ++it)
+    colours.insert(it->str());
+  return colours;
+}
+
+const std::string kJox = std::string("TERM=tmux-256color COLORTERM=truecolor ") + JOX_BINARY;
+
+}  // namespace
+
+TEST(TerminalGraphics, TitleAndPictureAsPicturesAndTheTextScreenComesBackExactly) {
+  const fs::path dir = DemoCopy("jox-e2e-graphics", true);
+  TmuxSession tmux(80, 25, dir);
+  ASSERT_TRUE(tmux.WaitFor("$"));
+  tmux.Type(kJox + " test.pak; echo EXIT=$?");
+
+  // The title: 320x200 at the 4:3 of a monitor, two pixel rows per cell.
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return Count(s, kHalfBlock) > 1000; })) << tmux.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past the fade in
+  int rows = 0, columns = 0;
+  PictureExtent(tmux.Screen(), rows, columns);
+  EXPECT_EQ(rows, 25);
+  EXPECT_EQ(columns, 66);
+  const std::string title = tmux.ColouredScreen();
+  EXPECT_GT(Colours(title).size(), 40u);
+  // The ripple moves.
+  EXPECT_TRUE(tmux.WaitUntil([&](const std::string&) { return tmux.ColouredScreen() != title; }));
+
+  // The key that ends the title reaches the browser: Down moves to entry 6.
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) {
+    return Lines(s).size() > 9 && Lines(s)[9].rfind(" \u00bb  6. ", 0) == 0;
+  })) << tmux.Screen();
+  ASSERT_NE(Lines(tmux.Screen())[9].find(".lmp"), std::string::npos) << Lines(tmux.Screen())[9];
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string mainScreen = tmux.ColouredScreen();
+
+  // F5 shows the picture; a key with no meaning to the browser leaves it,
+  // and the text screen is back cell for cell, colours and all.
+  tmux.Keys("F5");
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return Count(s, kHalfBlock) > 1000; })) << tmux.Screen();
+  tmux.Keys("x");
+  EXPECT_TRUE(tmux.WaitUntil([&](const std::string&) { return tmux.ColouredScreen() == mainScreen; }))
+      << tmux.ColouredScreen();
+
+  tmux.Keys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  fs::remove_all(dir);
+}
+
+TEST(TerminalGraphics, StartUpTextFadesWithoutATitlePicture) {
+  const fs::path dir = DemoCopy("jox-e2e-fade", false);
+  TmuxSession tmux(80, 25, dir);
+  ASSERT_TRUE(tmux.WaitFor("$"));
+  tmux.Type("clear; " + kJox + " test.pak; echo EXIT=$?");
+  // The report on the full screen in a grey between light grey and black.
+  static const std::regex grey("\x1b\\[38;2;([0-9]+);\\1;\\1m");
+  std::string seen;
+  EXPECT_TRUE(tmux.WaitUntil([&](const std::string&) {
+    seen = tmux.ColouredScreen();
+    if (seen.find("Result:") == std::string::npos || seen.find("ESC=Quit") != std::string::npos) return false;
+    // tmux names a colour once where it starts, not again on every line.
+    for (auto it = std::sregex_iterator(seen.begin(), seen.end(), grey); it != std::sregex_iterator(); ++it) {
+      const int level = std::stoi((*it)[1]);
+      if (level > 1 && level < 170) return true;
+    }
+    return false;
+  })) << seen;
+  ASSERT_TRUE(tmux.WaitFor("ESC=Quit")) << tmux.Screen();
+  tmux.Keys("Escape");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  fs::remove_all(dir);
+}
