@@ -37,9 +37,17 @@ DosFileSystem::~DosFileSystem() {
 DosHandle* DosFileSystem::Use(uint16_t handle, bool changes) {
   if (handle >= kHandleCount || !handles_[handle]) return nullptr;
   DosHandle* file = handles_[handle].get();
-  for (auto& other : handles_)
-    if (other && other.get() != file && other->SameFile(*file)) other->Release(!changes);
+  if (sharing_)
+    for (auto& other : handles_)
+      if (other && other.get() != file && other->SameFile(*file)) other->Release(!changes);
   return file;
+}
+
+void DosFileSystem::NoteSharing() {
+  sharing_ = false;
+  for (size_t i = 0; i < handles_.size(); ++i)
+    for (size_t j = i + 1; j < handles_.size(); ++j)
+      if (handles_[i] && handles_[j] && handles_[i]->SameFile(*handles_[j])) sharing_ = true;
 }
 
 uint16_t DosFileSystem::Locate(std::string_view name, std::string& hostPath) const {
@@ -73,6 +81,7 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool ca
   }
   *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode);
   handle = static_cast<uint16_t>(slot - handles_.begin());
+  NoteSharing();
   return 0;
 }
 
@@ -121,6 +130,7 @@ uint16_t DosFileSystem::Close(uint16_t handle) {
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Close();
   handles_[handle].reset();
+  NoteSharing();
   return error;
 }
 

@@ -80,6 +80,8 @@ class DosFileSystem {
   // what they wrote behind and, when this call `changes` the file, dropped
   // what they read ahead; null for a handle that is not open.
   DosHandle* Use(uint16_t handle, bool changes = false);
+  // Sets sharing_ after an open or a close.
+  void NoteSharing();
   uint16_t Locate(std::string_view name, std::string& hostPath) const;
   // The DOS error of a failed host call on a path; a missing name is 2 when
   // its parent directory exists, else 3.
@@ -98,6 +100,10 @@ class DosFileSystem {
   // Directories once current whose DOS names lost characters.
   std::vector<HostLevels> lossy_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
+  // Whether two open handles are on one file: only then does each request
+  // have to make the others flush and drop their buffers (most requests are
+  // single bytes, and the usual case is one handle per file).
+  bool sharing_ = false;
 };
 
 }  // namespace machine

@@ -13,6 +13,16 @@ constexpr uint64_t kLargestPosition = 0xFFFFFFFFu;
 
 bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT || hostError == EFBIG; }
 
+// A copy's one-byte requests: most are one byte, and a call to memcpy for
+// one byte costs more than the byte.
+void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
+  if (count == 1) {
+    *to = *from;
+  } else {
+    std::memcpy(to, from, count);
+  }
+}
+
 }  // namespace
 
 DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode)
@@ -92,14 +102,24 @@ void DosHandle::Release(bool keepReadAhead) {
 uint16_t DosHandle::Read(void* buffer, uint32_t count, uint32_t& done) {
   done = 0;
   if (!canRead_) return kDosAccessDenied;
+  // Served from the read-ahead alone: the usual small request.
+  if (InReadAhead(position_) && keptError_ == 0 && count <= bufferStart_ + bufferLength_ - position_) {
+    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.data() + (position_ - bufferStart_), count);
+    position_ += count;
+    done = count;
+    return 0;
+  }
+  return ReadThrough(static_cast<uint8_t*>(buffer), count, done);
+}
+
+uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
   if (holds_ != Holds::ReadAhead)
     if (uint16_t error = Flush()) return error;
-  auto* out = static_cast<uint8_t*>(buffer);
   while (done < count) {
     if (InReadAhead(position_)) {
       const size_t offset = static_cast<size_t>(position_ - bufferStart_);
       const size_t take = std::min<size_t>(count - done, bufferLength_ - offset);
-      std::memcpy(out + done, buffer_.data() + offset, take);
+      CopyBytes(out + done, buffer_.data() + offset, take);
       position_ += take;
       done += static_cast<uint32_t>(take);
       continue;
@@ -127,28 +147,45 @@ uint16_t DosHandle::Write(const void* buffer, uint32_t count, uint32_t& done) {
   done = 0;
   if (!canWrite_) return kDosAccessDenied;
   count = static_cast<uint32_t>(std::min<uint64_t>(count, kLargestPosition - std::min(position_, kLargestPosition)));
-  const bool appends = holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_ &&
-                       bufferLength_ + count <= kBufferSize;
+  const bool appends = holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_;
+  // Stored in the write-behind buffer alone, leaving room: the usual small request.
+  if (appends && keptError_ == 0 && count < kBufferSize - bufferLength_) {
+    CopyBytes(buffer_.data() + bufferLength_, static_cast<const uint8_t*>(buffer), count);
+    bufferLength_ += count;
+    position_ += count;
+    done = count;
+    return 0;
+  }
   if (!appends)
     if (uint16_t error = Flush()) return error;
-  if (count == 0) return 0;
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  if (count >= kBufferSize) {
-    size_t wrote = 0;
-    const uint16_t error = WriteHost(position_, in, count, wrote);
-    position_ += wrote;
-    done = static_cast<uint32_t>(wrote);
-    return error;
+  return WriteThrough(static_cast<const uint8_t*>(buffer), count, done);
+}
+
+uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& done) {
+  while (done < count) {
+    const uint32_t left = count - done;
+    if (holds_ != Holds::WriteBehind && left >= kBufferSize) {
+      size_t wrote = 0;
+      const uint16_t error = WriteHost(position_, in + done, left, wrote);
+      position_ += wrote;
+      done += static_cast<uint32_t>(wrote);
+      return error;
+    }
+    if (holds_ != Holds::WriteBehind) {
+      holds_ = Holds::WriteBehind;
+      bufferStart_ = position_;
+      bufferLength_ = 0;
+    }
+    const size_t take = std::min<size_t>(left, kBufferSize - bufferLength_);
+    CopyBytes(buffer_.data() + bufferLength_, in + done, take);
+    bufferLength_ += take;
+    position_ += take;
+    done += static_cast<uint32_t>(take);
+    // A full buffer goes out at once: the host gets whole 8 KiB writes, on
+    // page boundaries when the file is written from its start.
+    if (bufferLength_ == kBufferSize)
+      if (uint16_t error = Flush()) return error;
   }
-  if (holds_ != Holds::WriteBehind) {
-    holds_ = Holds::WriteBehind;
-    bufferStart_ = position_;
-    bufferLength_ = 0;
-  }
-  std::memcpy(buffer_.data() + bufferLength_, in, count);
-  bufferLength_ += count;
-  position_ += count;
-  done = count;
   return 0;
 }
 

@@ -3,7 +3,7 @@
 // requests are served from it, as DOS's buffers and a disk cache served
 // them; requests of a whole buffer or more go straight to the host.
 //
-// A write-behind buffer is flushed before any read, when it would overflow,
+// A write-behind buffer is flushed before any read, as soon as it is full,
 // and by seek, truncate, commit and close; a flush that fails returns its
 // error from that call (101 when the disk is full), so no error is lost.
 // Positions and sizes are DOS's 32-bit ones.
@@ -55,6 +55,9 @@ class DosHandle {
   enum class Holds { Nothing, ReadAhead, WriteBehind };
 
   uint16_t Flush();
+  // Read and Write beyond what the buffer alone serves.
+  uint16_t ReadThrough(uint8_t* out, uint32_t count, uint32_t& done);
+  uint16_t WriteThrough(const uint8_t* in, uint32_t count, uint32_t& done);
   uint16_t MoveHostTo(uint64_t position);
   // One host read at the position into `into`.
   uint16_t ReadHost(uint8_t* into, size_t count, size_t& done);

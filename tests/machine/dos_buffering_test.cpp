@@ -205,3 +205,57 @@ TEST_F(DosBuffering, TwoReadersOfOneFileKeepTheirReadAhead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size of every host write, in order.
+class WriteSizes final : public machine::ForwardingFileSystem {
+ public:
+  WriteSizes() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
+  int Write(int fd, const void* buffer, size_t count, size_t& done) override {
+    sizes.push_back(count);
+    return ForwardingFileSystem::Write(fd, buffer, count, done);
+  }
+  std::vector<size_t> sizes;
+
+ protected:
+  int Before(HostCall) override { return 0; }
+};
+
+class DosWriteSizes : public jox_test::DosFixture {
+ protected:
+  DosWriteSizes() : DosWriteSizes(std::make_shared<WriteSizes>()) {}
+  explicit DosWriteSizes(std::shared_ptr<WriteSizes> sizes) : DosFixture(sizes), host(sizes) {}
+  std::shared_ptr<WriteSizes> host;
+};
+
+}  // namespace
+
+// A copy's 4072-byte blocks and single bytes: the host sees whole buffers,
+// each starting where the one before ended, then the rest at the close.
+TEST_F(DosWriteSizes, SmallWritesFillWholeBuffersBeforeTheyGoOut) {
+  const std::string bytes = Pattern(5 * 4072 + 300);
+  const uint16_t handle = CreateNew("copy.bin");
+  uint32_t done = 0;
+  for (size_t at = 0; at < 5 * 4072; at += 4072) {
+    ASSERT_EQ(dos.Write(handle, bytes.data() + at, 4072, done), 0);
+    EXPECT_EQ(done, 4072u);
+  }
+  for (size_t at = 5 * 4072; at < bytes.size(); ++at) ASSERT_EQ(dos.Write(handle, &bytes[at], 1, done), 0);
+  ASSERT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("copy.bin"), bytes);
+  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 8192, bytes.size() - 2 * 8192}));
+}
+
+TEST_F(DosWriteSizes, AWriteThatOverflowsTheBufferTopsItUpAndGoesOn) {
+  const std::string bytes = Pattern(100 + 20000);
+  const uint16_t handle = CreateNew("mixed.bin");
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Write(handle, bytes.data(), 100, done), 0);
+  ASSERT_EQ(dos.Write(handle, bytes.data() + 100, 20000, done), 0);
+  EXPECT_EQ(done, 20000u);
+  ASSERT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("mixed.bin"), bytes);
+  // The first buffer is topped up; the rest, a whole buffer or more, goes straight out.
+  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 20100 - 8192}));
+}

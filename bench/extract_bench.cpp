@@ -1,0 +1,188 @@
+// F2 tree extraction by the real jox, as a whole process, headless with a
+// key script, against `tar -xf` of the same tree in the same run. The pack is
+// generated: about 200 MB in about 900 entries, many under one 4072-byte
+// block, some of megabytes, in a few directory levels. Each side runs a few
+// times into a fresh directory (cleaning up is not timed); the medians and
+// their ratio are printed.
+//
+// Usage: extract_bench [WORK_DIR] [RUNS]   (default: a new folder in /tmp, 5)
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntries = 900;
+
+void PutLe32(std::string& out, uint32_t v) {
+  for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+}
+
+// Sizes: 40% under 4072 bytes, 40% from 4 KB to 200 KB, 20% around 1 MB.
+uint32_t EntrySize(std::mt19937& random, int i) {
+  switch (i % 5) {
+    case 0:
+    case 2:
+      return std::uniform_int_distribution<uint32_t>(0, 4071)(random);
+    case 1:
+    case 3:
+      return std::uniform_int_distribution<uint32_t>(4072, 200'000)(random);
+    default:
+      return std::uniform_int_distribution<uint32_t>(600'000, 1'400'000)(random);
+  }
+}
+
+std::string EntryName(int i) {
+  static const char* const kDirs[] = {"maps", "progs", "sound/ambience", "sound/weapons/heavy", "gfx", "gfx/menu",
+                                      "textures/base/wall", "demos", "", "skins"};
+  const std::string dir = kDirs[i % 10];
+  return (dir.empty() ? "" : dir + "/") + "entry" + std::to_string(i) + ".dat";
+}
+
+// Writes the pack; returns its total data size.
+uint64_t MakePack(const fs::path& path) {
+  std::mt19937 random(7);
+  std::ofstream out(path, std::ios::binary);
+  std::string header = "PACK", directory;
+  out << std::string(12, '\0');
+  uint64_t offset = 12, total = 0;
+  std::string data;
+  for (int i = 0; i < kEntries; ++i) {
+    const uint32_t size = EntrySize(random, i);
+    data.resize(size);
+    for (uint32_t b = 0; b < size; ++b) data[b] = static_cast<char>(random() & 0xFF);
+    out << data;
+    std::string record = EntryName(i);
+    record.resize(56, '\0');
+    PutLe32(record, static_cast<uint32_t>(offset));
+    PutLe32(record, size);
+    directory += record;
+    offset += size;
+    total += size;
+  }
+  out << directory;
+  PutLe32(header, static_cast<uint32_t>(offset));
+  PutLe32(header, static_cast<uint32_t>(directory.size()));
+  out.seekp(0);
+  out << header;
+  return total;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Timing {
+  double wall = 0;  // seconds
+  double cpu = 0;   // user + system of the child processes
+};
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+Timing Timed(const std::string& command) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const auto end = std::chrono::steady_clock::now();
+  getrusage(RUSAGE_CHILDREN, &after);
+  if (status != 0) {
+    std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
+    std::exit(1);
+  }
+  return {std::chrono::duration<double>(end - start).count(),
+          Seconds(after.ru_utime) - Seconds(before.ru_utime) + Seconds(after.ru_stime) - Seconds(before.ru_stime)};
+}
+
+uint64_t TreeBytes(const fs::path& dir, size_t& files) {
+  uint64_t bytes = 0;
+  files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    bytes += e.file_size();
+  }
+  return bytes;
+}
+
+void Fresh(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path work;
+  if (argc > 1) {
+    work = argv[1];
+    fs::create_directories(work);
+  } else {
+    char pattern[] = "/tmp/jox-extract-bench-XXXXXX";
+    work = mkdtemp(pattern);
+  }
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const fs::path pack = work / "bench.pak", joxOut = work / "jox_out", tarOut = work / "tar_out",
+                 tarFile = work / "tree.tar";
+
+  const uint64_t total = MakePack(pack);
+  std::printf("pack: %d entries, %.1f MB of data, %.1f MB in all\n", kEntries, static_cast<double>(total) / 1e6,
+              static_cast<double>(fs::file_size(pack)) / 1e6);
+
+  const std::string jox = "cd " + Quote(work.string()) +
+                          " && JOX_HOST=headless JOX_KEYS=\"F2 y 'jox_out' Enter y Enter Esc\" " + JOX_BINARY +
+                          " bench.pak >/dev/null 2>&1 </dev/null";
+  const std::string tar = "tar -xf " + Quote(tarFile.string()) + " -C " + Quote(tarOut.string());
+
+  // The tar archive holds the tree jox made, so both write the same files.
+  Fresh(joxOut);
+  Timed(jox);
+  size_t files = 0;
+  const uint64_t extracted = TreeBytes(joxOut, files);
+  if (extracted != total || files != static_cast<size_t>(kEntries)) {
+    std::fprintf(stderr, "jox extracted %zu files of %llu bytes, expected %d of %llu\n", files,
+                 static_cast<unsigned long long>(extracted), kEntries, static_cast<unsigned long long>(total));
+    return 1;
+  }
+  Timed("tar -cf " + Quote(tarFile.string()) + " -C " + Quote(joxOut.string()) + " .");
+  Fresh(tarOut);
+  Timed(tar);  // warms the cache for the archive as the first jox run did for the pack
+
+  std::vector<double> joxWall, joxCpu, tarWall, tarCpu;
+  for (int r = 0; r < runs; ++r) {
+    Fresh(joxOut);
+    const Timing j = Timed(jox);
+    Fresh(tarOut);
+    const Timing t = Timed(tar);
+    joxWall.push_back(j.wall);
+    joxCpu.push_back(j.cpu);
+    tarWall.push_back(t.wall);
+    tarCpu.push_back(t.cpu);
+    std::printf("run %d: jox %.3f s (cpu %.3f s), tar %.3f s (cpu %.3f s)\n", r + 1, j.wall, j.cpu, t.wall, t.cpu);
+  }
+  const double jw = Median(joxWall), tw = Median(tarWall);
+  std::printf("median of %d: jox %.3f s (cpu %.3f s), tar -xf %.3f s (cpu %.3f s)\n", runs, jw, Median(joxCpu), tw,
+              Median(tarCpu));
+  std::printf("ratio jox / tar: %.2f (goal: at most 1.10)\n", jw / tw);
+  if (argc <= 1) fs::remove_all(work);
+  return 0;
+}
