@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/extract_entry.h"
 #include "machine/dos_host_calls.h"
 #include "machine/failing_file_system.h"
 #include "main/browser.h"
@@ -77,7 +78,7 @@ TEST_F(RebuildPackTest, ZeroSizeEntriesTakeTheNextPosition) {
 }
 
 // Entries removed earlier left their data behind; the copy drops it, loads
-// again, and every entry reads back as the bytes it had.
+// again, and every entry extracts to the bytes it had.
 TEST_F(RebuildPackTest, CopyOfPackWithRemovedEntriesLoadsWithEveryEntryIntact) {
   std::vector<TestEntry> kept;
   std::string data, directory;
@@ -103,15 +104,9 @@ TEST_F(RebuildPackTest, CopyOfPackWithRemovedEntriesLoadsWithEveryEntryIntact) {
   EXPECT_TRUE(DirectoryAtEnd());
   EXPECT_EQ(TrueSize(), trueSize);
   for (uint16_t i = 1; i <= Directory.count; ++i) {
-    const PackEntry& e = Directory.entries[i];
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.name.data())), kept[i - 1u].name);
-    std::string bytes(static_cast<size_t>(e.size), '\0');
-    ASSERT_EQ(Run([&] {
-                platform::SeekFile(PackFile, static_cast<uint32_t>(e.offset));
-                platform::ReadFile(PackFile, bytes.data(), static_cast<uint32_t>(bytes.size()));
-              }).exitCode,
-              -1);
-    EXPECT_EQ(bytes, kept[i - 1u].data) << i;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Directory.entries[i].name.data())), kept[i - 1u].name);
+    ASSERT_EQ(Run([i] { ExtractEntry(i, true, false); }).exitCode, -1);
+    EXPECT_EQ(ReadHostFile(kept[i - 1u].name.substr(4)), kept[i - 1u].data) << kept[i - 1u].name;
   }
 }
 
@@ -334,4 +329,16 @@ TEST_F(RebuildPackTest, ProgramKeepsWorkingOnTheOpenPackAfterARebuild) {
   ASSERT_EQ(copy.exitCode, 0) << copy.out;
   EXPECT_EQ(rowOf(copy, "Directory Position"), "│      Directory Position: End of File (17)" + std::string(37, ' '));
   EXPECT_EQ(rowOf(copy, "Rebuild would Free"), "│      Rebuild would Free: 0k" + std::string(51, ' '));
+}
+
+// F3 leaves the removed entry's data in the file; F7 then writes a copy
+// without it, which opens as a compact pack.
+TEST_F(RebuildPackTest, ProgramRebuildsAfterARemove) {
+  const std::vector<TestEntry> entries = {{"a.wav", "aaaa"}, {"b.lmp", "bbbbbbbb"}, {"c.bsp", "cc"}};
+  WriteHostFile("test.pak", BuildPack(entries));
+  // The highlight starts on the third entry.
+  const JoxRun run = RunJoxBinary(dir_, "test.pak", "F3 +10 y F7 +10 y \"out.pak\" Enter +10 x Esc");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(ReadHostFile("test.pak").size(), BuildPack(entries).size() - 64);
+  EXPECT_EQ(ReadHostFile("out.pak"), BuildPack({entries[0], entries[1]}));
 }
