@@ -65,20 +65,54 @@ void RenderPicture(const machine::Frame& frame, CellGrid& grid) {
     }
 }
 
+// A size as one word, so that a line never breaks inside it.
+std::string SizeWord(int width, int height) {
+  return std::to_string(width) + "\x01x\x01" + std::to_string(height);
+}
+
 void RenderNotice(CellGrid& grid) {
-  const std::string lines[] = {"The terminal is too small:", "it needs 80 x 25 characters",
-                               "(now " + std::to_string(grid.width) + " x " + std::to_string(grid.height) + ")."};
-  constexpr int kLines = 3;
-  const int top = std::max(0, (grid.height - kLines) / 2);
-  for (int i = 0; i < kLines && top + i < grid.height; ++i) {
-    const int length = static_cast<int>(lines[i].size());
-    const int left = std::max(0, (grid.width - length) / 2);
-    for (int j = 0; j < length && left + j < grid.width; ++j)
-      grid.At(left + j, top + i).glyph = static_cast<unsigned char>(lines[i][static_cast<size_t>(j)]);
+  const std::string text = "Terminal too small: needs " + SizeWord(kTextColumns, kTextRows) + ", has " +
+                           SizeWord(grid.width, grid.height) + ". Make it larger.";
+  const std::vector<std::string> lines = WrapWords(text, grid.width);
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max(0, (grid.height - count) / 2);
+  for (int i = 0; i < count && top + i < grid.height; ++i) {
+    const int length = static_cast<int>(lines[static_cast<size_t>(i)].size());
+    const int left = (grid.width - length) / 2;
+    for (int j = 0; j < length; ++j) {
+      const char c = lines[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      grid.At(left + j, top + i).glyph = c == '\x01' ? U' ' : static_cast<unsigned char>(c);
+    }
   }
 }
 
 }  // namespace
+
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  if (width <= 0) return lines;
+  const auto limit = static_cast<size_t>(width);
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > limit) {  // longer than a line: cut
+      if (!line.empty()) lines.push_back(line);
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 std::vector<Cell> RenderTextRow(const machine::Frame& frame, int row) {
   std::vector<Cell> cells(kTextColumns);

@@ -4,6 +4,7 @@
 // the terminal is too small for the text screen.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,10 @@ CellGrid RenderFrame(const machine::Frame& frame, int width, int height);
 // colours through the attribute palette and the DAC, blink or bright
 // background by the frame's blink setting.
 std::vector<Cell> RenderTextRow(const machine::Frame& frame, int row);
+
+// Text broken into lines of at most `width` at blanks; a word longer than
+// a line is cut.
+std::vector<std::string> WrapWords(const std::string& text, int width);
 
 // The size in cells of the picture fitted into width x height cells, kept at
 // the 4:3 shape of a VGA monitor (one cell holds two pixel rows).

@@ -2,8 +2,12 @@
 
 #include <langinfo.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include "hosts/terminal_draw.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/terminal_screen.h"
+#include "hosts/terminal_signals.h"
 #include "hosts/terminal_wake.h"
 
 namespace hosts {
@@ -62,7 +67,7 @@ class TerminalHost final : public Host, public machine::Frontend {
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
     UseUtf8Locale();
-    wake_.CatchSignals();
+    signals_.Catch(wake_.SignalEnd());
     if (audio_) audio_->Start(m);
     std::exception_ptr failure;
     std::thread cpu = StartCpuThread(program, failure);
@@ -79,7 +84,7 @@ class TerminalHost final : public Host, public machine::Frontend {
     cpu.join();
     if (audio_) audio_->Stop();
     screen_.Leave();
-    wake_.Release();
+    signals_.Release();
     std::fflush(stdout);
     if (failure) std::rethrow_exception(failure);
   }
@@ -142,7 +147,7 @@ class TerminalHost final : public Host, public machine::Frontend {
   void HostLoop(machine::Machine& m) {
     std::vector<int> signals;
     for (;;) {
-      wake_.Wait(screen_.Active() ? STDIN_FILENO : -1, signals);
+      const bool readable = wake_.Wait(ReadsInput() ? STDIN_FILENO : -1, signals, EscapeWaitMs());
       for (int number : signals) HandleSignal(m, number);
       signals.clear();
       Delivery d = Collect();
@@ -151,10 +156,21 @@ class TerminalHost final : public Host, public machine::Frontend {
         std::fflush(stdout);
       }
       if (d.frame) Show(std::move(*d.frame));
-      if (screen_.Active()) ReadKeys(m);
+      if (readable && ReadsInput()) ReadInput(m);
+      ExpireEscape(m);
       pending_.MoveInto(m.Keys());
       if (d.programEnded) return;
     }
+  }
+
+  // Keys are read full screen only, until the input ends.
+  bool ReadsInput() const { return screen_.Active() && !inputEnded_; }
+
+  // How long an Esc may wait for the rest of its sequence; -1: none waits.
+  int EscapeWaitMs() const {
+    if (!decoder_.Holding()) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(escapeDeadline_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
   }
 
   // Waits for the program to end after the screen failed, still printing
@@ -170,24 +186,60 @@ class TerminalHost final : public Host, public machine::Frontend {
   }
 
   void HandleSignal(machine::Machine& m, int number) {
-    if (number == SIGINT) {
-      m.Keys().PressCtrlBreak();
-    } else if (number == SIGTERM || number == SIGHUP) {
-      // Give the terminal back, then end at once: the program cannot be
-      // asked to stop in the middle of what it does.
-      screen_.Leave();
-      const Delivery d = Collect();
-      std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
-      std::fflush(stdout);
-      _exit(128 + number);
+    switch (ActionOf(number)) {
+      case SignalAction::Break:
+        m.Keys().PressCtrlBreak();
+        break;
+      case SignalAction::Resize:
+        Resize();
+        break;
+      case SignalAction::Suspend:
+        Suspend();
+        break;
+      case SignalAction::Resume:
+        Resume();
+        break;
+      case SignalAction::End: {
+        // Give the terminal back, then end at once: the program cannot be
+        // asked to stop in the middle of what it does.
+        screen_.Leave();
+        const Delivery d = Collect();
+        std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
+        std::fflush(stdout);
+        _exit(128 + number);
+      }
     }
+  }
+
+  // Ctrl-Z or SIGTSTP: the shell's screen back, stop, and full screen again
+  // once continued.
+  void Suspend() {
+    if (!signals_.CanStop()) return;
+    screen_.Suspend();
+    std::fflush(stdout);
+    signals_.StopHere();
+    Resume();
+  }
+
+  void Resume() {
+    if (!screen_.Active()) return;
+    screen_.Resume();
+    shown_ = CellGrid();
+    Draw();
+  }
+
+  void Resize() {
+    winsize size {};
+    if (!screen_.Active() || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return;
+    screen_.Resize(size.ws_col, size.ws_row);
+    shown_ = CellGrid();
+    Draw();
   }
 
   void Show(machine::Frame frame) {
     if (!frame.modeSet) return;
     if (!screen_.Active()) {
       screen_.Enter(ChooseTerminalType(Env("TERM"), Env("COLORTERM")), stdout, stdin);
-      wake_.ChainResizeSignal();
       shown_ = CellGrid();
     }
     last_ = std::move(frame);
@@ -198,8 +250,33 @@ class TerminalHost final : public Host, public machine::Frontend {
     if (last_) DrawFrame(screen_, shown_, *last_);
   }
 
-  void ReadKeys(machine::Machine& m) {
-    for (KeyEvent event = screen_.ReadKey(); event.kind != KeyEvent::Kind::None; event = screen_.ReadKey()) {
+  // One read of what the terminal sent. Its end (EOF, or EIO once the
+  // terminal is gone) ends the program as Ctrl-Break does.
+  void ReadInput(machine::Machine& m) {
+    char bytes[4096];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      inputEnded_ = true;
+      m.Keys().PressCtrlBreak();
+      return;
+    }
+    std::vector<KeyEvent> events;
+    decoder_.Feed(std::string_view(bytes, static_cast<size_t>(n)), events);
+    if (decoder_.Holding())
+      escapeDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(KeyDecoder::kWaitMs);
+    Deliver(m, events);
+  }
+
+  void ExpireEscape(machine::Machine& m) {
+    if (!decoder_.Holding() || std::chrono::steady_clock::now() < escapeDeadline_) return;
+    std::vector<KeyEvent> events;
+    decoder_.Expire(events);
+    Deliver(m, events);
+  }
+
+  void Deliver(machine::Machine& m, const std::vector<KeyEvent>& events) {
+    for (const KeyEvent& event : events) {
       switch (event.kind) {
         case KeyEvent::Kind::Keystroke:
           pending_.Press(m.Keys(), event.keystroke);
@@ -207,10 +284,8 @@ class TerminalHost final : public Host, public machine::Frontend {
         case KeyEvent::Kind::Break:
           m.Keys().PressCtrlBreak();
           break;
-        case KeyEvent::Kind::Resize:
-          screen_.RepaintAll();
-          shown_ = CellGrid();
-          Draw();
+        case KeyEvent::Kind::Suspend:
+          Suspend();
           break;
         case KeyEvent::Kind::None:
           break;
@@ -220,16 +295,21 @@ class TerminalHost final : public Host, public machine::Frontend {
 
   std::unique_ptr<SdlAudio> audio_;
   WakePipe wake_;
+  SignalRoute signals_;
   Mailbox mailbox_;
   PendingKeys pending_;
   CursesScreen screen_;
   CellGrid shown_;
   std::optional<machine::Frame> last_;
+  KeyDecoder decoder_;
+  std::chrono::steady_clock::time_point escapeDeadline_;
+  bool inputEnded_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Host> MakeTerminalHost() {
+  CheckTerminalType(ChooseTerminalType(Env("TERM"), Env("COLORTERM")));
   std::string problem;
   std::unique_ptr<SdlAudio> audio = SdlAudio::Open(problem);
   if (!audio) std::fprintf(stderr, "jox: no audio output (%s): sound is not played\n", problem.c_str());

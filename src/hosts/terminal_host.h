@@ -8,6 +8,8 @@
 
 namespace hosts {
 
+// Throws std::invalid_argument, saying what to do, when TERM names no
+// terminal that can place the cursor.
 std::unique_ptr<Host> MakeTerminalHost();
 
 }  // namespace hosts

@@ -3,12 +3,30 @@
 #include <curses.h>
 #include <term.h>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <stdexcept>
+
+#include "hosts/terminal_signals.h"
 
 namespace hosts {
 namespace {
 
-constexpr int kEscDelayMs = 25;
+constexpr const char* kWhatToDo =
+    "set TERM to the type of your terminal (for example TERM=xterm-256color), or run without a terminal "
+    "with JOX_HOST=headless";
+
+// A terminfo string capability, or empty when the terminal lacks it.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? std::string() : std::string(value);
+}
+
+// What the fault handler sends to leave full screen.
+std::string LeaveText() {
+  return Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+}
 
 bool TerminalTypeKnown(const std::string& type) {
   TERMINAL* saved = cur_term;
@@ -37,20 +55,38 @@ std::string ChooseTerminalType(const std::string& term, const std::string& color
   return TerminalTypeKnown(direct) ? direct : term;
 }
 
+void CheckTerminalType(const std::string& term) {
+  if (term.empty()) throw std::invalid_argument(std::string("TERM is not set, so the terminal cannot be used: ") + kWhatToDo);
+  TERMINAL* saved = cur_term;
+  int error = 0;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &error) != OK) {
+    set_curterm(saved);
+    throw std::invalid_argument("the terminal type '" + term + "' (TERM) is not known here: " + kWhatToDo);
+  }
+  const bool placesCursor = !Capability("cup").empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  del_curterm(cur_term);
+  set_curterm(saved);
+  if (!placesCursor)
+    throw std::invalid_argument("the terminal type '" + term + "' (TERM) cannot place the cursor: " + kWhatToDo);
+}
+
 CursesScreen::~CursesScreen() { Leave(); }
 
 void CursesScreen::Enter(const std::string& type, std::FILE* out, std::FILE* in) {
   std::fflush(out);
+  termios shellMode {};
+  const bool haveMode = tcgetattr(fileno(in), &shellMode) == 0;
   screen_ = newterm(type.c_str(), out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use the terminal '" + type + "'");
   set_term(screen_);
   raw();
   noecho();
   nonl();
+  // Keys are read and decoded by the host itself; this only sets the
+  // keypad's transmit mode, whose sequences the host knows as well.
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscDelayMs);
   leaveok(stdscr, FALSE);
+  if (haveMode) SetFaultRestore(fileno(out), LeaveText(), shellMode);
   if (has_colors() && start_color() == OK) {
     depth_ = DepthOf(COLORS);
     pairLimit_ = COLOR_PAIRS - 1;
@@ -61,12 +97,44 @@ void CursesScreen::Enter(const std::string& type, std::FILE* out, std::FILE* in)
 
 void CursesScreen::Leave() {
   if (screen_ == nullptr) return;
-  curs_set(1);
-  endwin();
+  ClearFaultRestore();
+  if (!suspended_) {
+    curs_set(1);
+    endwin();
+  }
   delscreen(screen_);
   screen_ = nullptr;
   pairs_.clear();
   cursorState_ = -1;
+  suspended_ = false;
+}
+
+void CursesScreen::Suspend() {
+  if (screen_ == nullptr || suspended_) return;
+  curs_set(1);
+  endwin();
+  suspended_ = true;
+}
+
+void CursesScreen::Resume() {
+  if (screen_ == nullptr) return;
+  if (suspended_) {
+    // The first refresh after endwin takes the terminal again.
+    suspended_ = false;
+    refresh();
+  } else {
+    // Stopped without our knowing (SIGSTOP): the shell may have reset the mode.
+    reset_prog_mode();
+  }
+  keypad(stdscr, TRUE);
+  cursorState_ = -1;
+  clearok(curscr, TRUE);
+}
+
+void CursesScreen::Resize(int width, int height) {
+  if (screen_ == nullptr || width <= 0 || height <= 0) return;
+  resize_term(height, width);
+  clearok(curscr, TRUE);
 }
 
 int CursesScreen::Width() const { return COLS; }
@@ -126,15 +194,5 @@ bool CursesScreen::TakeRepaint() {
 }
 
 void CursesScreen::RepaintAll() { clearok(curscr, TRUE); }
-
-KeyEvent CursesScreen::ReadKey() {
-  for (;;) {
-    wint_t code = 0;
-    const int status = get_wch(&code);
-    if (status == ERR) return {};
-    const KeyEvent event = DecodeKey(status == KEY_CODE_YES, static_cast<uint32_t>(code));
-    if (event.kind != KeyEvent::Kind::None) return event;
-  }
-}
 
 }  // namespace hosts

@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "hosts/terminal_diff.h"
-#include "hosts/terminal_keys.h"
 
 struct screen;
 
@@ -16,6 +15,9 @@ namespace hosts {
 // The terminfo entry to use: a "-direct" entry (24-bit colour) when
 // COLORTERM says the terminal has it and such an entry exists, else TERM.
 std::string ChooseTerminalType(const std::string& term, const std::string& colorTerm);
+// Throws std::invalid_argument, saying what to do, when `term` is empty,
+// has no terminfo entry or cannot place the cursor (dumb, hard copy).
+void CheckTerminalType(const std::string& term);
 
 class CursesScreen final : public CellSink {
  public:
@@ -30,6 +32,13 @@ class CursesScreen final : public CellSink {
   // Gives the shell's screen back; safe to call twice.
   void Leave();
   bool Active() const { return screen_ != nullptr; }
+  // The shell's screen back for a while (the process is about to stop).
+  void Suspend();
+  // Full screen again after a stop, whoever stopped us; the caller sends
+  // every cell again.
+  void Resume();
+  // The terminal's size changed.
+  void Resize(int width, int height);
 
   ColourDepth Depth() const { return depth_; }
   int Width() const;
@@ -43,9 +52,6 @@ class CursesScreen final : public CellSink {
   // Forces the next update to repaint the whole terminal (after a resize).
   void RepaintAll();
 
-  // The next key waiting, without blocking; None when there is none.
-  KeyEvent ReadKey();
-
  private:
   int Pair(int fg, int bg);
 
@@ -55,6 +61,7 @@ class CursesScreen final : public CellSink {
   int pairLimit_ = 0;
   bool repaint_ = false;
   int cursorState_ = -1;
+  bool suspended_ = false;
 };
 
 }  // namespace hosts

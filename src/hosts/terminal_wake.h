@@ -3,7 +3,6 @@
 // the signal handlers write their signal numbers into.
 #pragma once
 #include <atomic>
-#include <csignal>
 #include <vector>
 
 namespace hosts {
@@ -19,27 +18,17 @@ class WakePipe {
   // Any thread: wakes the waiting host thread (coalesced while one wake waits).
   void Wake();
   // Host thread: blocks until the pipe or `input` (ignored when -1) has
-  // something. Returns whether `input` is readable, and appends every signal
-  // number that arrived to `signals`.
-  bool Wait(int input, std::vector<int>& signals);
-
-  // Routes SIGINT, SIGTERM and SIGHUP into this pipe until Release (or
-  // destruction); they must be blocked on every other thread.
-  void CatchSignals();
-  // Routes SIGWINCH into this pipe as well, after calling the handler that
-  // is installed now (curses' own).
-  void ChainResizeSignal();
-  void Release();
+  // something, or `timeoutMs` passed (-1: no limit). Returns whether `input`
+  // is readable or at its end, and appends every signal number that arrived
+  // to `signals`.
+  bool Wait(int input, std::vector<int>& signals, int timeoutMs = -1);
+  // The end a signal handler writes its number into.
+  int SignalEnd() const { return write_; }
 
  private:
   int read_ = -1;
   int write_ = -1;
   std::atomic<bool> wakePending_{false};
-  bool caught_ = false;
-  bool chained_ = false;
 };
-
-// The signals the host thread takes; the CPU thread starts with them blocked.
-sigset_t HostSignals();
 
 }  // namespace hosts

@@ -103,6 +103,26 @@ TEST(RenderFrame, ShowsANoticeWhenTheTerminalIsTooSmall) {
   EXPECT_TRUE(hosts::RenderFrame(f, 0, 0).cells.empty());
 }
 
+// Each row of the notice at 20 x 5, trimmed: whole words, the sizes kept whole.
+TEST(RenderFrame, TheNoticeBreaksBetweenWords) {
+  const hosts::CellGrid grid = hosts::RenderFrame(TextFrame(), 20, 5);
+  std::vector<std::string> rows;
+  for (int y = 0; y < 5; ++y) {
+    std::string row;
+    for (int x = 0; x < 20; ++x) machine::AppendUtf8(row, grid.At(x, y).glyph);
+    row.erase(row.find_last_not_of(' ') + 1);
+    row.erase(0, row.find_first_not_of(' ') == std::string::npos ? row.size() : row.find_first_not_of(' '));
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"Terminal too small:", "needs 80 x 25, has", "20 x 5. Make it", "larger.", ""}));
+}
+
+TEST(WrapWords, CutsOnlyWordsLongerThanALine) {
+  EXPECT_EQ(hosts::WrapWords("ab cd ef", 5), (std::vector<std::string>{"ab cd", "ef"}));
+  EXPECT_EQ(hosts::WrapWords("abcdefg h", 3), (std::vector<std::string>{"abc", "def", "g h"}));
+  EXPECT_TRUE(hosts::WrapWords("ab", 0).empty());
+}
+
 TEST(FitPicture, KeepsTheMonitorsShape) {
   struct Case {
     int width, height, columns, rows;

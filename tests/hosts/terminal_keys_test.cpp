@@ -1,5 +1,7 @@
-#include <curses.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "hosts/terminal_keys.h"
 
@@ -7,44 +9,138 @@ namespace {
 
 using Kind = hosts::KeyEvent::Kind;
 
-struct KeyCase {
-  bool functionKey;
+struct CharacterCase {
   uint32_t code;
   Kind kind;
   uint16_t keystroke;
 };
 
-class DecodeKeyTable : public testing::TestWithParam<KeyCase> {};
+class DecodeCharacterTable : public testing::TestWithParam<CharacterCase> {};
 
-TEST_P(DecodeKeyTable, GivesTheBiosKeystroke) {
-  const KeyCase& c = GetParam();
-  const hosts::KeyEvent event = hosts::DecodeKey(c.functionKey, c.code);
+TEST_P(DecodeCharacterTable, GivesTheBiosKeystroke) {
+  const CharacterCase& c = GetParam();
+  const hosts::KeyEvent event = hosts::DecodeCharacter(c.code);
   EXPECT_EQ(event.kind, c.kind);
   EXPECT_EQ(event.keystroke, c.keystroke);
 }
 
-constexpr uint32_t Code(int curses) { return static_cast<uint32_t>(curses); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DecodeKeyTable,
-    testing::Values(KeyCase{true, Code(KEY_F(1)), Kind::Keystroke, 0x3B00},
-                    KeyCase{true, Code(KEY_F(10)), Kind::Keystroke, 0x4400},
-                    KeyCase{true, Code(KEY_UP), Kind::Keystroke, 0x48E0},
-                    KeyCase{true, Code(KEY_NPAGE), Kind::Keystroke, 0x51E0},
-                    KeyCase{true, Code(KEY_END), Kind::Keystroke, 0x4FE0},
-                    KeyCase{true, Code(KEY_DC), Kind::Keystroke, 0x53E0},
-                    KeyCase{true, Code(KEY_BACKSPACE), Kind::Keystroke, 0x0E08},
-                    KeyCase{true, Code(KEY_RESIZE), Kind::Resize, 0},
-                    KeyCase{true, Code(KEY_F(13)), Kind::None, 0},  // Shift-F1: no key of ours
-                    KeyCase{false, 27, Kind::Keystroke, 0x011B}, KeyCase{false, '\r', Kind::Keystroke, 0x1C0D},
-                    KeyCase{false, '\n', Kind::Keystroke, 0x1C0D}, KeyCase{false, 127, Kind::Keystroke, 0x0E08},
-                    KeyCase{false, '\t', Kind::Keystroke, 0x0F09}, KeyCase{false, 'a', Kind::Keystroke, 0x1E61},
-                    KeyCase{false, 'Y', Kind::Keystroke, 0x1559}, KeyCase{false, ' ', Kind::Keystroke, 0x3920},
-                    KeyCase{false, 25, Kind::Keystroke, 0x1519},    // Ctrl-Y
-                    KeyCase{false, U'\u00E9', Kind::Keystroke, 0x0082},  // e acute, CP437 82h
-                    KeyCase{false, U'\u2591', Kind::Keystroke, 0x00B0},  // light shade
-                    KeyCase{false, U'\u20AC', Kind::None, 0},            // the euro is not in CP437
-                    KeyCase{false, 3, Kind::Break, 0}));
+    Cases, DecodeCharacterTable,
+    testing::Values(CharacterCase{27, Kind::Keystroke, 0x011B}, CharacterCase{'\r', Kind::Keystroke, 0x1C0D},
+                    CharacterCase{'\n', Kind::Keystroke, 0x1C0D}, CharacterCase{127, Kind::Keystroke, 0x0E08},
+                    CharacterCase{'\t', Kind::Keystroke, 0x0F09}, CharacterCase{'a', Kind::Keystroke, 0x1E61},
+                    CharacterCase{'Y', Kind::Keystroke, 0x1559}, CharacterCase{' ', Kind::Keystroke, 0x3920},
+                    CharacterCase{25, Kind::Keystroke, 0x1519},            // Ctrl-Y
+                    CharacterCase{U'\u00E9', Kind::Keystroke, 0x0082},     // e acute, CP437 82h
+                    CharacterCase{U'\u2591', Kind::Keystroke, 0x00B0},     // light shade
+                    CharacterCase{U'\u20AC', Kind::None, 0},               // the euro is not in CP437
+                    CharacterCase{3, Kind::Break, 0}, CharacterCase{26, Kind::Suspend, 0}));
+
+// Everything the decoder makes of `bytes`, with the wait for more bytes
+// run out at the end.
+std::vector<hosts::KeyEvent> Decode(const std::vector<std::string>& reads) {
+  hosts::KeyDecoder decoder;
+  std::vector<hosts::KeyEvent> events;
+  for (const std::string& bytes : reads) decoder.Feed(bytes, events);
+  decoder.Expire(events);
+  return events;
+}
+
+std::vector<uint16_t> Keystrokes(const std::vector<hosts::KeyEvent>& events) {
+  std::vector<uint16_t> keys;
+  for (const hosts::KeyEvent& e : events) keys.push_back(e.kind == Kind::Keystroke ? e.keystroke : 0xFFFF);
+  return keys;
+}
+
+constexpr uint16_t kUp = 0x48E0, kDown = 0x50E0, kLeft = 0x4BE0, kRight = 0x4DE0, kHome = 0x47E0, kEnd = 0x4FE0,
+                   kPgUp = 0x49E0, kPgDn = 0x51E0, kIns = 0x52E0, kDel = 0x53E0, kEscKey = 0x011B, kF1 = 0x3B00,
+                   kF2 = 0x3C00, kF3 = 0x3D00, kF4 = 0x3E00, kF5 = 0x3F00, kF6 = 0x4000, kF7 = 0x4100, kF8 = 0x4200,
+                   kF9 = 0x4300, kF10 = 0x4400, kEnterKey = 0x1C0D;
+
+// The sequences of xterm (normal and application mode), tmux/screen,
+// rxvt, the Linux console, the VT100 and VT220 for the keys JOX uses.
+TEST(KeyDecoder, KnowsTheCommonTerminalsSequences) {
+  struct Case {
+    const char* bytes;
+    uint16_t key;
+  } cases[] = {
+      {"\x1b[A", kUp},     {"\x1bOA", kUp},     {"\x1b[B", kDown},   {"\x1bOB", kDown},   {"\x1b[C", kRight},
+      {"\x1bOC", kRight},  {"\x1b[D", kLeft},   {"\x1bOD", kLeft},   {"\x1b[H", kHome},   {"\x1bOH", kHome},
+      {"\x1b[1~", kHome},  {"\x1b[7~", kHome},  {"\x1b[F", kEnd},    {"\x1bOF", kEnd},    {"\x1b[4~", kEnd},
+      {"\x1b[8~", kEnd},   {"\x1b[5~", kPgUp},  {"\x1b[6~", kPgDn},  {"\x1b[2~", kIns},   {"\x1b[3~", kDel},
+      {"\x1bOP", kF1},     {"\x1bOQ", kF2},     {"\x1bOR", kF3},     {"\x1bOS", kF4},     {"\x1b[11~", kF1},
+      {"\x1b[12~", kF2},   {"\x1b[13~", kF3},   {"\x1b[14~", kF4},   {"\x1b[15~", kF5},   {"\x1b[17~", kF6},
+      {"\x1b[18~", kF7},   {"\x1b[19~", kF8},   {"\x1b[20~", kF9},   {"\x1b[21~", kF10},  {"\x1b[[A", kF1},
+      {"\x1b[[B", kF2},    {"\x1b[[C", kF3},    {"\x1b[[D", kF4},    {"\x1b[[E", kF5},    {"\x1b[1A", kUp},
+      {"\x1bOM", kEnterKey}, {"\x1bOq", 0x0231},  // keypad 1 in application mode
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keystrokes(Decode({c.bytes})), std::vector<uint16_t>{c.key}) << c.bytes + 1;
+}
+
+// What is not understood goes whole, and the key typed after it still counts.
+TEST(KeyDecoder, DropsWhatItDoesNotKnow) {
+  const char* dropped[] = {
+      "\x1bx",            // Alt+x
+      "\x1b\xc3\xa9",     // Alt+e acute
+      "\x1b\x1b[A",       // Alt+Up
+      "\x1b[1;5A",        // Ctrl+Up
+      "\x1b[1;2P",        // Shift+F1
+      "\x1b[15;2~",       // Shift+F5
+      "\x1b[23$",         // rxvt Shift+F11
+      "\x1b[E",           // keypad 5
+      "\x1bOE", "\x1b[G",
+      "\x1b[M !!",        // X10 mouse report
+      "\x1b[<0;12;7M",    // SGR mouse report
+      "\x1b[200~",        // paste brackets
+      "\x1b[201~",
+      "\x1b[I", "\x1b[O",  // focus in and out
+      "\x1b[12;40R",      // cursor position report
+      "\x1b]11;rgb:0000/0000/0000\x07",   // colour reply
+      "\x1bP1$r0m\x1b\\",                // status string reply
+      "\x1b[99~", "\x1b[Z",
+  };
+  for (const char* bytes : dropped) {
+    EXPECT_EQ(Keystrokes(Decode({bytes})), std::vector<uint16_t>{}) << bytes + 1;
+    EXPECT_EQ(Keystrokes(Decode({std::string(bytes) + "y"})), std::vector<uint16_t>{0x1579}) << bytes + 1;
+  }
+}
+
+TEST(KeyDecoder, OnlyALoneEscIsEsc) {
+  EXPECT_EQ(Keystrokes(Decode({"\x1b"})), std::vector<uint16_t>{kEscKey});
+  // A sequence cut between two reads is still one key.
+  EXPECT_EQ(Keystrokes(Decode({"\x1b", "[", "5", "~"})), std::vector<uint16_t>{kPgUp});
+  EXPECT_EQ(Keystrokes(Decode({"\x1b[1", "5~\x1bO", "B"})), (std::vector<uint16_t>{kF5, kDown}));
+  // Keys typed fast come in one read.
+  EXPECT_EQ(Keystrokes(Decode({"\x1b[B\x1b[B\x1b[6~q"})), (std::vector<uint16_t>{kDown, kDown, kPgDn, 0x1071}));
+  // A sequence that never ends is not Esc either.
+  EXPECT_EQ(Keystrokes(Decode({"\x1b[1;"})), std::vector<uint16_t>{});
+  // Bytes that break a sequence off start afresh.
+  EXPECT_EQ(Keystrokes(Decode({"\x1b[1\r"})), std::vector<uint16_t>{kEnterKey});
+}
+
+TEST(KeyDecoder, HoldsBackOnlyWhatMayStillGrow) {
+  hosts::KeyDecoder decoder;
+  std::vector<hosts::KeyEvent> events;
+  decoder.Feed("a\x1b", events);
+  EXPECT_TRUE(decoder.Holding());
+  EXPECT_EQ(Keystrokes(events), std::vector<uint16_t>{0x1E61});
+  decoder.Feed("[A", events);
+  EXPECT_FALSE(decoder.Holding());
+  decoder.Feed("\xe2\x96", events);  // two bytes of three of a shade character
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Feed("\x91", events);
+  EXPECT_FALSE(decoder.Holding());
+  EXPECT_EQ(Keystrokes(events), (std::vector<uint16_t>{0x1E61, kUp, 0x00B0}));
+  decoder.Feed(std::string(100, '\x1b').insert(1, "]"), events);  // a reply that runs on
+  EXPECT_FALSE(decoder.Holding());
+}
+
+TEST(KeyDecoder, CtrlCAndCtrlZAreNoKeystrokes) {
+  const std::vector<hosts::KeyEvent> events = Decode({"\x03\x1a"});
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, Kind::Break);
+  EXPECT_EQ(events[1].kind, Kind::Suspend);
+}
 
 TEST(PendingKeys, KeepsWhatDoesNotFitAndDeliversInOrder) {
   machine::Keyboard keyboard;
