@@ -106,7 +106,9 @@ TEST_F(EditProcessTest, KilledAtAnyInstantOfALargeInsertThePackHoldsTheOldOrTheN
     const int ended = Wait(pid);
     const std::string state = WhichState(FileBytes(pack), before, after);
     ASSERT_TRUE(state == "old" || state == "new") << "killed at " << i << "/" << kInstants << ": " << state;
-    if (ended == 0) EXPECT_EQ(FileBytes(pack), BuildPack(inserted));
+    if (ended == 0) {
+      EXPECT_EQ(FileBytes(pack), BuildPack(inserted));
+    }
     (state == "old" ? oldSeen : newSeen)++;
   }
   EXPECT_GT(oldSeen, 0);
