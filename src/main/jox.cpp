@@ -16,6 +16,7 @@
 #include "toolkit/file_exists.h"
 #include "title/title_screen.h"
 #include "toolkit/screen.h"
+#include "viewers/wav_player.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ void CheckCommandLine() {
 }
 
 void ShutDown() {
+  // A sound still playing ends first: timer, vector 08h and speaker as
+  // before it started.
+  StopWav();
   platform::CloseFile(PackFile);
   FileOpenMode = platform::kReadOnly;
   SetTextColour(7);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class ProgramTest : public ::testing::Test {
     config.arguments = std::move(arguments);
     config.conventionalMemory = memory;
     config.hostFiles = hostFiles_;
+    config.soundBlasterBase = soundBlaster_;
     machine_ = std::make_unique<machine::Machine>(config);
     machine_->SetFrontend(&host_->Front());
     platform::AttachMachine(machine_.get());
@@ -105,6 +107,7 @@ class ProgramTest : public ::testing::Test {
 
   std::string dir_;
   std::string programPath_ = JOX_BINARY;
+  std::optional<uint16_t> soundBlaster_;  // the card of the next Boot
   // The host file system under the next Boot (null: the real one).
   std::shared_ptr<machine::HostFileSystem> hostFiles_;
   std::unique_ptr<hosts::Host> host_;

@@ -1,0 +1,268 @@
+#include "viewers/wav_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/browser.h"
+#include "main/jox.h"
+#include "main/program_state.h"
+#include "pack/entry_types.h"
+#include "pack/pack_directory.h"
+#include "pack_builder.h"
+#include "program_fixture.h"
+#include "sound/sound_blaster.h"
+#include "toolkit/console.h"
+#include "toolkit/graphics_buffer.h"
+
+namespace {
+
+// A .wav entry of `size` bytes: "RIFF", the rate at 24, every other byte a
+// pattern that tells the offsets apart.
+std::string Wav(size_t size, uint16_t rate, uint8_t seed = 0, const char* magic = "RIFF") {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + seed + i / 256) & 0xFF);
+  data.replace(0, 4, std::string(magic, 4).substr(0, std::min<size_t>(4, size)));
+  if (size >= 26) {
+    data[24] = static_cast<char>(rate & 0xFF);
+    data[25] = static_cast<char>(rate >> 8);
+  }
+  return data.substr(0, size);
+}
+
+std::string Bytes(const std::string& data, size_t from, size_t count) { return data.substr(from, count); }
+
+// Byte strings compared without printing them whole.
+::testing::AssertionResult Same(const std::string& got, const std::string& expected) {
+  if (got == expected) return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
+  return ::testing::AssertionFailure() << got.size() << " bytes against " << expected.size() << ", first difference at " << i;
+}
+
+class WavPlayerTest : public ProgramTest {
+ protected:
+  // Loads a pack of these entries with a card at 220h, as start-up leaves it.
+  void Load(const std::vector<TestEntry>& entries, const std::string& keys = "") {
+    entries_ = entries;
+    WriteHostFile("t.pak", BuildPack(entries));
+    soundBlaster_ = 0x220;
+    Boot({"t.pak"}, keys);
+    M().Audio().Listen();
+    ASSERT_EQ(Run([] {
+                ResetProgramState();
+                DetectSoundBlaster();
+                InitDsp(static_cast<uint16_t>((SbBasePort - 0x200) / 16));
+                OpenPack();
+                LoadDirectory();
+                ClassifyEntries();
+              }).exitCode,
+              -1);
+    biosHandler_ = M().GetVector(0x08);
+    heapFree_ = M().Memory().Free();
+  }
+
+  // The samples the DSP took since the last call, and the times they came.
+  std::string Played() {
+    Collect();
+    std::string samples;
+    samples.swap(samples_);
+    clocks_.clear();
+    return samples;
+  }
+  void Collect() {
+    std::vector<machine::AudioEvent> events;
+    M().Audio().Take(events);
+    for (const machine::AudioEvent& e : events)
+      if (e.signal == machine::AudioSignal::DspLevel) {
+        samples_ += static_cast<char>(e.value);
+        clocks_.push_back(e.clock);
+      }
+  }
+
+  // Idle as the machine was before the first sound.
+  void ExpectIdle() {
+    EXPECT_FALSE(SoundPlaying);
+    EXPECT_EQ(SamplePosition, 0);
+    EXPECT_EQ(M().GetVector(0x08), biosHandler_);
+    EXPECT_EQ(M().Timer().Channel0Count(), 65536u);
+    EXPECT_FALSE(M().SoundBlaster()->SpeakerOn());
+    EXPECT_EQ(GraphicsBuffer, nullptr);
+    EXPECT_EQ(M().Memory().Free(), heapFree_);
+  }
+
+  std::vector<TestEntry> entries_;
+  std::string samples_;
+  std::vector<uint64_t> clocks_;
+  machine::InterruptHandler biosHandler_ = nullptr;
+  uint32_t heapFree_ = 0;
+};
+
+TEST_F(WavPlayerTest, PlaysTheSizeMinus512BytesFromOffset128AtTheRate) {
+  struct Case {
+    size_t size;
+    uint16_t rate;
+    size_t samples;
+  } cases[] = {{600, 11025, 88}, {70000, 22050, 64000}, {64000, 8000, 63488}, {64128, 44100, 64000}, {513, 19, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.rate));
+    const std::string wav = Wav(c.size, c.rate);
+    Load({{"a.txt", "x"}, {"sound/a.wav", wav}});
+    ASSERT_EQ(Directory.types[2], WavSound);
+    PlayWav(2);
+    EXPECT_TRUE(SoundPlaying);
+    EXPECT_EQ(SampleCount, static_cast<int32_t>(c.samples));
+    EXPECT_EQ(TimerDivisor, 1193181 / c.rate);
+    EXPECT_EQ(M().Timer().Channel0Count(), 1193181u / c.rate);
+    EXPECT_TRUE(M().SoundBlaster()->SpeakerOn());
+    DelayMs(static_cast<uint32_t>(c.samples * 1000 / c.rate + 100));
+    Collect();
+    ASSERT_EQ(samples_.size(), c.samples);
+    EXPECT_TRUE(Same(samples_, Bytes(wav, 128, c.samples)));
+    // One sample per tick of the divisor's rate.
+    for (size_t i = 1; i < clocks_.size(); ++i) ASSERT_EQ(clocks_[i] - clocks_[i - 1], 1193181u / c.rate) << i;
+    ExpectIdle();
+    Played();
+  }
+}
+
+TEST_F(WavPlayerTest, ExactlyFiveHundredTwelveBytesEndsAtTheFirstTick) {
+  Load({{"a.wav", Wav(512, 11025)}});
+  PlayWav(1);
+  EXPECT_TRUE(SoundPlaying);
+  EXPECT_EQ(SampleCount, 0);
+  DelayMs(1);
+  EXPECT_TRUE(Same(Played(), ""));
+  ExpectIdle();
+}
+
+TEST_F(WavPlayerTest, ShortEntriesAndRatesTooLowForTheTimerPlayNothing) {
+  struct Case {
+    size_t size;
+    uint16_t rate;
+  } cases[] = {{511, 11025}, {26, 11025}, {4, 0}, {0, 0}, {600, 0}, {600, 1}, {600, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes at " + std::to_string(c.rate));
+    Load({{"a.wav", Wav(c.size, c.rate)}, {"b.txt", "after"}});
+    PlayWav(1);
+    ExpectIdle();
+    DelayMs(200);
+    EXPECT_TRUE(Same(Played(), ""));
+  }
+}
+
+TEST_F(WavPlayerTest, EntryThatIsNotRiffStopsTheRunningSoundAndPlaysNothing) {
+  Load({{"a.wav", Wav(30000, 11025)}, {"b.wav", Wav(30000, 11025, 1, "RIFX")}});
+  PlayWav(1);
+  DelayMs(500);
+  const size_t before = Played().size();
+  EXPECT_NEAR(static_cast<double>(before), 0.5 * 1193181 / 108, 1);
+  PlayWav(2);
+  EXPECT_LE(Played().size(), 11025u / 10 + 1);  // within the 100 ms wait
+  ExpectIdle();
+  DelayMs(1000);
+  EXPECT_TRUE(Same(Played(), ""));
+}
+
+TEST_F(WavPlayerTest, AnotherSoundStopsTheFirstWithin100MsAndStartsFromItsBeginning) {
+  const std::string a = Wav(40000, 11025, 0), b = Wav(9000, 22050, 99);
+  Load({{"a.wav", a}, {"b.wav", b}});
+  PlayWav(1);
+  DelayMs(300);
+  const uint64_t pressed = machine::Pit::ClocksAt(M().Now());
+  PlayWav(2);
+  Collect();
+  // a's samples in order, ending within 100 ms of the second F5.
+  ASSERT_FALSE(clocks_.empty());
+  EXPECT_LE(clocks_.back(), pressed + machine::Pit::ClocksAt(100 * machine::kNsPerMs));
+  const std::string first = Played();
+  EXPECT_TRUE(Same(first, Bytes(a, 128, first.size())));
+  EXPECT_EQ(SampleCount, 9000 - 512);
+  DelayMs(1000);
+  EXPECT_TRUE(Same(Played(), Bytes(b, 128, 9000 - 512)));
+  ExpectIdle();
+}
+
+TEST_F(WavPlayerTest, F5TwiceBeforeTheFirstTickStillPlaysOneSoundAtATime) {
+  const std::string a = Wav(2000, 8000, 0), b = Wav(2000, 8000, 50);
+  Load({{"a.wav", a}, {"b.wav", b}});
+  PlayWav(1);
+  PlayWav(2);  // no time passed: a has sent nothing yet
+  DelayMs(1000);
+  EXPECT_TRUE(Same(Played(), Bytes(b, 128, 2000 - 512)));
+  ExpectIdle();
+}
+
+uint32_t gChainedAt[2000];
+int gChains = 0;
+machine::Machine* gMachine = nullptr;
+// Stands in for the saved handler: notes the tick and acknowledges.
+void RecordingHandler() {
+  gChainedAt[gChains++] = static_cast<uint32_t>(SamplePosition);
+  gMachine->BiosTimerTick();
+}
+
+TEST_F(WavPlayerTest, SavedHandlerRunsOncePer65536Clocks) {
+  Load({{"a.wav", Wav(64512, 11025)}});
+  gChains = 0;
+  gMachine = &M();
+  M().SetVector(0x08, RecordingHandler);
+  PlayWav(1);
+  EXPECT_EQ(TimerDivisor, 108);
+  DelayMs(6000);
+  EXPECT_EQ(M().GetVector(0x08), RecordingHandler);
+  // Each tick sends its sample before it chains, so the position counts ticks.
+  ASSERT_GT(gChains, 100);
+  int gaps606 = 0;
+  // After the end the position reads 0 again.
+  for (int i = 1; i < gChains && gChainedAt[i] != 0; ++i) {
+    const uint32_t gap = gChainedAt[i] - gChainedAt[i - 1];
+    ASSERT_TRUE(gap == 607 || gap == 606) << i << ": " << gap;
+    gaps606 += gap == 606;
+  }
+  EXPECT_GT(gaps606, 0);
+  EXPECT_LT(gaps606, gChains / 3);
+  EXPECT_EQ(gChainedAt[0], 607u);
+}
+
+TEST_F(WavPlayerTest, BiosClockKeepsEighteenPointTwoTicksASecondWhilePlaying) {
+  Load({{"a.wav", Wav(64512, 11025)}});
+  DelayMs(100);
+  const uint32_t before = M().BiosTicks();
+  PlayWav(1);
+  DelayMs(5000);
+  EXPECT_TRUE(SoundPlaying);
+  EXPECT_NEAR(static_cast<double>(M().BiosTicks() - before), 5.0 * 1193181 / 65536, 1);
+}
+
+TEST_F(WavPlayerTest, KeysKeepWorkingWhileASoundPlays) {
+  // The highlight to entry 1; F5 starts the sound, Down twice moves it on.
+  Load({{"a.wav", Wav(64512, 11025)}, {"b.txt", "b"}, {"c.txt", "c"}}, "Left Left F5 +300 Down +300 Down +300 Esc");
+  ASSERT_EQ(Run(BrowseEntries).exitCode, -1);
+  EXPECT_TRUE(SoundPlaying);  // 5.8 s of sound, 0.9 s of keys
+  // Every tick of the 0.9 s of key waits (and of the redraws' retrace waits) sent its sample.
+  const size_t played = Played().size();
+  EXPECT_GE(played, 9943u);
+  EXPECT_LE(played, 11048u);
+  // The highlight's marker is on the third entry now.
+  std::string marked;
+  for (int row = 0; row < 25; ++row)
+    if (Row(row).find('\xAF') != std::string::npos) marked = Row(row);
+  EXPECT_NE(marked.find("c.txt"), std::string::npos) << marked;
+}
+
+TEST_F(WavPlayerTest, EscWhilePlayingLeavesTimerVectorAndSpeakerAsBefore) {
+  WriteHostFile("t.pak", BuildPack({{"a.wav", Wav(64512, 11025)}}));
+  soundBlaster_ = 0x220;
+  Boot({"t.pak"}, "F5 +500 Esc");
+  M().Audio().Listen();
+  biosHandler_ = M().GetVector(0x08);
+  heapFree_ = M().Memory().Free();
+  const Ended end = Run(RunJox);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_GT(Played().size(), 5000u);
+  ExpectIdle();
+}
+
+}  // namespace
