@@ -9,6 +9,7 @@
 #include "main/jox.h"
 #include "main/program_state.h"
 #include "pack/entry_types.h"
+#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
 #include "program_fixture.h"
@@ -57,6 +58,8 @@ class WavPlayerTest : public ProgramTest {
                 OpenPack();
                 LoadDirectory();
                 ClassifyEntries();
+                // As the title screen leaves it: our own executable opens read-only.
+                FileOpenMode = 0;
               }).exitCode,
               -1);
     biosHandler_ = M().GetVector(0x08);
