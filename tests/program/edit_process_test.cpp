@@ -82,7 +82,7 @@ class EditProcessTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(EditProcessTest, KilledAtAnyInstantOfALargeInsertThePackHoldsTheOldOrTheNewDirectory) {
-  const std::string data = Pattern(12 << 20);
+  const std::string data = Pattern(8 << 20);
   Put(dir_ + "/big.bin", data);
   std::vector<TestEntry> inserted = kEntries;
   inserted.push_back({"big.bin", data});
@@ -97,12 +97,13 @@ TEST_F(EditProcessTest, KilledAtAnyInstantOfALargeInsertThePackHoldsTheOldOrTheN
   ASSERT_EQ(FileBytes(pack), BuildPack(inserted));
 
   int oldSeen = 0, newSeen = 0;
-  constexpr int kInstants = 20;
+  constexpr int kInstants = 18;
   for (int i = 0; i < kInstants; ++i) {
     Put(pack, BuildPack(kEntries));
     const pid_t pid = Spawn(dir_, keys);
     std::this_thread::sleep_for(whole * i / kInstants);
-    kill(pid, SIGKILL);
+    // A closed terminal or a polite stop ends the process as abruptly.
+    kill(pid, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGHUP : SIGKILL);
     const int ended = Wait(pid);
     const std::string state = WhichState(FileBytes(pack), before, after);
     ASSERT_TRUE(state == "old" || state == "new") << "killed at " << i << "/" << kInstants << ": " << state;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "edit_fixture.h"
+#include "commands/remove_entry.h"
 #include "pack/directory_placement.h"
 
 namespace {
@@ -75,10 +76,8 @@ TEST_F(InsertFileTest, StoresTheNameAsTypedInAtMost56Bytes) {
 
 TEST_F(InsertFileTest, RemoveThenInsertStillFindsTheDirectoryAtTheEnd) {
   WriteHostFile("source.bin", "new data");
-  LoadPack(BuildPack(kTwo), "\"source.bin\" Enter \"x.cfg\" Enter");
-  Directory.header.dirLength -= 64;
-  Directory.count = 1;
-  ASSERT_EQ(Run(WriteBackDirectory).exitCode, -1);
+  LoadPack(BuildPack(kTwo), "+50 y \"source.bin\" Enter \"x.cfg\" Enter");
+  ASSERT_EQ(Run([] { RemoveEntry(2); }).exitCode, -1);
   ASSERT_TRUE(DirectoryAtEnd());
   ASSERT_EQ(Run(InsertFile).exitCode, -1);
   const std::string base = BuildPack(kTwo);
