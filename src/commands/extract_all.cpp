@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/command_window.h"
 #include "commands/extract_entry.h"
 #include "main/main_screen.h"
 #include "pack/directory_placement.h"
@@ -15,17 +16,6 @@
 #include "toolkit/screen.h"
 
 namespace {
-
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
-// Reads keys until one is y, Y, n or N; returns whether it is a yes.
-bool WaitYesNo() {
-  uint8_t answer = 0;
-  while (Upper(answer) != 'Y' && Upper(answer) != 'N') {
-    if (KeyWaiting()) answer = ReadKeyChar();
-  }
-  return Upper(answer) == 'Y';
-}
 
 void NotEnoughRoom() {
   WriteText(" Sorry: I have detected that there is not enough room on the");
@@ -102,7 +92,7 @@ void ExtractAll() {
   }
   const std::string start = platform::CurrentDirectory();
   WriteText("Are you SURE you want to proceed? (y/n)  ");
-  if (!WaitYesNo()) return;
+  if (WaitForYesNo() == 'N') return;
   WriteText("Yeah!");
   NewLine();
   NewLine();
@@ -111,7 +101,7 @@ void ExtractAll() {
   const std::string base = platform::CurrentDirectory();
   WriteText("Do you want to extract with full paths? (dirs)(y/n)  ");
   NewLine();
-  const bool withPaths = WaitYesNo();
+  const bool withPaths = WaitForYesNo() == 'Y';
   if (withPaths) {
     WriteText("Yeah!");
     NewLine();
