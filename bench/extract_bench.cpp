@@ -88,7 +88,8 @@ std::string Quote(const std::string& s) {
 
 struct Timing {
   double wall = 0;  // seconds
-  double cpu = 0;   // user + system of the child processes
+  double user = 0;  // CPU of the child processes, in the program and in the kernel
+  double system = 0;
 };
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
@@ -104,8 +105,8 @@ Timing Timed(const std::string& command) {
     std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
     std::exit(1);
   }
-  return {std::chrono::duration<double>(end - start).count(),
-          Seconds(after.ru_utime) - Seconds(before.ru_utime) + Seconds(after.ru_stime) - Seconds(before.ru_stime)};
+  return {std::chrono::duration<double>(end - start).count(), Seconds(after.ru_utime) - Seconds(before.ru_utime),
+          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
 }
 
 uint64_t TreeBytes(const fs::path& dir, size_t& files) {
@@ -167,21 +168,24 @@ int main(int argc, char** argv) {
   Fresh(tarOut);
   Timed(tar);  // warms the cache for the archive as the first jox run did for the pack
 
-  std::vector<double> joxWall, joxCpu, tarWall, tarCpu;
+  std::vector<double> joxWall, joxUser, joxSystem, tarWall, tarUser, tarSystem;
   for (int r = 0; r < runs; ++r) {
     Fresh(joxOut);
     const Timing j = Timed(jox);
     Fresh(tarOut);
     const Timing t = Timed(tar);
     joxWall.push_back(j.wall);
-    joxCpu.push_back(j.cpu);
+    joxUser.push_back(j.user);
+    joxSystem.push_back(j.system);
     tarWall.push_back(t.wall);
-    tarCpu.push_back(t.cpu);
-    std::printf("run %d: jox %.3f s (cpu %.3f s), tar %.3f s (cpu %.3f s)\n", r + 1, j.wall, j.cpu, t.wall, t.cpu);
+    tarUser.push_back(t.user);
+    tarSystem.push_back(t.system);
+    std::printf("run %d: jox %.3f s (user %.3f, system %.3f), tar %.3f s (user %.3f, system %.3f)\n", r + 1, j.wall,
+                j.user, j.system, t.wall, t.user, t.system);
   }
   const double jw = Median(joxWall), tw = Median(tarWall);
-  std::printf("median of %d: jox %.3f s (cpu %.3f s), tar -xf %.3f s (cpu %.3f s)\n", runs, jw, Median(joxCpu), tw,
-              Median(tarCpu));
+  std::printf("median of %d: jox %.3f s (user %.3f, system %.3f), tar -xf %.3f s (user %.3f, system %.3f)\n", runs,
+              jw, Median(joxUser), Median(joxSystem), tw, Median(tarUser), Median(tarSystem));
   std::printf("ratio jox / tar: %.2f (goal: at most 1.10)\n", jw / tw);
   if (argc <= 1) fs::remove_all(work);
   return 0;

@@ -37,10 +37,13 @@ DosFileSystem::~DosFileSystem() {
 DosHandle* DosFileSystem::Use(uint16_t handle, bool changes) {
   if (handle >= kHandleCount || !handles_[handle]) return nullptr;
   DosHandle* file = handles_[handle].get();
-  if (sharing_)
-    for (auto& other : handles_)
-      if (other && other.get() != file && other->SameFile(*file)) other->Release(!changes);
+  if (sharing_) KeepCoherent(*file, changes);
   return file;
+}
+
+void DosFileSystem::KeepCoherent(const DosHandle& file, bool changes) {
+  for (auto& other : handles_)
+    if (other && other.get() != &file && other->SameFile(file)) other->Release(!changes);
 }
 
 void DosFileSystem::NoteSharing() {

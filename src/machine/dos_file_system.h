@@ -80,6 +80,9 @@ class DosFileSystem {
   // what they wrote behind and, when this call `changes` the file, dropped
   // what they read ahead; null for a handle that is not open.
   DosHandle* Use(uint16_t handle, bool changes = false);
+  // Makes the other handles on file flush, and drop their read-ahead when
+  // this call changes the file.
+  void KeepCoherent(const DosHandle& file, bool changes);
   // Sets sharing_ after an open or a close.
   void NoteSharing();
   uint16_t Locate(std::string_view name, std::string& hostPath) const;
