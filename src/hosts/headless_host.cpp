@@ -1,6 +1,8 @@
 #include "hosts/headless_host.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "hosts/audio_render.h"
 #include "hosts/console_text.h"
 #include "hosts/key_script.h"
+#include "hosts/printable_text.h"
 #include "hosts/wav_file.h"
 #include "machine/cp437.h"
 
@@ -26,7 +29,10 @@ class HeadlessHost final : public Host, public machine::Frontend {
       : keys_(std::move(keys)), echo_(options.echo) {
     if (!options.screenPath.empty()) {
       screen_ = std::fopen(options.screenPath.c_str(), "wb");
-      if (screen_ == nullptr) throw std::runtime_error("cannot create the screen file " + options.screenPath);
+      if (screen_ == nullptr)
+        throw std::runtime_error("cannot create the screen file " + PrintableText(options.screenPath) + ": " +
+                                 std::strerror(errno));
+      screenPath_ = options.screenPath;
     }
     if (!options.audioPath.empty()) audio_.emplace(options.audioPath);
   }
@@ -37,6 +43,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
   machine::TimeMode Time() const override { return machine::TimeMode::Virtual; }
   machine::Frontend& Front() override { return *this; }
   bool PlaysAudio() const override { return audio_.has_value(); }
+  bool OutputsWritten() const override { return outputsWritten_; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
     if (audio_) m.Audio().Listen([this, &m] { DrainAudio(m, false); });
@@ -44,10 +51,13 @@ class HeadlessHost final : public Host, public machine::Frontend {
     program();
     Snap(m, "end");
     if (echo_ != nullptr) std::fflush(echo_);
-    if (screen_ != nullptr) std::fflush(screen_);
+    CloseScreenFile();
     if (audio_) {
       DrainAudio(m, true);
-      if (!audio_->Finish()) std::fprintf(stderr, "jox: writing the audio file %s failed\n", audio_->Path().c_str());
+      if (!audio_->Finish()) {
+        std::fprintf(stderr, "jox: writing the audio file %s failed\n", PrintableText(audio_->Path()).c_str());
+        outputsWritten_ = false;
+      }
     }
   }
 
@@ -76,6 +86,18 @@ class HeadlessHost final : public Host, public machine::Frontend {
   }
 
  private:
+  // Every snapshot is in the file, or stderr says it is not.
+  void CloseScreenFile() {
+    if (screen_ == nullptr) return;
+    int error = std::fflush(screen_) != 0 || std::ferror(screen_) ? errno : 0;
+    if (std::fclose(screen_) != 0 && error == 0) error = errno;
+    screen_ = nullptr;
+    if (error == 0) return;
+    std::fprintf(stderr, "jox: writing the screen file %s failed (%s): snapshots are missing\n",
+                 PrintableText(screenPath_).c_str(), std::strerror(error));
+    outputsWritten_ = false;
+  }
+
   void PressTypedAhead(machine::Machine& m) {
     while (next_ < keys_.size() && keys_[next_].typedAhead && m.Keys().Count() < machine::Keyboard::kSlots) {
       Press(m, keys_[next_]);
@@ -121,6 +143,8 @@ class HeadlessHost final : public Host, public machine::Frontend {
   uint64_t due_ = 0;
   std::FILE* echo_;
   std::FILE* screen_ = nullptr;
+  std::string screenPath_;
+  bool outputsWritten_ = true;
   uint64_t snapshots_ = 0;
   std::optional<WavFileWriter> audio_;
   AudioRenderer renderer_;

@@ -19,6 +19,9 @@ class Host {
   // feeds it keys; returns once the program has ended and the user's screen
   // is back as it was.
   virtual void Run(machine::Machine& m, const std::function<void()>& program) = 0;
+  // After Run: false when an output file could not be written in full (the
+  // host said so on stderr).
+  virtual bool OutputsWritten() const { return true; }
 };
 
 }  // namespace hosts

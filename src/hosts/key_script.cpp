@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "hosts/keys.h"
+#include "hosts/printable_text.h"
 #include "machine/cp437.h"
 
 namespace hosts {
@@ -42,11 +43,11 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       char quote = script[i];
       size_t close = script.find(quote, i + 1);
       if (close == std::string_view::npos)
-        throw std::invalid_argument("unterminated quote in JOX_KEYS at '" + std::string(script.substr(start)) + "'");
+        throw std::invalid_argument("unterminated quote in JOX_KEYS at '" + PrintableText(script.substr(start)) + "'");
       std::string cp437;
       if (!machine::Utf8ToCp437(script.substr(i + 1, close - i - 1), cp437))
         throw std::invalid_argument("JOX_KEYS text has a character outside code page 437: " +
-                                    std::string(script.substr(start, close + 1 - start)));
+                                    PrintableText(script.substr(start, close + 1 - start)));
       for (size_t k = 0; k < cp437.size(); ++k) {
         uint8_t c = static_cast<uint8_t>(cp437[k]);
         add({CharacterKey(c), false, false, 0, CharacterName(c)}, typedAhead);
@@ -62,9 +63,9 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       uint64_t ms = 0;
       for (char c : token.substr(1)) {
         if (!std::isdigit(static_cast<unsigned char>(c)))
-          throw std::invalid_argument("JOX_KEYS: bad wait '" + std::string(token) + "'");
+          throw std::invalid_argument("JOX_KEYS: bad wait '" + PrintableText(token) + "'");
         ms = ms * 10 + static_cast<uint64_t>(c - '0');
-        if (ms > 86'400'000) throw std::invalid_argument("JOX_KEYS: wait too long '" + std::string(token) + "'");
+        if (ms > 86'400'000) throw std::invalid_argument("JOX_KEYS: wait too long '" + PrintableText(token) + "'");
       }
       pendingDelay += ms;
       continue;
@@ -79,7 +80,7 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
         uint8_t c = static_cast<uint8_t>(cp437[0]);
         add({CharacterKey(c), false, false, 0, CharacterName(c)}, typedAhead);
       } else {
-        throw std::invalid_argument("JOX_KEYS: unknown key '" + std::string(token) + "'");
+        throw std::invalid_argument("JOX_KEYS: unknown key '" + PrintableText(token) + "'");
       }
     }
   }

@@ -2,6 +2,7 @@
 // it and ends with the program's exit code.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "hosts/headless_host.h"
+#include "hosts/output_files.h"
+#include "hosts/printable_text.h"
 #include "hosts/terminal_host.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
@@ -18,6 +21,8 @@
 namespace {
 
 constexpr int kUsageExit = 64;
+// An output (snapshots, audio file, standard output) lost some of what went to it.
+constexpr int kOutputExit = 74;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -32,12 +37,26 @@ std::string ExecutablePath() {
   return path;
 }
 
-std::unique_ptr<hosts::Host> ChooseHost() {
+std::unique_ptr<hosts::Host> ChooseHost(const std::string& pack) {
   std::string kind = Env("JOX_HOST");
   if (kind.empty()) kind = (isatty(0) && isatty(1)) ? "terminal" : "headless";
-  if (kind == "headless") return hosts::MakeHeadlessHost({Env("JOX_KEYS"), Env("JOX_SCREEN"), stdout, Env("JOX_AUDIO_OUT")});
+  if (kind == "headless") {
+    const hosts::OutputFile screen{"JOX_SCREEN", Env("JOX_SCREEN"), hosts::OutputKind::Snapshots};
+    const hosts::OutputFile audio{"JOX_AUDIO_OUT", Env("JOX_AUDIO_OUT"), hosts::OutputKind::Wav};
+    hosts::CheckOutputFiles(screen, audio, pack);
+    return hosts::MakeHeadlessHost({Env("JOX_KEYS"), screen.path, stdout, audio.path});
+  }
   if (kind == "terminal") return hosts::MakeTerminalHost();
-  throw std::invalid_argument("JOX_HOST must be terminal or headless, not '" + kind + "'");
+  throw std::invalid_argument("JOX_HOST must be terminal or headless, not '" + hosts::PrintableText(kind) + "'");
+}
+
+// Digits only: blanks or signs around the number are refused alike.
+uint32_t MemoryBytes(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoul(text) > 655360)
+    throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" +
+                                hosts::PrintableText(text) + "'");
+  return static_cast<uint32_t>(std::stoul(text));
 }
 
 }  // namespace
@@ -46,15 +65,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<hosts::Host> host;
   machine::MachineConfig config;
   try {
-    host = ChooseHost();
-    std::string memory = Env("JOX_MEMORY");
-    if (!memory.empty()) {
-      char* end = nullptr;
-      unsigned long long bytes = std::strtoull(memory.c_str(), &end, 10);
-      if (end == memory.c_str() || *end != 0 || bytes > 655360)
-        throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" + memory + "'");
-      config.conventionalMemory = static_cast<uint32_t>(bytes);
-    }
+    host = ChooseHost(argc > 1 ? argv[1] : "");
+    if (const std::string memory = Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = MemoryBytes(memory);
     config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jox: %s\n", e.what());
@@ -78,6 +90,9 @@ int main(int argc, char** argv) {
   platform::AttachMachine(nullptr);
   std::fflush(stdout);
   if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
-  std::fflush(stdout);
-  return end.exitCode;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "jox: writing to standard output failed (%s)\n", std::strerror(errno));
+    return kOutputExit;
+  }
+  return host->OutputsWritten() ? end.exitCode : kOutputExit;
 }

@@ -13,10 +13,16 @@ DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string s
 }
 
 void DosFileSystem::EnterDirectory(HostLevels levels) {
-  if (LosesCharacters(levels) && std::find(lossy_.begin(), lossy_.end(), levels) == lossy_.end())
-    lossy_.push_back(levels);
+  KnowLevels(levels);
   current_ = std::move(levels);
 }
+
+void DosFileSystem::KnowLevels(const HostLevels& levels) {
+  if (LosesCharacters(levels) && std::find(lossy_.begin(), lossy_.end(), levels) == lossy_.end())
+    lossy_.push_back(levels);
+}
+
+void DosFileSystem::KnowHostPath(const std::string& hostPath) { KnowLevels(HostLevelsOf(hostPath, current_)); }
 
 uint16_t DosFileSystem::Resolve(std::string_view name, HostLevels& levels) const {
   return ResolveDosName(name, current_, lossy_, levels);
@@ -96,6 +102,8 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
   if (uint16_t error = Locate(name, path)) return error;
   HostFileInfo info;
   if (int error = host_->Stat(path, info)) return PathError(error, path);
+  // Only regular files open; a FIFO, socket or device is no file DOS knows.
+  if (info.kind == HostKind::Other) return kDosFileNotFound;
   const bool reads = access != 1;
   const bool writes = access != 0;
   if (info.kind == HostKind::Directory || (reads && !info.ownerCanRead) || (writes && !info.ownerCanWrite))
@@ -117,7 +125,7 @@ uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& hand
   HostFileInfo info;
   const int error = host_->Stat(path, info);
   if (error == 0 && how == HostOpen::CreateNew) return kDosFileExists;
-  if (error == 0 && (info.kind == HostKind::Directory || !info.ownerCanWrite)) return kDosAccessDenied;
+  if (error == 0 && (info.kind != HostKind::File || !info.ownerCanWrite)) return kDosAccessDenied;
   if (error != 0 && error != ENOENT) return PathError(error, path);
   return Admit(path, how, true, true, handle);
 }

@@ -71,6 +71,11 @@ class DosFileSystem {
   // Free bytes where the current directory lies, clamped; 0 when unknown.
   uint32_t FreeSpace();
 
+  // A host path named from outside (a command-line argument, relative to
+  // the start directory): when CP437 cannot spell it, the DOS text it reads
+  // as (see DosTextOf) stands for it from now on.
+  void KnowHostPath(const std::string& hostPath);
+
   // A host path as DOS names it ("C:\..."); empty `hostPath` means the
   // running executable.
   std::string DosNameOfHostPath(const std::string& hostPath);
@@ -92,6 +97,7 @@ class DosFileSystem {
   HostLevels AbsoluteLevels(const std::string& hostPath);
   uint16_t Resolve(std::string_view name, HostLevels& levels) const;
   void EnterDirectory(HostLevels levels);
+  void KnowLevels(const HostLevels& levels);
   uint16_t Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite, uint16_t& handle);
   // Whether a handle has this file open.
   bool IsOpen(const HostFileInfo& info) const;
@@ -100,7 +106,8 @@ class DosFileSystem {
 
   std::shared_ptr<HostFileSystem> host_;
   HostLevels current_;
-  // Directories once current whose DOS names lost characters.
+  // Directories once current, and paths named from outside, whose DOS
+  // names lost characters.
   std::vector<HostLevels> lossy_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
   // Whether two open handles are on one file: only then does each request

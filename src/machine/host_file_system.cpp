@@ -41,8 +41,18 @@ class RealFileSystem final : public HostFileSystem {
       case HostOpen::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
       case HostOpen::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
-    fd = Retry([&] { return ::open(path.c_str(), flags, 0666); });
-    return fd < 0 ? errno : 0;
+    // Never blocks (a FIFO put in the file's place after it was checked)
+    // and opens regular files only: anything else is no file here.
+    fd = Retry([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666); });
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      fd = -1;
+      return ENOENT;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return 0;
   }
 
   int Read(int fd, void* buffer, size_t count, size_t& done) override {

@@ -32,6 +32,7 @@ class HostFileSystem {
  public:
   virtual ~HostFileSystem() = default;
 
+  // Opens regular files only (anything else is ENOENT) and never blocks.
   virtual int Open(const std::string& path, HostOpen how, int& fd) = 0;
   // One host read or write; `done` may be less than count. A read of 0 bytes
   // is the end of the file.

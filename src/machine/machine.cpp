@@ -28,6 +28,8 @@ Machine::Machine(MachineConfig config)
     dsp_ = std::make_unique<SoundBlasterDsp>(*config_.soundBlasterBase, audio_);
     dsp_->Attach(bus_);
   }
+  // The program may open whatever file the user named, spelt in CP437 or not.
+  for (const std::string& argument : config_.arguments) dos_->KnowHostPath(argument);
 }
 
 Machine::~Machine() = default;

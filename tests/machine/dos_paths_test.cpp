@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -157,3 +161,47 @@ TEST_F(DosPaths, FreeSpaceIsClampedToTheLargestSignedDosValue) {
 }
 
 }  // namespace
+
+// Named from outside (the command line), a file whose name CP437 cannot
+// spell opens by the text it reads as, in the start directory or further.
+TEST_F(DosPaths, FilesNamedFromOutsideOpenWhateverTheirSpelling) {
+  const std::string names[] = {"p\xC3\xA0" "ck\xE2\x82\xAC\xC3\xBC.pak",  // p, a grave, ck, euro, u umlaut
+                               "\xE6\x97\xA5\xE6\x9C\xAC.pak",           // two CJK characters
+                               "lat\xE9.pak"};                           // a Latin-1 byte, not UTF-8
+  std::filesystem::create_directory(scratch.Path("d\xE2\x82\xAC"));
+  scratch.Put("d\xE2\x82\xAC/in.pak", "deeper");
+  for (const std::string& name : names) {
+    scratch.Put(name, name);
+    dos.KnowHostPath(name);
+    EXPECT_EQ(ReadWhole(machine::DosTextOf(name)), name) << machine::DosTextOf(name);
+  }
+  EXPECT_EQ(machine::DosTextOf(names[0]), "p\x85" "ck?\x81.pak");
+  dos.KnowHostPath(scratch.Path("d\xE2\x82\xAC/in.pak"));
+  EXPECT_EQ(ReadWhole(machine::DosTextOf(scratch.Path("d\xE2\x82\xAC/in.pak"))), "deeper");
+  // Names not handed over keep to the plain rule.
+  scratch.Put("other\xE2\x82\xAC.pak", "x");
+  EXPECT_EQ(ReadWhole("other?.pak"), "error 2");
+}
+
+// Only regular files open: a FIFO, a socket or a device is no file, and
+// nothing blocks on it.
+TEST_F(DosPaths, OnlyRegularFilesOpen) {
+  ASSERT_EQ(mkfifo(scratch.Path("fifo").c_str(), 0600), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = scratch.Path("sock");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const std::string& name : {scratch.Path("fifo"), socketPath, std::string("/dev/null"), std::string("/dev/zero")}) {
+    const std::string dosName = "C:" + name;
+    for (int access : {0, 1, 2}) {
+      uint16_t handle = 0;
+      EXPECT_EQ(dos.Open(dosName, static_cast<uint8_t>(access), handle), 2) << name;
+    }
+    uint16_t handle = 0;
+    EXPECT_EQ(dos.Create(dosName, handle), 5) << name;
+  }
+  close(listener);
+}

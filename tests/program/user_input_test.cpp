@@ -1,0 +1,113 @@
+// What a user can hand the real program from outside: output files that
+// name something of theirs, outputs that fail, odd environment values.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "pack_builder.h"
+#include "program_fixture.h"
+#include "run_jox.h"
+
+namespace {
+
+using UserInput = ProgramTest;
+
+const std::string kPack = BuildPack(NumberedEntries(3));
+
+}  // namespace
+
+// Refused with exit code 64 and a message before anything is written, so
+// that the pack and the user's files are as they were.
+TEST_F(UserInput, OutputFilesThatWouldOverwriteSomethingAreRefused) {
+  WriteHostFile("test.pak", kPack);
+  WriteHostFile("notes.txt", "my notes\n");
+  mkdir(Path("folder").c_str(), 0755);
+  struct Case {
+    std::string environment;
+    std::string said;
+  } cases[] = {
+      {"JOX_SCREEN=test.pak", "JOX_SCREEN 'test.pak' names the pack"},
+      {"JOX_SCREEN=./test.pak", "names the pack"},
+      {"JOX_SCREEN=notes.txt", "JOX_SCREEN 'notes.txt' is an existing file that JOX did not write"},
+      {"JOX_AUDIO_OUT=test.pak", "JOX_AUDIO_OUT 'test.pak' names the pack"},
+      {"JOX_AUDIO_OUT=notes.txt", "JOX_AUDIO_OUT 'notes.txt' is an existing file that JOX did not write"},
+      {"JOX_SCREEN=folder", "is a directory"},
+      {"JOX_SCREEN=new.txt JOX_AUDIO_OUT=new.txt", "name the same file"},
+  };
+  for (const Case& c : cases) {
+    const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", c.environment);
+    EXPECT_EQ(run.exitCode, 64) << c.environment;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("J\u2219O\u2219X"), std::string::npos) << run.out;  // the program never started
+    EXPECT_EQ(ReadHostFile("test.pak"), kPack) << c.environment;
+    EXPECT_EQ(ReadHostFile("notes.txt"), "my notes\n") << c.environment;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("new.txt")));
+}
+
+TEST_F(UserInput, NewEmptyOrEarlierOutputFilesAreWritten) {
+  WriteHostFile("test.pak", kPack);
+  WriteHostFile("empty.txt", "");
+  for (const char* environment : {"JOX_SCREEN=fresh.txt", "JOX_SCREEN=empty.txt", "JOX_SCREEN=fresh.txt",
+                                  "JOX_SCREEN=/dev/null", "JOX_AUDIO_OUT=sound.wav", "JOX_AUDIO_OUT=sound.wav"}) {
+    const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", environment);
+    EXPECT_EQ(run.exitCode, 0) << environment << ": " << run.out;
+  }
+  EXPECT_EQ(ReadHostFile("fresh.txt").rfind("=== screen 1 ", 0), 0u);
+  EXPECT_EQ(ReadHostFile("empty.txt").rfind("=== screen 1 ", 0), 0u);
+  EXPECT_EQ(ReadHostFile("sound.wav").substr(0, 4), "RIFF");
+}
+
+// A lost write is said on stderr and in the exit code (74).
+TEST_F(UserInput, AnOutputThatCannotBeWrittenIsReported) {
+  WriteHostFile("test.pak", kPack);
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down Esc", "JOX_SCREEN=/dev/full");
+  EXPECT_EQ(run.exitCode, 74);
+  EXPECT_NE(run.out.find("jox: writing the screen file /dev/full failed"), std::string::npos) << run.out;
+
+  const std::string command = "cd " + ShellQuote(dir_) + " && JOX_HOST=headless JOX_KEYS=Esc " + JOX_BINARY +
+                              " test.pak >/dev/full 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 74);
+  EXPECT_NE(ReadHostFile("err.txt").find("writing to standard output failed"), std::string::npos);
+}
+
+TEST_F(UserInput, EnvironmentValuesAreReadStrictlyAndQuotedSafely) {
+  WriteHostFile("test.pak", kPack);
+  for (const char* memory : {"' 400000'", "'400000 '", "+400000", "-1", "4e5", "655361", "99999999999999999999"}) {
+    const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", std::string("JOX_MEMORY=") + memory);
+    EXPECT_EQ(run.exitCode, 64) << memory;
+    EXPECT_NE(run.out.find("JOX_MEMORY must be a number of bytes"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(RunJoxBinary(dir_, "test.pak", "Esc", "JOX_MEMORY=655360").exitCode, 0);
+
+  JoxRun run = RunJoxBinary(dir_, "test.pak", "Down \x01 Esc");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_NE(run.out.find("JOX_KEYS: unknown key '\\x01'"), std::string::npos) << run.out;
+  run = RunJoxBinary(dir_, "test.pak", "Esc", "JOX_HOST=$(printf 'x\\033[2J')");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_NE(run.out.find("not 'x\\x1b[2J'"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(UserInput, APackOpensByTheNameTypedWhateverItsSpelling) {
+  for (const std::string name : {"p\u00E0ck\u20AC\u00FC.pak", "\u65E5\u672C.pak"}) {
+    WriteHostFile(name, kPack);
+    const JoxRun run = RunJoxBinary(dir_, ShellQuote(name), "Esc");
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.out;
+    EXPECT_EQ(ReadHostFile(name), kPack);
+  }
+}
+
+// A FIFO, a device or a directory is no pack file: start-up says it does
+// not exist, at once.
+TEST_F(UserInput, WhatIsNoRegularFileDoesNotExist) {
+  ASSERT_EQ(mkfifo(Path("fifo.pak").c_str(), 0600), 0);
+  mkdir(Path("folder.pak").c_str(), 0755);
+  for (const char* name : {"fifo.pak", "/dev/null", "/dev/zero", "folder.pak"}) {
+    const JoxRun run = RunJoxBinary(dir_, name, "Esc");
+    EXPECT_EQ(run.exitCode, 2) << name;
+    EXPECT_NE(run.out.find(std::string("Specified file: '") + name + "' does not exist."), std::string::npos) << run.out;
+  }
+}
