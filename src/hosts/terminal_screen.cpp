@@ -76,6 +76,8 @@ void CursesScreen::Enter(const std::string& type, std::FILE* out, std::FILE* in)
   std::fflush(out);
   termios shellMode {};
   const bool haveMode = tcgetattr(fileno(in), &shellMode) == 0;
+  // The terminal's own size, not LINES or COLUMNS left in the environment.
+  use_tioctl(TRUE);
   screen_ = newterm(type.c_str(), out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use the terminal '" + type + "'");
   set_term(screen_);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "tmux_session.h"
 
@@ -71,9 +72,10 @@ class TerminalStates : public testing::Test {
 }  // namespace
 
 // The sequences come from tmux whatever TERM says; each type's terminfo
-// knows only some of them.
+// knows only some of them. Sizes left in the environment do not count.
 TEST_F(TerminalStates, KeysWorkWhateverTermSays) {
-  for (const char* term : {"TERM=xterm-256color", "TERM=vt100", "TERM=linux", "TERM=screen"}) {
+  for (const char* term :
+       {"TERM=xterm-256color", "TERM=vt100", "TERM=linux", "TERM=screen", "TERM=xterm COLUMNS=40 LINES=10"}) {
     SCOPED_TRACE(term);
     Start(term);
     tmux_->Keys("End");
@@ -123,7 +125,11 @@ TEST_F(TerminalStates, CtrlZAndStopSignalGiveTheShellBackAndFgTakesItAgain) {
 }
 
 TEST_F(TerminalStates, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  for (int number : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGTERM, SIGHUP, SIGVTALRM, SIGSEGV}) {
+  std::vector<int> numbers = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGTERM, SIGHUP, SIGVTALRM};
+#ifndef __SANITIZE_ADDRESS__
+  numbers.push_back(SIGSEGV);  // a sanitizer takes faults itself
+#endif
+  for (int number : numbers) {
     SCOPED_TRACE(number);
     const pid_t pid = Start("TERM=xterm-256color");
     ASSERT_GT(pid, 0);
