@@ -146,6 +146,28 @@ TEST_F(TerminalStates, TheEndOfTheInputEndsLikeCtrlBreak) {
   ExpectShellTerminal();
 }
 
+// With SIGHUP ignored (nohup, a parent shell's trap), a terminal that goes
+// away leaves the program reading EIO: it ends at once instead of spinning.
+TEST_F(TerminalStates, ATerminalThatGoesAwayEndsTheProgram) {
+  fs::remove(dir_ / "jox.pid");
+  tmux_->Type("clear; (trap '' HUP; exec sh jox.sh TERM=xterm-256color)");
+  ASSERT_TRUE(tmux_->WaitFor("ESC=Quit")) << tmux_->Screen();
+  pid_t pid = 0;
+  std::ifstream(dir_ / "jox.pid") >> pid;
+  ASSERT_GT(pid, 0);
+  tmux_->Tmux("kill-server");
+  auto running = [pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    return stat >> number >> name >> state && state != "Z";
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(running()) << "still running after the terminal went away";
+  if (running()) kill(pid, SIGKILL);
+}
+
 TEST_F(TerminalStates, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeTheStart) {
   for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "-u TERM"}) {
     SCOPED_TRACE(term);
