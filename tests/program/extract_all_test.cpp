@@ -216,3 +216,23 @@ TEST_F(ExtractAllTest, AHostilePackLeavesNothingOutsideTheBase) {
     fs::create_directories(Path("base/inner"));
   }
 }
+
+TEST_F(ExtractAllTest, AnEntryPastTheEndStopsTheProgramWithTheCountLineShown) {
+  // The second entry claims 9000 bytes from offset 12; 5138 follow there.
+  const std::string data(5000, 'd');
+  Load(Header("PACK", 12 + 5000 + 10, 128) + data + "tenbytes.." + Record("first.txt", 12 + 5000, 10) +
+           Record("second.bin", 12, 9000),
+       "y . Enter n");
+  const Ended ended = Run(ExtractAll);
+  EXPECT_EQ(ended.exitCode, 100);
+  EXPECT_EQ(ended.report.rfind("Runtime error 100 at ", 0), 0u) << ended.report;
+  EXPECT_EQ(Row(17).substr(0, 18), "  File:   2 of 2  ");
+  EXPECT_EQ(AttributeAt(2, 17), 0x0F);  // white on black
+  EXPECT_EQ(Row(19).substr(0, 30), "   4072 bytes of 9000 copied. ");
+  EXPECT_EQ(AttributeAt(3, 19), 0x0E);  // yellow on black
+  // The end of the program closes the files: what was copied stays.
+  platform::AttachMachine(nullptr);
+  machine_.reset();
+  EXPECT_EQ(ReadHostFile("first.txt"), "tenbytes..");
+  EXPECT_EQ(ReadHostFile("second.bin"), data.substr(0, 4072));
+}
