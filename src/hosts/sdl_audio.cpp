@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -13,10 +14,14 @@
 namespace hosts {
 namespace {
 
-// How far the output runs behind the machine's clock.
-constexpr uint64_t kLatencySamples = AudioRenderer::kRate * 60 / 1000;
-// Beyond this distance from where it should be, the output jumps there.
-constexpr uint64_t kResyncSamples = AudioRenderer::kRate / 5;
+// The output plays the machine's time of 80 ms ago, so that a tick that
+// runs up to 40 ms late still sounds at its own time: the device may ask
+// ahead in bursts, but never beyond 40 ms ago. A device that asks faster
+// than real time hears the level held meanwhile; one that falls 200 ms
+// behind jumps forward.
+constexpr uint64_t kLatencySamples = AudioRenderer::kRate * 80 / 1000;
+constexpr uint64_t kAheadSamples = AudioRenderer::kRate * 40 / 1000;
+constexpr uint64_t kBehindSamples = AudioRenderer::kRate / 5;
 constexpr uint16_t kBufferSamples = 512;
 
 class SdlAudioDevice final : public SdlAudio {
@@ -83,20 +88,27 @@ class SdlAudioDevice final : public SdlAudio {
     renderer_.Add(events_);
     const uint64_t now = AudioRenderer::FirstSampleAt(machine::Pit::ClocksAt(machine_->Time().Now()));
     const uint64_t due = now > kLatencySamples ? now - kLatencySamples : 0;
-    const uint64_t at = renderer_.Position();
-    const bool resync = at + kResyncSamples < due || at > due + kResyncSamples;
-    if (resync) renderer_.SkipTo(due);
-    renderer_.Render(out, count);
+    const bool behind = renderer_.Position() + kBehindSamples < due;
+    if (behind) renderer_.SkipTo(due);
+    const uint64_t limit = due + kAheadSamples;
+    const size_t ahead = renderer_.Position() >= limit ? 0 : static_cast<size_t>(std::min<uint64_t>(count, limit - renderer_.Position()));
+    renderer_.Render(out, ahead);
+    const uint8_t held = ahead > 0 ? out[ahead - 1] : last_;
+    SDL_memset(out + ahead, held, count - ahead);
+    last_ = held;
     std::lock_guard lock(statsMutex_);
     ++stats_.callbacks;
-    stats_.samples += count;
+    stats_.samples += ahead;
+    stats_.held += count - ahead;
+    stats_.events += events_.size();
     stats_.lateEvents = renderer_.LateEvents();
-    if (resync && at != 0) ++stats_.resyncs;
+    if (behind && stats_.callbacks > 1) ++stats_.resyncs;
   }
 
   SDL_AudioDeviceID device_ = 0;
   machine::Machine* machine_ = nullptr;
   AudioRenderer renderer_;
+  uint8_t last_ = 0x80;
   std::vector<machine::AudioEvent> events_;
   mutable std::mutex statsMutex_;
   Statistics stats_;

@@ -16,8 +16,10 @@ class SdlAudio {
   struct Statistics {
     uint64_t callbacks = 0;  // buffers SDL asked for
     uint64_t samples = 0;    // samples rendered
+    uint64_t held = 0;       // samples that held the level: the device asked ahead of the machine
+    uint64_t events = 0;     // events taken from the machine
     uint64_t lateEvents = 0;  // events that came after their time had played
-    uint64_t resyncs = 0;    // jumps to catch up with the machine's clock
+    uint64_t resyncs = 0;    // jumps forward: the output had fallen behind the machine's clock
   };
 
   // Opens the default output device (8-bit unsigned mono, 44100 Hz). Returns

@@ -10,6 +10,10 @@ namespace machine {
 namespace {
 constexpr uint64_t kPublishEveryNs = 15 * kNsPerMs;
 constexpr uint16_t kInputStatusPort = 0x3DA;
+// In real time an idle wait sleeps at least this long while ticks come
+// faster (a sound's timer ticks thousands of times a second); the ticks due
+// meanwhile run together at the wake, each with its own time.
+constexpr uint64_t kShortestSleepNs = kNsPerMs;
 }  // namespace
 
 Machine::Machine(MachineConfig config)
@@ -112,7 +116,9 @@ void Machine::IdleUntil(uint64_t deadline, bool untilKey) {
     const uint64_t now = clock_.Now();
     if (now >= deadline) return;
     // Inside a handler no tick can be delivered, so only the deadline wakes.
-    const uint64_t wake = inInterrupt_ ? deadline : std::min(deadline, pit_.NextTick());
+    uint64_t tick = pit_.NextTick();
+    if (!clock_.IsVirtual()) tick = std::max(tick, now + kShortestSleepNs);
+    const uint64_t wake = inInterrupt_ ? deadline : std::min(deadline, tick);
     if (clock_.IsVirtual()) {
       clock_.AdvanceTo(wake);
     } else if (untilKey) {

@@ -161,6 +161,21 @@ TEST_F(TimerInterrupt, NowInsideTheHandlerIsTheTicksTime) {
   EXPECT_EQ(pc.m.Now(), pc.m.Time().Now());
 }
 
+// Real time: an idle wait wakes about once a millisecond and runs the ticks
+// due by then, each still with its own time.
+TEST(RealTimeTimerInterrupt, FastTicksWhileIdleKeepTheirOwnTimes) {
+  AttachedMachine pc(RealTimeConfig());
+  ticks = TickLog{};
+  ticks.m = &pc.m;
+  platform::SetInterruptVector(8, CountingHandler);
+  StartTimer(108);
+  const uint64_t startClock = Pit::ClocksAt(pc.m.Now());
+  platform::WaitMicroseconds(100'000);
+  ASSERT_GE(ticks.times.size(), 1100u);
+  for (size_t i = 1; i < ticks.times.size(); ++i) ASSERT_EQ(Pit::ClocksAt(ticks.times[i]) - Pit::ClocksAt(ticks.times[i - 1]), 108u) << i;
+  EXPECT_LE(Pit::ClocksAt(ticks.times[0]) - startClock, 108u);
+}
+
 TEST_F(TimerInterrupt, NoFurtherTickUntilTheHandlerAcknowledges) {
   ticks.acknowledge = false;
   Hook(CountingHandler);
