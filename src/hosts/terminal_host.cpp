@@ -312,7 +312,7 @@ std::unique_ptr<Host> MakeTerminalHost() {
   CheckTerminalType(ChooseTerminalType(Env("TERM"), Env("COLORTERM")));
   std::string problem;
   std::unique_ptr<SdlAudio> audio = SdlAudio::Open(problem);
-  if (!audio) std::fprintf(stderr, "jox: no audio output (%s): sound is not played\n", problem.c_str());
+  if (!audio) std::fprintf(stderr, "jox: no audio output: %s\n", problem.c_str());
   return std::make_unique<TerminalHost>(std::move(audio));
 }
 
