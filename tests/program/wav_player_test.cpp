@@ -255,6 +255,15 @@ TEST_F(WavPlayerTest, KeysKeepWorkingWhileASoundPlays) {
   EXPECT_NE(marked.find("c.txt"), std::string::npos) << marked;
 }
 
+TEST_F(WavPlayerTest, ACommandRunsWhileASoundPlays) {
+  // F1 extracts the second entry while the first plays on.
+  Load({{"a.wav", Wav(64512, 11025)}, {"b.txt", "bee"}, {"c.txt", "c"}}, "Left Left F5 +200 Down F1 +200 Enter +200 Esc");
+  ASSERT_EQ(Run(BrowseEntries).exitCode, -1);
+  EXPECT_EQ(ReadHostFile("b.txt"), "bee");
+  EXPECT_TRUE(SoundPlaying);
+  EXPECT_GE(Played().size(), 6600u);  // 0.6 s of ticks, each with its sample
+}
+
 TEST_F(WavPlayerTest, EscWhilePlayingLeavesTimerVectorAndSpeakerAsBefore) {
   WriteHostFile("t.pak", BuildPack({{"a.wav", Wav(64512, 11025)}}));
   soundBlaster_ = 0x220;
