@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/keys.h"
 #include "hosts/terminal_keys.h"
 
 namespace {
@@ -52,10 +53,15 @@ std::vector<uint16_t> Keystrokes(const std::vector<hosts::KeyEvent>& events) {
   return keys;
 }
 
-constexpr uint16_t kUp = 0x48E0, kDown = 0x50E0, kLeft = 0x4BE0, kRight = 0x4DE0, kHome = 0x47E0, kEnd = 0x4FE0,
-                   kPgUp = 0x49E0, kPgDn = 0x51E0, kIns = 0x52E0, kDel = 0x53E0, kEscKey = 0x011B, kF1 = 0x3B00,
-                   kF2 = 0x3C00, kF3 = 0x3D00, kF4 = 0x3E00, kF5 = 0x3F00, kF6 = 0x4000, kF7 = 0x4100, kF8 = 0x4200,
-                   kF9 = 0x4300, kF10 = 0x4400, kEnterKey = 0x1C0D;
+// The keystrokes of the keys as the key script names them.
+const uint16_t kUp = *hosts::NamedKey("Up"), kDown = *hosts::NamedKey("Down"), kLeft = *hosts::NamedKey("Left"),
+               kRight = *hosts::NamedKey("Right"), kHome = *hosts::NamedKey("Home"), kEnd = *hosts::NamedKey("End"),
+               kPgUp = *hosts::NamedKey("PgUp"), kPgDn = *hosts::NamedKey("PgDn"), kIns = *hosts::NamedKey("Ins"),
+               kDel = *hosts::NamedKey("Del"), kEscKey = *hosts::NamedKey("Esc"), kEnterKey = *hosts::NamedKey("Enter");
+uint16_t FunctionKey(int n) { return *hosts::NamedKey("F" + std::to_string(n)); }
+const uint16_t kF1 = FunctionKey(1), kF2 = FunctionKey(2), kF3 = FunctionKey(3), kF4 = FunctionKey(4),
+               kF5 = FunctionKey(5), kF6 = FunctionKey(6), kF7 = FunctionKey(7), kF8 = FunctionKey(8),
+               kF9 = FunctionKey(9), kF10 = FunctionKey(10);
 
 // The sequences of xterm (normal and application mode), tmux/screen,
 // rxvt, the Linux console, the VT100 and VT220 for the keys JOX uses.
