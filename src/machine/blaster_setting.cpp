@@ -27,6 +27,14 @@ std::optional<uint16_t> ParseBase(std::string_view field) {
   return static_cast<uint16_t>(value);
 }
 
+// The field as a message may show it: control and non-ASCII bytes as '?'.
+std::string Shown(std::string_view field) {
+  std::string text(field);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return text;
+}
+
 }  // namespace
 
 std::optional<uint16_t> SoundBlasterBase(const char* blaster, bool hostPlaysAudio) {
@@ -42,7 +50,7 @@ std::optional<uint16_t> SoundBlasterBase(const char* blaster, bool hostPlaysAudi
     if (field[0] != 'A' && field[0] != 'a') continue;
     if (std::optional<uint16_t> base = ParseBase(field)) return base;
     throw std::invalid_argument("BLASTER's A field must be a port base from 200 to 2F0 in steps of 10 (such as A220), not '" +
-                                std::string(field) + "'");
+                                Shown(field) + "'");
   }
   return std::nullopt;
 }

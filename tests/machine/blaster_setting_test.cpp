@@ -24,6 +24,12 @@ TEST(SoundBlasterBase, FollowsTheBlasterVariable) {
 TEST(SoundBlasterBase, RefusesAnAFieldThatIsNoBase) {
   for (const char* blaster : {"A", "A22", "A221", "A300", "A1F0", "Axyz", "A0220", "I5 A3DA"})
     EXPECT_THROW(machine::SoundBlasterBase(blaster, true), std::invalid_argument) << blaster;
+  try {
+    machine::SoundBlasterBase("A\x1b[2J", true);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("not 'A?[2J'"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
