@@ -76,8 +76,9 @@ void CursesScreen::Enter(const std::string& type, std::FILE* out, std::FILE* in)
   std::fflush(out);
   termios shellMode {};
   const bool haveMode = tcgetattr(fileno(in), &shellMode) == 0;
-  // The terminal's own size, not LINES or COLUMNS left in the environment.
-  use_tioctl(TRUE);
+  // A terminal's own size, not LINES or COLUMNS left in the environment
+  // (which still give the size of an output that is no terminal).
+  use_tioctl(isatty(fileno(out)) ? TRUE : FALSE);
   screen_ = newterm(type.c_str(), out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use the terminal '" + type + "'");
   set_term(screen_);
