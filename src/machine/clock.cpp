@@ -4,8 +4,7 @@ namespace machine {
 
 Clock::Clock(TimeMode mode) : mode_(mode), start_(std::chrono::steady_clock::now()) {}
 
-uint64_t Clock::Now() const {
-  if (mode_ == TimeMode::Virtual) return virtualNow_;
+uint64_t Clock::HostNow() const {
   auto elapsed = std::chrono::steady_clock::now() - start_;
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }

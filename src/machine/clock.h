@@ -20,7 +20,7 @@ class Clock {
   bool IsVirtual() const { return mode_ == TimeMode::Virtual; }
 
   // Current machine time. In virtual mode it only moves through AdvanceTo.
-  uint64_t Now() const;
+  uint64_t Now() const { return mode_ == TimeMode::Virtual ? virtualNow_ : HostNow(); }
 
   // Virtual mode: moves time forward to t (never back). Real mode: no effect.
   void AdvanceTo(uint64_t t);
@@ -30,6 +30,8 @@ class Clock {
   std::chrono::steady_clock::time_point HostTime(uint64_t t) const;
 
  private:
+  uint64_t HostNow() const;
+
   TimeMode mode_;
   uint64_t virtualNow_ = 0;
   std::chrono::steady_clock::time_point start_;

@@ -34,6 +34,12 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
       inode_(inode),
       buffer_(kBufferSize) {}
 
+size_t DosHandle::BufferFor(uint64_t position) {
+  bufferSize_ = position == streamEnd_ ? std::min(2 * bufferSize_, kLargestBuffer) : kBufferSize;
+  if (buffer_.size() < bufferSize_) buffer_.resize(bufferSize_);
+  return bufferSize_;
+}
+
 bool DosHandle::InReadAhead(uint64_t position) const {
   return holds_ == Holds::ReadAhead && position >= bufferStart_ && position < bufferStart_ + bufferLength_;
 }
@@ -89,6 +95,7 @@ uint16_t DosHandle::Flush() {
   // once, here, and never retried behind the program's back.
   holds_ = Holds::Nothing;
   size_t wrote = 0;
+  streamEnd_ = bufferStart_ + bufferLength_;
   if (uint16_t error = WriteHost(bufferStart_, buffer_.data(), bufferLength_, wrote)) return error;
   return wrote < bufferLength_ ? kDosDiskWriteError : 0;
 }
@@ -134,8 +141,9 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
     } else {
       holds_ = Holds::ReadAhead;
       bufferStart_ = position_;
-      const uint16_t error = ReadHost(buffer_.data(), kBufferSize, got);
+      const uint16_t error = ReadHost(buffer_.data(), BufferFor(position_), got);
       bufferLength_ = got;
+      streamEnd_ = position_ + got;
       if (error != 0) return error;
     }
     if (got == 0) break;
@@ -149,7 +157,7 @@ uint16_t DosHandle::Write(const void* buffer, uint32_t count, uint32_t& done) {
   count = static_cast<uint32_t>(std::min<uint64_t>(count, kLargestPosition - std::min(position_, kLargestPosition)));
   const bool appends = holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_;
   // Stored in the write-behind buffer alone, leaving room: the usual small request.
-  if (appends && keptError_ == 0 && count < kBufferSize - bufferLength_) {
+  if (appends && keptError_ == 0 && count < bufferSize_ - bufferLength_) {
     CopyBytes(buffer_.data() + bufferLength_, static_cast<const uint8_t*>(buffer), count);
     bufferLength_ += count;
     position_ += count;
@@ -175,15 +183,16 @@ uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& do
       holds_ = Holds::WriteBehind;
       bufferStart_ = position_;
       bufferLength_ = 0;
+      BufferFor(position_);
     }
-    const size_t take = std::min<size_t>(left, kBufferSize - bufferLength_);
+    const size_t take = std::min<size_t>(left, bufferSize_ - bufferLength_);
     CopyBytes(buffer_.data() + bufferLength_, in + done, take);
     bufferLength_ += take;
     position_ += take;
     done += static_cast<uint32_t>(take);
-    // A full buffer goes out at once: the host gets whole 8 KiB writes, on
-    // page boundaries when the file is written from its start.
-    if (bufferLength_ == kBufferSize)
+    // A full buffer goes out at once: the host gets whole buffers, on page
+    // boundaries when the file is written from its start.
+    if (bufferLength_ == bufferSize_)
       if (uint16_t error = Flush()) return error;
   }
   return 0;

@@ -1,7 +1,9 @@
-// One open DOS file: a host file with a position and one 8 KiB buffer that
-// holds either bytes read ahead or bytes written behind, never both. Small
+// One open DOS file: a host file with a position and one buffer that holds
+// either bytes read ahead or bytes written behind, never both. Small
 // requests are served from it, as DOS's buffers and a disk cache served
-// them; requests of a whole buffer or more go straight to the host.
+// them; requests of 8 KiB or more go straight to the host. The buffer starts
+// at 8 KiB and doubles, up to 64 KiB, while each fill or flush begins where
+// the one before ended (a copy's stream), so a long copy costs few host calls.
 //
 // A write-behind buffer is flushed before any read, as soon as it is full,
 // and by seek, truncate, commit and close; a flush that fails returns its
@@ -19,6 +21,7 @@ namespace machine {
 class DosHandle {
  public:
   static constexpr size_t kBufferSize = 8192;
+  static constexpr size_t kLargestBuffer = 64 * 1024;
 
   DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode);
   DosHandle(const DosHandle&) = delete;
@@ -64,6 +67,8 @@ class DosHandle {
   // Host writes at `at` until all is written or the disk is full.
   uint16_t WriteHost(uint64_t at, const uint8_t* from, size_t count, size_t& done);
   bool InReadAhead(uint64_t position) const;
+  // The size of a fill or a write-behind starting at `position`.
+  size_t BufferFor(uint64_t position);
 
   HostFileSystem& host_;
   int fd_;
@@ -78,6 +83,9 @@ class DosHandle {
   Holds holds_ = Holds::Nothing;
   uint64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
+  size_t bufferSize_ = kBufferSize;
+  // Where the last fill or flush ended; none yet.
+  uint64_t streamEnd_ = UINT64_MAX;
   uint16_t keptError_ = 0;
 };
 

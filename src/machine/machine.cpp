@@ -42,8 +42,14 @@ uint64_t Machine::Now() const { return inInterrupt_ ? tickTime_ : clock_.Now(); 
 
 void Machine::SafePoint() {
   lastCall_ = Call::Other;
-  DeliverDueTicks();
-  if (clock_.Now() - lastPublish_ >= kPublishEveryNs && !clock_.IsVirtual()) Publish();
+  // The usual call: no tick due and none waiting, so one clock read (none
+  // in virtual time) is all it costs.
+  uint64_t now = clock_.Now();
+  if (now >= pit_.NextTick() || pic_.Pending()) {
+    DeliverDueTicks();
+    now = clock_.Now();
+  }
+  if (!clock_.IsVirtual() && now - lastPublish_ >= kPublishEveryNs) Publish();
 }
 
 void Machine::DeliverDueTicks() {

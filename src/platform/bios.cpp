@@ -37,9 +37,13 @@ bool BiosKeyWaiting(uint16_t& keystroke) { return CurrentMachine().TestKey(keyst
 
 void BiosClearKeyboard() { EnterMachine().Keys().Clear(); }
 
+void BiosEcho(std::string_view bytes) {
+  if (!bytes.empty()) CurrentMachine().Echo(bytes);
+}
+
 void BiosEcho(uint8_t byte) {
-  char c = static_cast<char>(byte);
-  CurrentMachine().Echo(std::string_view(&c, 1));
+  const char c = static_cast<char>(byte);
+  BiosEcho(std::string_view(&c, 1));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // frame buffers the program writes directly.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -32,7 +33,8 @@ bool BiosKeyWaiting(uint16_t& keystroke);
 void BiosClearKeyboard();
 
 // Console output before the first video mode set also reaches the shell's
-// standard output; the console hands each byte it writes here.
+// standard output; the console hands the bytes it writes here.
+void BiosEcho(std::string_view bytes);
 void BiosEcho(uint8_t byte);
 
 }  // namespace platform

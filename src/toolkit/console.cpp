@@ -1,6 +1,7 @@
 #include "toolkit/console.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/ports.h"
@@ -66,10 +67,14 @@ void Bell() {
   ToneOff();
 }
 
-// One byte of output at c, moving c on.
-void PutByte(Cursor& c, uint8_t b) {
+// One byte of output at c into the text cells, moving c on; the bytes to
+// echo are gathered in `echo`.
+void PutByte(Cursor& c, uint8_t b, uint8_t* cells, std::string& echo) {
   switch (b) {
     case 7:
+      // The bell sounds after the text before it has gone out.
+      platform::BiosEcho(echo);
+      echo.clear();
       Bell();
       break;
     case 8:
@@ -83,7 +88,6 @@ void PutByte(Cursor& c, uint8_t b) {
       break;
     default:
       if (c.column < kColumns && c.row < kRows) {
-        uint8_t* cells = platform::TextFrameBuffer();
         cells[160 * c.row + 2 * c.column] = b;
         cells[160 * c.row + 2 * c.column + 1] = Attribute;
       }
@@ -93,12 +97,18 @@ void PutByte(Cursor& c, uint8_t b) {
       }
       break;
   }
-  if (b != 8) platform::BiosEcho(b);
+  if (b != 8) echo += static_cast<char>(b);
 }
 
+// A whole text in one pass: the cursor is read and set once, the echo goes
+// out in one piece.
 void Output(std::string_view text) {
   Cursor c = GetCursor();
-  for (char ch : text) PutByte(c, static_cast<uint8_t>(ch));
+  uint8_t* cells = platform::TextFrameBuffer();
+  std::string echo;
+  echo.reserve(text.size());
+  for (char ch : text) PutByte(c, static_cast<uint8_t>(ch), cells, echo);
+  platform::BiosEcho(echo);
   SetCursor(c);
 }
 

@@ -208,7 +208,7 @@ TEST_F(DosBuffering, TwoReadersOfOneFileKeepTheirReadAhead) {
 
 namespace {
 
-// The size of every host write, in order.
+// The size of every host write and read, in order.
 class WriteSizes final : public machine::ForwardingFileSystem {
  public:
   WriteSizes() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
@@ -216,7 +216,12 @@ class WriteSizes final : public machine::ForwardingFileSystem {
     sizes.push_back(count);
     return ForwardingFileSystem::Write(fd, buffer, count, done);
   }
+  int Read(int fd, void* buffer, size_t count, size_t& done) override {
+    readSizes.push_back(count);
+    return ForwardingFileSystem::Read(fd, buffer, count, done);
+  }
   std::vector<size_t> sizes;
+  std::vector<size_t> readSizes;
 
  protected:
   int Before(HostCall) override { return 0; }
@@ -232,19 +237,20 @@ class DosWriteSizes : public jox_test::DosFixture {
 }  // namespace
 
 // A copy's 4072-byte blocks and single bytes: the host sees whole buffers,
-// each starting where the one before ended, then the rest at the close.
+// each starting where the one before ended and, as the stream goes on,
+// twice as large as the one before, then the rest at the close.
 TEST_F(DosWriteSizes, SmallWritesFillWholeBuffersBeforeTheyGoOut) {
-  const std::string bytes = Pattern(5 * 4072 + 300);
+  const std::string bytes = Pattern(15 * 4072 + 300);
   const uint16_t handle = CreateNew("copy.bin");
   uint32_t done = 0;
-  for (size_t at = 0; at < 5 * 4072; at += 4072) {
+  for (size_t at = 0; at < 15 * 4072; at += 4072) {
     ASSERT_EQ(dos.Write(handle, bytes.data() + at, 4072, done), 0);
     EXPECT_EQ(done, 4072u);
   }
-  for (size_t at = 5 * 4072; at < bytes.size(); ++at) ASSERT_EQ(dos.Write(handle, &bytes[at], 1, done), 0);
+  for (size_t at = 15 * 4072; at < bytes.size(); ++at) ASSERT_EQ(dos.Write(handle, &bytes[at], 1, done), 0);
   ASSERT_EQ(dos.Close(handle), 0);
   EXPECT_EQ(scratch.Get("copy.bin"), bytes);
-  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 8192, bytes.size() - 2 * 8192}));
+  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 16384, 32768, bytes.size() - 57344}));
 }
 
 TEST_F(DosWriteSizes, AWriteThatOverflowsTheBufferTopsItUpAndGoesOn) {
@@ -258,4 +264,24 @@ TEST_F(DosWriteSizes, AWriteThatOverflowsTheBufferTopsItUpAndGoesOn) {
   EXPECT_EQ(scratch.Get("mixed.bin"), bytes);
   // The first buffer is topped up; the rest, a whole buffer or more, goes straight out.
   EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 20100 - 8192}));
+}
+
+// A copy reading 4072-byte blocks: each fill twice the one before up to the
+// largest buffer; a read elsewhere after a seek fills a small buffer again.
+TEST_F(DosWriteSizes, ReadAheadGrowsAlongAStreamAndStartsSmallAfterASeek) {
+  const std::string bytes = Pattern(400'000);
+  scratch.Put("stream.bin", bytes);
+  const uint16_t handle = OpenExisting("stream.bin", 0);
+  std::string back(4072, '\0');
+  uint32_t done = 0;
+  for (size_t at = 0; at + 4072 <= 300'000; at += 4072) {
+    ASSERT_EQ(dos.Read(handle, back.data(), 4072, done), 0);
+    ASSERT_EQ(back, bytes.substr(at, 4072));
+  }
+  ASSERT_EQ(dos.Seek(handle, 10), 0);
+  char byte = 0;
+  ASSERT_EQ(dos.Read(handle, &byte, 1, done), 0);
+  EXPECT_EQ(byte, bytes[10]);
+  EXPECT_EQ(host->readSizes, (std::vector<size_t>{8192, 16384, 32768, 65536, 65536, 65536, 65536, 8192}));
+  EXPECT_EQ(dos.Close(handle), 0);
 }

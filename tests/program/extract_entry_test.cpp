@@ -137,9 +137,10 @@ TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
             -1);
   EXPECT_EQ(ReadHostFile("big.bin"), big);
   EXPECT_EQ(ReadHostFile("small.bin"), small);
-  // 204072 bytes in 8 KiB host transfers: 25 each way, and a few more where
-  // an entry starts or ends inside a buffer; 4072 + 4072 one-byte requests
-  // would otherwise cost 8144 host calls on their own.
+  // 204072 bytes in at most 25 host transfers each way (fewer as the buffer
+  // grows along the stream), and a few more where an entry starts or ends
+  // inside a buffer; 4072 + 4072 one-byte requests would otherwise cost 8144
+  // host calls on their own.
   EXPECT_LE(counting->Calls(machine::HostCall::Read), 30u);
   EXPECT_LE(counting->Calls(machine::HostCall::Write), 30u);
 }
