@@ -90,19 +90,40 @@ void BrowseEntries() {
     const uint8_t scanCode = ReadScanCode();
     if (scanCode == kEsc) return;
     if (scanCode >= kF1 && scanCode <= kF8) {
-      // Each function key's command runs here once it exists; the screen
-      // comes back in full after it. One-entry commands only get an entry.
+      // The screen comes back in full after every command. The one-entry
+      // commands run only with the highlight on an entry (never on an
+      // empty pack).
       const uint16_t entry = static_cast<uint16_t>(s.top + s.row - 1);
       const bool onEntry = entry >= 1 && entry <= Directory.count;
-      if (scanCode == kF1 && onEntry) ExtractEntry(entry, false, false);
-      if (scanCode == kF2) ExtractAll();
-      if (scanCode == kF3 && onEntry) RemoveEntry(entry);
-      if (scanCode == kF4) InsertFile();
-      if (scanCode == kF5 && onEntry) ViewEntry(entry);
-      if (scanCode == kF6) PackInformation();
-      if (scanCode == kF7) RebuildPack();
-      if (scanCode == kF8 && onEntry) RenameEntry(entry);
-      if (scanCode == kF3) FitToCount(s, Directory.count);
+      switch (scanCode) {
+        case kF1:
+          if (onEntry) ExtractEntry(entry, false, false);
+          break;
+        case kF2:
+          ExtractAll();
+          break;
+        case kF3:
+          if (onEntry) RemoveEntry(entry);
+          FitToCount(s, Directory.count);
+          break;
+        case kF4:
+          InsertFile();
+          break;
+        case kF5:
+          if (onEntry) ViewEntry(entry);
+          break;
+        case kF6:
+          PackInformation();
+          break;
+        case kF7:
+          RebuildPack();
+          break;
+        case kF8:
+          if (onEntry) RenameEntry(entry);
+          break;
+        default:
+          break;
+      }
       RedrawMainScreen(s.top, s.row);
     } else if (MoveHighlight(s, scanCode, Directory.count)) {
       DrawEntryList(s.top, s.row);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/little_endian.h"
 #include "pack_builder.h"
 
 struct PackRecord {
@@ -17,10 +18,11 @@ struct PackRecord {
   bool operator==(const PackRecord&) const = default;
 };
 
+inline uint32_t GetLeU32(const std::string& bytes, size_t at) {
+  return ReadLeU32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
+}
 inline int32_t GetLe32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  return static_cast<int32_t>(v);
+  return ReadLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 inline std::string FileBytes(const std::string& path) {

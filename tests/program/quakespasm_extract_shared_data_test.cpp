@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "pack_check.h"
 #include "program_fixture.h"
 #include "run_jox.h"
 
@@ -13,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t Le32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-  return v;
-}
 
 class QuakespasmExtract : public ProgramTest {};
 
@@ -31,13 +27,13 @@ TEST_F(QuakespasmExtract, EveryEntryComesOutAsThePackHoldsIt) {
   fs::create_directory(Path("out"));
   const JoxRun run = RunJoxBinary(dir_, "quakespasm.pak", "F2 y 'out' Enter y Enter Esc");
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  const uint32_t dirOffset = Le32(pack, 4), dirLength = Le32(pack, 8);
+  const uint32_t dirOffset = GetLeU32(pack, 4), dirLength = GetLeU32(pack, 8);
   ASSERT_EQ(dirLength % 64, 0u);
   std::set<std::string> names;
   for (uint32_t at = dirOffset; at < dirOffset + dirLength; at += 64) {
     const std::string name = pack.substr(at, 56).c_str();
     names.insert(name);
-    const std::string expected = pack.substr(Le32(pack, at + 56), Le32(pack, at + 60));
+    const std::string expected = pack.substr(GetLeU32(pack, at + 56), GetLeU32(pack, at + 60));
     EXPECT_EQ(ReadHostFile("out/" + name), expected) << name;
   }
   EXPECT_EQ(names.size(), 8u);

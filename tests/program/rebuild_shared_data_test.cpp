@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pack_builder.h"
+#include "pack_check.h"
 #include "program_fixture.h"
 #include "run_jox.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 using RebuildSharedData = ProgramTest;
 
-int32_t Le32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + i))) << (8 * i);
-  return static_cast<int32_t>(v);
-}
 
 struct Entry {
   std::string name;
@@ -28,12 +24,12 @@ struct Entry {
 // Every record's name and data, read straight from the file.
 std::vector<Entry> EntriesOf(const std::string& pack) {
   std::vector<Entry> entries;
-  const size_t dirOffset = static_cast<size_t>(Le32(pack, 4));
-  const size_t count = static_cast<size_t>(Le32(pack, 8)) / 64;
+  const size_t dirOffset = static_cast<size_t>(GetLe32(pack, 4));
+  const size_t count = static_cast<size_t>(GetLe32(pack, 8)) / 64;
   for (size_t i = 0; i < count; ++i) {
     const size_t at = dirOffset + 64 * i;
     const std::string name(pack.c_str() + at, strnlen(pack.c_str() + at, 56));
-    entries.push_back({name, pack.substr(static_cast<size_t>(Le32(pack, at + 56)), static_cast<size_t>(Le32(pack, at + 60)))});
+    entries.push_back({name, pack.substr(static_cast<size_t>(GetLe32(pack, at + 56)), static_cast<size_t>(GetLe32(pack, at + 60)))});
   }
   return entries;
 }
@@ -50,7 +46,7 @@ TEST_F(RebuildSharedData, QuakespasmPakRebuildsIntoACompactCopyWithEveryEntry) {
   size_t trueSize = 12 + 64 * entries.size();
   for (const Entry& e : entries) trueSize += e.data.size();
   // A pack that is compact already brings the gain question first.
-  const bool compact = trueSize == original.size() && static_cast<size_t>(Le32(original, 4)) + 64 * entries.size() == original.size();
+  const bool compact = trueSize == original.size() && static_cast<size_t>(GetLe32(original, 4)) + 64 * entries.size() == original.size();
   const JoxRun run = RunJoxBinary(dir_, "quakespasm.pak",
                                   std::string(compact ? "F7 y" : "F7") + " +10 y \"new.pak\" Enter +10 x Esc");
   ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -64,10 +60,10 @@ TEST_F(RebuildSharedData, QuakespasmPakRebuildsIntoACompactCopyWithEveryEntry) {
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(copied[i].name, entries[i].name);
     EXPECT_TRUE(copied[i].data == entries[i].data) << entries[i].name;
-    EXPECT_EQ(static_cast<size_t>(Le32(rebuilt, static_cast<size_t>(Le32(rebuilt, 4)) + 64 * i + 56)), position);
+    EXPECT_EQ(static_cast<size_t>(GetLe32(rebuilt, static_cast<size_t>(GetLe32(rebuilt, 4)) + 64 * i + 56)), position);
     position += entries[i].data.size();
   }
-  EXPECT_EQ(static_cast<size_t>(Le32(rebuilt, 4)), position);
+  EXPECT_EQ(static_cast<size_t>(GetLe32(rebuilt, 4)), position);
 
   // The copy opens in the program, which finds it compact.
   const JoxRun again = RunJoxBinary(dir_, "new.pak", "F7 n Esc");

@@ -17,6 +17,7 @@
 #include "title/title_screen.h"
 #include "toolkit/console.h"
 #include "toolkit/graphics_buffer.h"
+#include "toolkit/scan_codes.h"
 #include "toolkit/screen.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_F(TitleRunTest, TypedAheadKeyEndsItAfterOneFrameInAFixedOrder) {
   // The key is left for the browser.
   uint16_t key = 0;
   ASSERT_TRUE(platform::BiosKeyWaiting(key));
-  EXPECT_EQ(key >> 8, 0x50);
+  EXPECT_EQ(key >> 8, kDown);
   EXPECT_EQ(M().Video().Mode(), 0x03);
 }
 
