@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "machine/dos_errors.h"
 
 namespace machine {
 namespace {
 
-constexpr uint64_t kLargestPosition = 0xFFFFFFFFu;
-
 bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT || hostError == EFBIG; }
-
-// A copy's one-byte requests: most are one byte, and a call to memcpy for
-// one byte costs more than the byte.
-void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
-  if (count == 1) {
-    *to = *from;
-  } else {
-    std::memcpy(to, from, count);
-  }
-}
 
 }  // namespace
 
@@ -38,10 +25,6 @@ size_t DosHandle::BufferFor(uint64_t position) {
   bufferSize_ = position == streamEnd_ ? std::min(2 * bufferSize_, kLargestBuffer) : kBufferSize;
   if (buffer_.size() < bufferSize_) buffer_.resize(bufferSize_);
   return bufferSize_;
-}
-
-bool DosHandle::InReadAhead(uint64_t position) const {
-  return holds_ == Holds::ReadAhead && position >= bufferStart_ && position < bufferStart_ + bufferLength_;
 }
 
 uint16_t DosHandle::MoveHostTo(uint64_t position) {
@@ -106,17 +89,10 @@ void DosHandle::Release(bool keepReadAhead) {
   if (keptError_ == 0) keptError_ = error;
 }
 
-uint16_t DosHandle::Read(void* buffer, uint32_t count, uint32_t& done) {
+uint16_t DosHandle::ReadMore(uint8_t* out, uint32_t count, uint32_t& done) {
   done = 0;
   if (!canRead_) return kDosAccessDenied;
-  // Served from the read-ahead alone: the usual small request.
-  if (InReadAhead(position_) && keptError_ == 0 && count <= bufferStart_ + bufferLength_ - position_) {
-    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.data() + (position_ - bufferStart_), count);
-    position_ += count;
-    done = count;
-    return 0;
-  }
-  return ReadThrough(static_cast<uint8_t*>(buffer), count, done);
+  return ReadThrough(out, count, done);
 }
 
 uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
@@ -151,22 +127,14 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
   return 0;
 }
 
-uint16_t DosHandle::Write(const void* buffer, uint32_t count, uint32_t& done) {
+uint16_t DosHandle::WriteMore(const uint8_t* in, uint32_t count, uint32_t& done) {
   done = 0;
   if (!canWrite_) return kDosAccessDenied;
   count = static_cast<uint32_t>(std::min<uint64_t>(count, kLargestPosition - std::min(position_, kLargestPosition)));
   const bool appends = holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_;
-  // Stored in the write-behind buffer alone, leaving room: the usual small request.
-  if (appends && keptError_ == 0 && count < bufferSize_ - bufferLength_) {
-    CopyBytes(buffer_.data() + bufferLength_, static_cast<const uint8_t*>(buffer), count);
-    bufferLength_ += count;
-    position_ += count;
-    done = count;
-    return 0;
-  }
   if (!appends)
     if (uint16_t error = Flush()) return error;
-  return WriteThrough(static_cast<const uint8_t*>(buffer), count, done);
+  return WriteThrough(in, count, done);
 }
 
 uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& done) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "machine/host_file_system.h"
@@ -28,10 +29,29 @@ class DosHandle {
   DosHandle& operator=(const DosHandle&) = delete;
 
   // Up to count bytes at the position; done < count only at the end of the
-  // file or on an error.
-  uint16_t Read(void* buffer, uint32_t count, uint32_t& done);
+  // file or on an error. The usual small request is served from the buffer
+  // alone, inline: a copy makes millions of one-byte ones.
+  uint16_t Read(void* buffer, uint32_t count, uint32_t& done) {
+    if (canRead_ && InReadAhead(position_) && keptError_ == 0 && count <= bufferStart_ + bufferLength_ - position_) {
+      CopyBytes(static_cast<uint8_t*>(buffer), buffer_.data() + (position_ - bufferStart_), count);
+      position_ += count;
+      done = count;
+      return 0;
+    }
+    return ReadMore(static_cast<uint8_t*>(buffer), count, done);
+  }
   // done < count with no error: the disk is full (or the 4 GiB limit).
-  uint16_t Write(const void* buffer, uint32_t count, uint32_t& done);
+  uint16_t Write(const void* buffer, uint32_t count, uint32_t& done) {
+    if (holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_ && keptError_ == 0 &&
+        count < bufferSize_ - bufferLength_ && count <= kLargestPosition - position_) {
+      CopyBytes(buffer_.data() + bufferLength_, static_cast<const uint8_t*>(buffer), count);
+      bufferLength_ += count;
+      position_ += count;
+      done = count;
+      return 0;
+    }
+    return WriteMore(static_cast<const uint8_t*>(buffer), count, done);
+  }
   uint16_t Seek(uint32_t position);
   uint32_t Tell() const { return static_cast<uint32_t>(position_); }
   // Includes bytes written but not yet flushed.
@@ -57,6 +77,17 @@ class DosHandle {
  private:
   enum class Holds { Nothing, ReadAhead, WriteBehind };
 
+  static constexpr uint64_t kLargestPosition = 0xFFFFFFFFu;
+
+  // A call to memcpy for one byte costs more than the byte.
+  static void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
+    if (count == 1)
+      *to = *from;
+    else
+      std::memcpy(to, from, count);
+  }
+  uint16_t ReadMore(uint8_t* out, uint32_t count, uint32_t& done);
+  uint16_t WriteMore(const uint8_t* in, uint32_t count, uint32_t& done);
   uint16_t Flush();
   // Read and Write beyond what the buffer alone serves.
   uint16_t ReadThrough(uint8_t* out, uint32_t count, uint32_t& done);
@@ -66,7 +97,9 @@ class DosHandle {
   uint16_t ReadHost(uint8_t* into, size_t count, size_t& done);
   // Host writes at `at` until all is written or the disk is full.
   uint16_t WriteHost(uint64_t at, const uint8_t* from, size_t count, size_t& done);
-  bool InReadAhead(uint64_t position) const;
+  bool InReadAhead(uint64_t position) const {
+    return holds_ == Holds::ReadAhead && position >= bufferStart_ && position < bufferStart_ + bufferLength_;
+  }
   // The size of a fill or a write-behind starting at `position`.
   size_t BufferFor(uint64_t position);
 

@@ -1,7 +1,6 @@
 #include "toolkit/console.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/bios.h"
 #include "platform/ports.h"
@@ -67,14 +66,10 @@ void Bell() {
   ToneOff();
 }
 
-// One byte of output at c into the text cells, moving c on; the bytes to
-// echo are gathered in `echo`.
-void PutByte(Cursor& c, uint8_t b, uint8_t* cells, std::string& echo) {
+// One byte of output at c into the text cells, moving c on.
+void PutByte(Cursor& c, uint8_t b, uint8_t* cells) {
   switch (b) {
     case 7:
-      // The bell sounds after the text before it has gone out.
-      platform::BiosEcho(echo);
-      echo.clear();
       Bell();
       break;
     case 8:
@@ -97,18 +92,24 @@ void PutByte(Cursor& c, uint8_t b, uint8_t* cells, std::string& echo) {
       }
       break;
   }
-  if (b != 8) echo += static_cast<char>(b);
 }
 
-// A whole text in one pass: the cursor is read and set once, the echo goes
-// out in one piece.
+// A whole text in one pass: the cursor is read and set once, and the echo
+// goes out in as few pieces as the text allows (a backspace is not echoed;
+// a bell sounds after the text before it has gone out).
 void Output(std::string_view text) {
   Cursor c = GetCursor();
   uint8_t* cells = platform::TextFrameBuffer();
-  std::string echo;
-  echo.reserve(text.size());
-  for (char ch : text) PutByte(c, static_cast<uint8_t>(ch), cells, echo);
-  platform::BiosEcho(echo);
+  size_t echoFrom = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b == 7 || b == 8) {
+      platform::BiosEcho(text.substr(echoFrom, i - echoFrom));
+      echoFrom = b == 8 ? i + 1 : i;
+    }
+    PutByte(c, b, cells);
+  }
+  platform::BiosEcho(text.substr(echoFrom));
   SetCursor(c);
 }
 
@@ -129,8 +130,11 @@ void BreakHandler() { BreakOut(); }
 
 void WritePadded(std::string_view text, int width) {
   CheckBreak();
-  std::string padded;
-  if (width > static_cast<int>(text.size())) padded.assign(static_cast<size_t>(width) - text.size(), ' ');
+  if (width <= static_cast<int>(text.size())) {
+    Output(text);
+    return;
+  }
+  std::string padded(static_cast<size_t>(width) - text.size(), ' ');
   padded.append(text);
   Output(padded);
 }
