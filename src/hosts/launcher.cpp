@@ -13,6 +13,7 @@
 #include "hosts/output_files.h"
 #include "hosts/printable_text.h"
 #include "hosts/terminal_host.h"
+#include "hosts/window_host.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
 #include "machine/program_end.h"
@@ -47,7 +48,8 @@ std::unique_ptr<hosts::Host> ChooseHost(const std::string& pack) {
     return hosts::MakeHeadlessHost({Env("JOX_KEYS"), screen.path, stdout, audio.path});
   }
   if (kind == "terminal") return hosts::MakeTerminalHost();
-  throw std::invalid_argument("JOX_HOST must be terminal or headless, not '" + hosts::PrintableText(kind) + "'");
+  if (kind == "window") return hosts::MakeWindowHost();
+  throw std::invalid_argument("JOX_HOST must be terminal, window or headless, not '" + hosts::PrintableText(kind) + "'");
 }
 
 // Digits only: blanks or signs around the number are refused alike.

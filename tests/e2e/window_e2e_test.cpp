@@ -1,0 +1,248 @@
+// The real program in a desktop window: a private Xvfb, the binary started
+// with JOX_HOST=window, keys typed with xdotool, and the window's pixels
+// compared with the same screens of a headless run drawn as a VGA monitor.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "hosts/vga_monitor.h"
+#include "program/run_jox.h"
+#include "snapshot_frames.h"
+#include "x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using jox_test::Screenshot;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The program started in a window on `display`, in `dir`, its standard
+// output and error kept in out.txt and err.txt there.
+class WindowedJox {
+ public:
+  WindowedJox(const fs::path& dir, const std::string& display, const std::string& pack) : dir_(dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      const int null = open("/dev/null", O_RDONLY);
+      const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(null, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      setenv("JOX_HOST", "window", 1);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      unsetenv("WAYLAND_DISPLAY");
+      // SDL's desktop libraries keep allocations until the process ends, in
+      // modules SDL has unloaded by then, so a sanitizer build cannot tell
+      // them from ours; memory errors are still caught.
+      setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+      execl(JOX_BINARY, "jox", pack.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~WindowedJox() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The exit code, or -1 when it has not ended within ten seconds.
+  int Wait() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  std::string Out() const { return ReadAll(dir_ / "out.txt"); }
+  std::string Err() const { return ReadAll(dir_ / "err.txt"); }
+
+ private:
+  fs::path dir_;
+  pid_t pid_ = -1;
+};
+
+// What a correct window shows for one screen: the monitor's picture at any
+// of the blink phases, scaled by FitMonitor, black around it.
+class ExpectedScreen {
+ public:
+  explicit ExpectedScreen(const machine::Frame& frame) {
+    for (bool cursor : {true, false})
+      for (bool characters : {true, false}) images_.push_back(hosts::RenderMonitor(frame, {cursor, characters}));
+  }
+
+  // Empty when the screenshot matches; else where it first differs.
+  std::string Difference(const Screenshot& shot) const {
+    if (shot.pixels.empty()) return "no screenshot";
+    std::string first;
+    for (const hosts::MonitorImage& image : images_) {
+      first = DifferenceFrom(image, shot);
+      if (first.empty()) return first;
+    }
+    return first;
+  }
+
+ private:
+  static std::string DifferenceFrom(const hosts::MonitorImage& image, const Screenshot& shot) {
+    const hosts::MonitorPlace place = hosts::FitMonitor(shot.width, shot.height);
+    size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const bool inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+        const uint32_t expected =
+            inside ? image.At((x - place.x) * hosts::kMonitorWidth / place.width,
+                              (y - place.y) * hosts::kMonitorHeight / place.height)
+                   : 0;
+        if (shot.At(x, y) == expected) continue;
+        if (differing++ == 0)
+          first << "pixel " << x << "," << y << " of " << shot.width << "x" << shot.height << " is " << std::hex
+                << shot.At(x, y) << ", expected " << expected << std::dec;
+      }
+    if (differing == 0) return {};
+    first << " (" << differing << " pixels differ)";
+    return first.str();
+  }
+
+  std::vector<hosts::MonitorImage> images_;
+};
+
+// Polls the window until it shows `expected`; the last difference after
+// ten seconds, or empty.
+std::string WaitForScreen(const jox_test::XClient& x, Window w, const ExpectedScreen& expected) {
+  std::string difference;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    difference = expected.Difference(x.Take(w));
+    if (difference.empty()) return difference;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return difference;
+}
+
+class WindowHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!jox_test::Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    char pattern[] = "/tmp/jox-window-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
+    ASSERT_TRUE(fs::exists(demo));
+    for (const char* sub : {"window", "headless"}) {
+      fs::create_directories(dir_ / sub);
+      fs::copy_file(demo, dir_ / sub / "test.pak");
+    }
+    pack_ = ReadAll(demo);
+    server_ = std::make_unique<jox_test::Xvfb>(1600, 1200);
+    ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start";
+    x_ = std::make_unique<jox_test::XClient>(server_->Name());
+    ASSERT_TRUE(x_->Connected());
+  }
+  void TearDown() override {
+    x_.reset();
+    server_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // The headless program's screens for `keys`, as the window must show them.
+  std::vector<jox_test::SnapshotFrame> HeadlessScreens(const std::string& keys) const {
+    RunJoxBinary((dir_ / "headless").string(), "test.pak", keys);
+    return jox_test::ReadSnapshotFrames((dir_ / "headless" / "screen.txt").string(), jox_test::ProgramFont(JOX_BINARY));
+  }
+
+  void Type(const std::string& keys) const {
+    const std::string command = "DISPLAY=" + server_->Name() + " xdotool key " + keys;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  fs::path dir_;
+  std::string pack_;
+  std::unique_ptr<jox_test::Xvfb> server_;
+  std::unique_ptr<jox_test::XClient> x_;
+};
+
+}  // namespace
+
+TEST_F(WindowHost, ShowsTheHeadlessScreensPixelForPixelAndTakesKeys) {
+  const std::vector<jox_test::SnapshotFrame> screens = HeadlessScreens("Down Down Down Esc");
+  ASSERT_EQ(screens.size(), 5u);  // one per key and the end
+
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Focus(w);
+  // The largest whole multiple that fits the 1600x1200 desktop.
+  int width = 0, height = 0;
+  x_->Size(w, width, height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 800);
+  EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(screens[0].frame)), "") << "the main screen";
+
+  // The grey cursor key, the keypad's with NumLock off, and with it on.
+  Type("Down");
+  EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(screens[1].frame)), "") << "after Down";
+  Type("KP_Down");
+  EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(screens[2].frame)), "") << "after keypad Down";
+  Type("Num_Lock KP_2 Num_Lock");
+  EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(screens[3].frame)), "") << "after keypad 2";
+
+  // A window of another size shows the screen at the whole step that fits.
+  ASSERT_EQ(std::system(("DISPLAY=" + server_->Name() + " xdotool windowsize " + std::to_string(w) + " 1000 700").c_str()), 0);
+  EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(screens[3].frame)), "") << "at 1000x700";
+
+  Type("Escape");
+  EXPECT_EQ(jox.Wait(), 0) << jox.Err();
+  EXPECT_EQ(x_->Find("JOX"), 0u);
+  // The start-up report went to standard output, before the window.
+  const std::string out = jox.Out();
+  EXPECT_EQ(out.rfind("J∙O∙X v1.1 ─", 0), 0u) << out;
+  EXPECT_NE(out.find(" ■ Reading/Init Pack\n"), std::string::npos) << out;
+  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+}
+
+TEST_F(WindowHost, ClosingTheWindowEndsAsCtrlBreakAndLeavesThePackWhole) {
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Close(w);
+  EXPECT_EQ(jox.Wait(), 255) << jox.Err();
+  const std::string out = jox.Out();
+  EXPECT_EQ(out.substr(out.size() - 3), "^C\n") << out;
+  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+}
+
+TEST_F(WindowHost, CtrlCIsCtrlBreak) {
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Focus(w);
+  Type("ctrl+c");
+  EXPECT_EQ(jox.Wait(), 255) << jox.Err();
+  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+}
+
+TEST_F(WindowHost, WithoutADesktopSaysSoAndTouchesNothing) {
+  WindowedJox jox(dir_ / "window", ":999", "test.pak");
+  EXPECT_EQ(jox.Wait(), 64);
+  EXPECT_EQ(jox.Out(), "");
+  EXPECT_NE(jox.Err().find("jox: cannot open a window"), std::string::npos) << jox.Err();
+}

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <stdexcept>
+
+#include "hosts/cpu_thread.h"
+
+namespace {
+
+sigset_t NoSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  return set;
+}
+
+machine::Frame FrameNumber(uint64_t serial) {
+  machine::Frame f;
+  f.serial = serial;
+  return f;
+}
+
+TEST(CpuThread, HandsOverTheNewestFrameTheEchoAndTheEnd) {
+  std::atomic<int> wakes{0};
+  hosts::CpuThread cpu([&] { ++wakes; });
+  const std::function<void()> program = [&] {
+    cpu.Echo("line\r\n");
+    cpu.Present(FrameNumber(1));
+    cpu.Present(FrameNumber(2));
+    cpu.Echo("\xFE done\x07");
+  };
+  cpu.Start(program, NoSignals());
+  cpu.Join();
+  EXPECT_EQ(wakes, 5);  // four hand-overs and the end
+  hosts::Handover h = cpu.Collect();
+  ASSERT_TRUE(h.frame.has_value());
+  EXPECT_EQ(h.frame->serial, 2u);
+  EXPECT_EQ(h.echo, "line\n\u25A0 done");
+  EXPECT_TRUE(h.programEnded);
+  h = cpu.Collect();
+  EXPECT_FALSE(h.frame.has_value());
+  EXPECT_TRUE(h.echo.empty());
+  EXPECT_TRUE(h.programEnded);
+}
+
+TEST(CpuThread, RunsTheProgramOnAThreadOfItsOwnWithTheSignalsBlocked) {
+  hosts::CpuThread cpu([] {});
+  std::thread::id ranOn;
+  bool intBlocked = false;
+  const std::function<void()> program = [&] {
+    ranOn = std::this_thread::get_id();
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    intBlocked = sigismember(&mask, SIGINT) == 1;
+  };
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  cpu.Start(program, blocked);
+  cpu.Join();
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(intBlocked);
+  sigset_t mine;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mine);
+  EXPECT_EQ(sigismember(&mine, SIGINT), 0);  // the caller's mask is as it was
+}
+
+TEST(CpuThread, JoinRethrowsWhatTheProgramThrew) {
+  hosts::CpuThread cpu([] {});
+  const std::function<void()> program = [] { throw std::runtime_error("program failed"); };
+  cpu.Start(program, NoSignals());
+  EXPECT_THROW(cpu.Join(), std::runtime_error);
+  EXPECT_TRUE(cpu.Collect().programEnded);
+}
+
+}  // namespace
