@@ -75,7 +75,11 @@ struct Screenshot {
 // One client connection to the test's X server.
 class XClient {
  public:
-  explicit XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+  explicit XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    // A window may go away between listing and asking (SDL makes and drops
+    // helper windows while it starts): a failed request is no reason to end.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~XClient() {
     if (display_ != nullptr) XCloseDisplay(display_);
   }
