@@ -35,6 +35,9 @@ void CpuThread::Start(const std::function<void()>& program, const sigset_t& bloc
 
 void CpuThread::Join() {
   if (thread_.joinable()) thread_.join();
+}
+
+void CpuThread::RethrowFailure() {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

@@ -36,8 +36,10 @@ class CpuThread {
   // Starts `program` (which must outlive the thread) on the CPU thread with
   // `blocked` blocked there, so those signals reach the host's threads only.
   void Start(const std::function<void()>& program, const sigset_t& blocked);
-  // Waits for the CPU thread to end; rethrows what the program threw.
+  // Waits for the CPU thread to end.
   void Join();
+  // After Join: rethrows what the program threw, if anything.
+  void RethrowFailure();
 
   // CPU thread: hand over a published frame (replacing one not yet
   // collected) or console bytes (CP437).

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hosts/cpu_thread.h"
+#include "hosts/sdl_audio.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/vga_monitor.h"
 #include "hosts/window_keys.h"
@@ -110,16 +111,22 @@ class WindowHost final : public Host, public machine::Frontend {
       SDL_Quit();
       throw SdlFailure("cannot open a window");
     }
+    std::string problem;
+    audio_ = SdlAudio::Open(problem);
+    if (!audio_) std::fprintf(stderr, "jox: no audio output (%s): sound is not played\n", problem.c_str());
   }
   ~WindowHost() override {
+    audio_.reset();
     window_.reset();
     SDL_Quit();
   }
 
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
   machine::Frontend& Front() override { return *this; }
+  bool PlaysAudio() const override { return audio_ != nullptr; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
+    if (audio_) audio_->Start(m);
     runner_.Start(program, HostSignals());
     try {
       HostLoop(m);
@@ -131,9 +138,11 @@ class WindowHost final : public Host, public machine::Frontend {
       m.Keys().PressCtrlBreak();
       WaitForEnd();
     }
+    runner_.Join();
+    if (audio_) audio_->Stop();
     window_.reset();
     std::fflush(stdout);
-    runner_.Join();
+    runner_.RethrowFailure();
   }
 
   void Present(const machine::Frame& frame) override { runner_.Present(frame); }
@@ -243,6 +252,7 @@ class WindowHost final : public Host, public machine::Frontend {
   }
 
   CpuThread runner_;
+  std::unique_ptr<SdlAudio> audio_;
   uint32_t wakeEvent_ = 0;
   std::atomic<bool> wakePending_{false};
   PendingKeys pending_;

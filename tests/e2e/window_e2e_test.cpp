@@ -43,6 +43,12 @@ class WindowedJox {
       setenv("DISPLAY", display.c_str(), 1);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       unsetenv("WAYLAND_DISPLAY");
+      // SDL's disk driver plays into a file, on any machine. Its own pace
+      // (11 ms per 512-sample buffer) runs 5% ahead of the clock; 12 ms
+      // runs just behind it, nearer a sound card.
+      setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_DISKAUDIOFILE", "audio.raw", 1);
+      setenv("SDL_DISKAUDIODELAY", "12", 1);
       // SDL's desktop libraries keep allocations until the process ends, in
       // modules SDL has unloaded by then, so a sanitizer build cannot tell
       // them from ours; memory errors are still caught.
@@ -73,6 +79,8 @@ class WindowedJox {
   }
 
   std::string Out() const { return ReadAll(dir_ / "out.txt"); }
+  // What the window played: 8-bit unsigned mono at 44100 Hz.
+  std::string Audio() const { return ReadAll(dir_ / "audio.raw"); }
   std::string Err() const { return ReadAll(dir_ / "err.txt"); }
 
  private:
@@ -169,6 +177,14 @@ class WindowHost : public testing::Test {
     return jox_test::ReadSnapshotFrames((dir_ / "headless" / "screen.txt").string(), jox_test::ProgramFont(JOX_BINARY));
   }
 
+  // Waits for each screen in turn, typing the keys before it.
+  void Follow(const Window w, const std::vector<std::pair<std::string, machine::Frame>>& steps) const {
+    for (const auto& [keys, frame] : steps) {
+      if (!keys.empty()) Type(keys);
+      EXPECT_EQ(WaitForScreen(*x_, w, ExpectedScreen(frame)), "") << "after '" << keys << "'";
+    }
+  }
+
   void Type(const std::string& keys) const {
     const std::string command = "DISPLAY=" + server_->Name() + " xdotool key " + keys;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -217,6 +233,74 @@ TEST_F(WindowHost, ShowsTheHeadlessScreensPixelForPixelAndTakesKeys) {
   EXPECT_EQ(out.rfind("J∙O∙X v1.1 ─", 0), 0u) << out;
   EXPECT_NE(out.find(" ■ Reading/Init Pack\n"), std::string::npos) << out;
   EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+}
+
+namespace {
+
+// Runs of sound in 8-bit audio: samples off the silent level 80h, apart by
+// at most `gap` silent samples.
+std::vector<std::string> Sounds(const std::string& audio, size_t gap) {
+  std::vector<std::string> sounds;
+  size_t start = 0, last = 0;
+  bool in = false;
+  for (size_t i = 0; i < audio.size(); ++i) {
+    if (static_cast<uint8_t>(audio[i]) == 0x80) continue;
+    if (in && i - last > gap) {
+      sounds.push_back(audio.substr(start, last + 1 - start));
+      in = false;
+    }
+    if (!in) start = i;
+    in = true;
+    last = i;
+  }
+  if (in) sounds.push_back(audio.substr(start, last + 1 - start));
+  return sounds;
+}
+
+}  // namespace
+
+TEST_F(WindowHost, ShowsAPictureAndATextScreenAndSoundsTheirBeeps) {
+  const std::string nineDown = "Down Down Down Down Down Down Down Down Down";
+  const std::vector<jox_test::SnapshotFrame> screens = HeadlessScreens("Down F5 Space " + nineDown + " F5 +100 Space Esc");
+  ASSERT_EQ(screens.size(), 16u);
+  ASSERT_EQ(screens[2].frame.mode, 0x13);  // the picture, gfx/landscape.lmp
+  ASSERT_EQ(screens[13].key, "Space");      // the text screen, screens/welcome.bin
+
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Focus(w);
+  Follow(w, {{"", screens[0].frame},
+             {"Down", screens[1].frame},
+             {"F5", screens[2].frame},
+             {"space", screens[3].frame},
+             {nineDown, screens[12].frame},
+             {"F5", screens[13].frame},
+             {"space", screens[14].frame}});
+  Type("Escape");
+  EXPECT_EQ(jox.Wait(), 0) << jox.Err();
+
+  // Each viewer's beep: 300 Hz from the PC speaker, 147 samples a period,
+  // for at least 15 ms.
+  const std::vector<std::string> beeps = Sounds(jox.Audio(), 100);
+  ASSERT_EQ(beeps.size(), 2u) << jox.Audio().size() << " bytes of audio";
+  for (const std::string& beep : beeps) {
+    EXPECT_GE(beep.size(), 44100u * 15 / 1000 - 1);
+    EXPECT_LT(beep.size(), 44100u * 60 / 1000);
+    // Whole half periods only: the first starts wherever the tone began.
+    size_t run = 0, halves = 0;
+    for (size_t i = 1; i < beep.size(); ++i) {
+      if (beep[i] == beep[i - 1]) {
+        ++run;
+        continue;
+      }
+      if (halves++ > 0) {
+        EXPECT_NEAR(static_cast<double>(run + 1), 73.5, 1.0) << "a half period at sample " << i;
+      }
+      run = 0;
+    }
+    EXPECT_GE(halves, 8u);
+  }
 }
 
 TEST_F(WindowHost, ClosingTheWindowEndsAsCtrlBreakAndLeavesThePackWhole) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <stdexcept>
 
 #include "hosts/cpu_thread.h"
@@ -65,11 +64,13 @@ TEST(CpuThread, RunsTheProgramOnAThreadOfItsOwnWithTheSignalsBlocked) {
   EXPECT_EQ(sigismember(&mine, SIGINT), 0);  // the caller's mask is as it was
 }
 
-TEST(CpuThread, JoinRethrowsWhatTheProgramThrew) {
+TEST(CpuThread, KeepsWhatTheProgramThrewForTheHostThread) {
   hosts::CpuThread cpu([] {});
   const std::function<void()> program = [] { throw std::runtime_error("program failed"); };
   cpu.Start(program, NoSignals());
-  EXPECT_THROW(cpu.Join(), std::runtime_error);
+  cpu.Join();
+  EXPECT_THROW(cpu.RethrowFailure(), std::runtime_error);
+  EXPECT_NO_THROW(cpu.RethrowFailure());
   EXPECT_TRUE(cpu.Collect().programEnded);
 }
 
