@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "hosts/console_text.h"
@@ -28,7 +29,7 @@ void CpuThread::Start(const std::function<void()>& program, const sigset_t& bloc
       std::lock_guard lock(mutex_);
       mailbox_.programEnded = true;
     }
-    wake_();
+    HandOver();
   });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -46,7 +47,7 @@ void CpuThread::Present(const machine::Frame& frame) {
     std::lock_guard lock(mutex_);
     mailbox_.frame = frame;
   }
-  wake_();
+  HandOver();
 }
 
 void CpuThread::Echo(std::string_view bytes) {
@@ -54,6 +55,16 @@ void CpuThread::Echo(std::string_view bytes) {
     std::lock_guard lock(mutex_);
     mailbox_.echo += ConsoleTextToUtf8(bytes);
   }
+  HandOver();
+}
+
+uint64_t CpuThread::KeyWanted(machine::Machine& m, bool) {
+  keys_.MoveInto(m.Keys());
+  return machine::kForever;
+}
+
+void CpuThread::HandOver() {
+  handedOver_.notify_all();
   wake_();
 }
 
@@ -64,6 +75,30 @@ Handover CpuThread::Collect() {
   taken.echo.swap(mailbox_.echo);
   taken.programEnded = mailbox_.programEnded;
   return taken;
+}
+
+void CpuThread::EndAfterFailure(machine::Machine& m, const std::exception& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "jox: %s\n", why.what());
+  m.Keys().PressCtrlBreak();
+  for (;;) {
+    std::string echo;
+    bool ended = false;
+    {
+      std::unique_lock lock(mutex_);
+      handedOver_.wait(lock, [this] { return !mailbox_.echo.empty() || mailbox_.programEnded; });
+      echo.swap(mailbox_.echo);
+      ended = mailbox_.programEnded;
+    }
+    PrintConsoleText(echo);
+    if (ended) return;
+  }
+}
+
+void PrintConsoleText(const std::string& utf8) {
+  if (utf8.empty()) return;
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace hosts

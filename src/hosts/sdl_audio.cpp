@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -150,6 +151,13 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& problem) {
     problem = SDL_GetError();
     return nullptr;
   }
+  return audio;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::OpenOrSaySo() {
+  std::string problem;
+  std::unique_ptr<SdlAudio> audio = Open(problem);
+  if (!audio) std::fprintf(stderr, "jox: no audio output: %s\n", problem.c_str());
   return audio;
 }
 

@@ -25,6 +25,8 @@ class SdlAudio {
   // Opens the default output device (8-bit unsigned mono, 44100 Hz). Returns
   // null and says why in `problem` when there is no audio output.
   static std::unique_ptr<SdlAudio> Open(std::string& problem);
+  // Open, or a line on standard error saying why there is no sound.
+  static std::unique_ptr<SdlAudio> OpenOrSaySo();
   virtual ~SdlAudio() = default;
 
   // Plays what `m` writes to its audio stream from now on; `m` runs in real

@@ -1,7 +1,6 @@
 #include "hosts/terminal_host.h"
 
 #include <langinfo.h>
-#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,12 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 
-#include "hosts/console_text.h"
+#include "hosts/cpu_thread.h"
 #include "hosts/sdl_audio.h"
 #include "hosts/terminal_draw.h"
 #include "hosts/terminal_keys.h"
@@ -41,125 +37,50 @@ void UseUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// What the CPU thread hands to the host thread; guarded by Mailbox::mutex.
-struct Mailbox {
-  std::mutex mutex;
-  machine::Frame frame;
-  bool framePending = false;
-  std::string echo;
-  bool programEnded = false;
-};
-
-// One look at the mailbox, taken under its lock.
-struct Delivery {
-  std::optional<machine::Frame> frame;
-  std::string echo;
-  bool programEnded = false;
-};
-
-class TerminalHost final : public Host, public machine::Frontend {
+class TerminalHost final : public Host {
  public:
   explicit TerminalHost(std::unique_ptr<SdlAudio> audio) : audio_(std::move(audio)) {}
 
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
-  machine::Frontend& Front() override { return *this; }
+  machine::Frontend& Front() override { return runner_; }
   bool PlaysAudio() const override { return audio_ != nullptr; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
     UseUtf8Locale();
     signals_.Catch(wake_.SignalEnd());
     if (audio_) audio_->Start(m);
-    std::exception_ptr failure;
-    std::thread cpu = StartCpuThread(program, failure);
+    // The CPU thread starts with the host's signals blocked, so that they all
+    // reach the host thread's pipe and never interrupt the program's calls.
+    runner_.Start(program, HostSignals());
     try {
       HostLoop(m);
     } catch (const std::exception& e) {
       // The terminal cannot show the program: end it as Ctrl-Break would.
       screen_.Leave();
-      std::fflush(stdout);
-      std::fprintf(stderr, "jox: %s\n", e.what());
-      m.Keys().PressCtrlBreak();
-      WaitForEnd();
+      runner_.EndAfterFailure(m, e);
     }
-    cpu.join();
+    runner_.Join();
     if (audio_) audio_->Stop();
     screen_.Leave();
     signals_.Release();
     std::fflush(stdout);
-    if (failure) std::rethrow_exception(failure);
-  }
-
-  void Present(const machine::Frame& frame) override {
-    {
-      std::lock_guard lock(mailbox_.mutex);
-      mailbox_.frame = frame;
-      mailbox_.framePending = true;
-    }
-    wake_.Wake();
-  }
-
-  void Echo(std::string_view bytes) override {
-    {
-      std::lock_guard lock(mailbox_.mutex);
-      mailbox_.echo += ConsoleTextToUtf8(bytes);
-    }
-    wake_.Wake();
-  }
-
-  uint64_t KeyWanted(machine::Machine& m, bool) override {
-    pending_.MoveInto(m.Keys());
-    return machine::kForever;
+    runner_.RethrowFailure();
   }
 
  private:
-  // The CPU thread starts with the host's signals blocked, so that they all
-  // reach the host thread's pipe and never interrupt the program's calls.
-  std::thread StartCpuThread(const std::function<void()>& program, std::exception_ptr& failure) {
-    const sigset_t signals = HostSignals();
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    std::thread cpu([this, &program, &failure] {
-      try {
-        program();
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      {
-        std::lock_guard lock(mailbox_.mutex);
-        mailbox_.programEnded = true;
-      }
-      wake_.Wake();
-    });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return cpu;
-  }
-
-  Delivery Collect() {
-    Delivery d;
-    std::lock_guard lock(mailbox_.mutex);
-    if (mailbox_.framePending) d.frame = mailbox_.frame;
-    mailbox_.framePending = false;
-    d.echo.swap(mailbox_.echo);
-    d.programEnded = mailbox_.programEnded;
-    return d;
-  }
-
   void HostLoop(machine::Machine& m) {
     std::vector<int> signals;
     for (;;) {
       const bool readable = wake_.Wait(ReadsInput() ? STDIN_FILENO : -1, signals, EscapeWaitMs());
       for (int number : signals) HandleSignal(m, number);
       signals.clear();
-      Delivery d = Collect();
-      if (!d.echo.empty()) {
-        std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
-        std::fflush(stdout);
-      }
-      if (d.frame) Show(std::move(*d.frame));
+      Handover h = runner_.Collect();
+      PrintConsoleText(h.echo);
+      if (h.frame) Show(std::move(*h.frame));
       if (readable && ReadsInput()) ReadInput(m);
       ExpireEscape(m);
-      pending_.MoveInto(m.Keys());
-      if (d.programEnded) return;
+      runner_.Keys().MoveInto(m.Keys());
+      if (h.programEnded) return;
     }
   }
 
@@ -171,18 +92,6 @@ class TerminalHost final : public Host, public machine::Frontend {
     if (!decoder_.Holding()) return -1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(escapeDeadline_ - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-  }
-
-  // Waits for the program to end after the screen failed, still printing
-  // its console text.
-  void WaitForEnd() {
-    std::vector<int> signals;
-    for (;;) {
-      Delivery d = Collect();
-      std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
-      if (d.programEnded) return;
-      wake_.Wait(-1, signals);
-    }
   }
 
   void HandleSignal(machine::Machine& m, int number) {
@@ -203,9 +112,7 @@ class TerminalHost final : public Host, public machine::Frontend {
         // Give the terminal back, then end at once: the program cannot be
         // asked to stop in the middle of what it does.
         screen_.Leave();
-        const Delivery d = Collect();
-        std::fwrite(d.echo.data(), 1, d.echo.size(), stdout);
-        std::fflush(stdout);
+        PrintConsoleText(runner_.Collect().echo);
         _exit(128 + number);
       }
     }
@@ -279,7 +186,7 @@ class TerminalHost final : public Host, public machine::Frontend {
     for (const KeyEvent& event : events) {
       switch (event.kind) {
         case KeyEvent::Kind::Keystroke:
-          pending_.Press(m.Keys(), event.keystroke);
+          runner_.Keys().Press(m.Keys(), event.keystroke);
           break;
         case KeyEvent::Kind::Break:
           m.Keys().PressCtrlBreak();
@@ -295,9 +202,8 @@ class TerminalHost final : public Host, public machine::Frontend {
 
   std::unique_ptr<SdlAudio> audio_;
   WakePipe wake_;
+  CpuThread runner_{[this] { wake_.Wake(); }};
   SignalRoute signals_;
-  Mailbox mailbox_;
-  PendingKeys pending_;
   CursesScreen screen_;
   CellGrid shown_;
   std::optional<machine::Frame> last_;
@@ -310,10 +216,7 @@ class TerminalHost final : public Host, public machine::Frontend {
 
 std::unique_ptr<Host> MakeTerminalHost() {
   CheckTerminalType(ChooseTerminalType(Env("TERM"), Env("COLORTERM")));
-  std::string problem;
-  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(problem);
-  if (!audio) std::fprintf(stderr, "jox: no audio output: %s\n", problem.c_str());
-  return std::make_unique<TerminalHost>(std::move(audio));
+  return std::make_unique<TerminalHost>(SdlAudio::OpenOrSaySo());
 }
 
 }  // namespace hosts

@@ -1,14 +1,9 @@
-// Keys read from the terminal, turned into BIOS keystrokes, and the queue
-// that holds them while the machine's 16-slot buffer is full.
+// Keys read from the terminal, turned into BIOS keystrokes.
 #pragma once
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "machine/keyboard.h"
 
 namespace hosts {
 
@@ -49,22 +44,6 @@ class KeyDecoder {
 
   std::string held_;
   bool dropNext_ = false;  // an Esc prefix (Alt) makes the next key one we do not know
-};
-
-// Keystrokes waiting for room in the machine's buffer, in the order typed.
-// Locked: the host thread adds, either thread moves them on.
-class PendingKeys {
- public:
-  // Pushes `keystroke` behind any that still wait; keeps it if the buffer is full.
-  void Press(machine::Keyboard& keyboard, uint16_t keystroke);
-  // Moves waiting keystrokes into the buffer while it has room.
-  void MoveInto(machine::Keyboard& keyboard);
-  size_t Waiting() const;
-
- private:
-  void MoveLocked(machine::Keyboard& keyboard);
-  mutable std::mutex mutex_;
-  std::deque<uint16_t> waiting_;
 };
 
 }  // namespace hosts

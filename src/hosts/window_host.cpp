@@ -11,7 +11,6 @@
 
 #include "hosts/cpu_thread.h"
 #include "hosts/sdl_audio.h"
-#include "hosts/terminal_keys.h"
 #include "hosts/vga_monitor.h"
 #include "hosts/window_keys.h"
 
@@ -30,7 +29,8 @@ class MonitorWindow {
   MonitorWindow() {
     const int scale = StartScale();
     window_ = SDL_CreateWindow("JOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kMonitorWidth * scale,
-                               kMonitorHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               kMonitorHeight * scale,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) throw SdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kMonitorWidth / 4, kMonitorHeight / 4);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -44,6 +44,9 @@ class MonitorWindow {
       Destroy();
       throw SdlFailure("cannot draw in the window");
     }
+    // Shown only now: a renderer may have to make the window anew for its
+    // kind of drawing, and the desktop should only ever see the final one.
+    SDL_ShowWindow(window_);
   }
   ~MonitorWindow() { Destroy(); }
   MonitorWindow(const MonitorWindow&) = delete;
@@ -102,7 +105,7 @@ sigset_t HostSignals() {
   return set;
 }
 
-class WindowHost final : public Host, public machine::Frontend {
+class WindowHost final : public Host {
  public:
   WindowHost() : runner_([this] { Wake(); }) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot open a window");
@@ -111,9 +114,7 @@ class WindowHost final : public Host, public machine::Frontend {
       SDL_Quit();
       throw SdlFailure("cannot open a window");
     }
-    std::string problem;
-    audio_ = SdlAudio::Open(problem);
-    if (!audio_) std::fprintf(stderr, "jox: no audio output (%s): sound is not played\n", problem.c_str());
+    audio_ = SdlAudio::OpenOrSaySo();
   }
   ~WindowHost() override {
     audio_.reset();
@@ -122,7 +123,7 @@ class WindowHost final : public Host, public machine::Frontend {
   }
 
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
-  machine::Frontend& Front() override { return *this; }
+  machine::Frontend& Front() override { return runner_; }
   bool PlaysAudio() const override { return audio_ != nullptr; }
 
   void Run(machine::Machine& m, const std::function<void()>& program) override {
@@ -133,23 +134,13 @@ class WindowHost final : public Host, public machine::Frontend {
     } catch (const std::exception& e) {
       // The window cannot show the program: end it as Ctrl-Break would.
       window_.reset();
-      std::fflush(stdout);
-      std::fprintf(stderr, "jox: %s\n", e.what());
-      m.Keys().PressCtrlBreak();
-      WaitForEnd();
+      runner_.EndAfterFailure(m, e);
     }
     runner_.Join();
     if (audio_) audio_->Stop();
     window_.reset();
     std::fflush(stdout);
     runner_.RethrowFailure();
-  }
-
-  void Present(const machine::Frame& frame) override { runner_.Present(frame); }
-  void Echo(std::string_view bytes) override { runner_.Echo(bytes); }
-  uint64_t KeyWanted(machine::Machine& m, bool) override {
-    pending_.MoveInto(m.Keys());
-    return machine::kForever;
   }
 
  private:
@@ -170,25 +161,13 @@ class WindowHost final : public Host, public machine::Frontend {
         while (SDL_PollEvent(&event));
       }
       Handover h = runner_.Collect();
-      Print(h.echo);
+      PrintConsoleText(h.echo);
       if (h.frame)
         Show(std::move(*h.frame));
       else if (blinks_ && BlinkPhaseAt(HostNs()).cursorOn != shownPhase_.cursorOn)
         Draw();
-      pending_.MoveInto(m.Keys());
+      runner_.Keys().MoveInto(m.Keys());
       if (h.programEnded) return;
-    }
-  }
-
-  // Waits for the program to end after the window failed, still printing
-  // its console text.
-  void WaitForEnd() {
-    for (;;) {
-      Handover h = runner_.Collect();
-      Print(h.echo);
-      if (h.programEnded) return;
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, -1) && event.type == wakeEvent_) wakePending_ = false;
     }
   }
 
@@ -200,7 +179,7 @@ class WindowHost final : public Host, public machine::Frontend {
     switch (event.type) {
       case SDL_KEYDOWN: {
         const WindowKey key = DecodeWindowKey(event.key.keysym.scancode, event.key.keysym.mod);
-        if (key.kind == WindowKey::Kind::Keystroke) pending_.Press(m.Keys(), key.keystroke);
+        if (key.kind == WindowKey::Kind::Keystroke) runner_.Keys().Press(m.Keys(), key.keystroke);
         if (key.kind == WindowKey::Kind::Break) m.Keys().PressCtrlBreak();
         break;
       }
@@ -217,12 +196,6 @@ class WindowHost final : public Host, public machine::Frontend {
       default:
         break;
     }
-  }
-
-  static void Print(const std::string& text) {
-    if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
   }
 
   void Show(machine::Frame frame) {
@@ -255,7 +228,6 @@ class WindowHost final : public Host, public machine::Frontend {
   std::unique_ptr<SdlAudio> audio_;
   uint32_t wakeEvent_ = 0;
   std::atomic<bool> wakePending_{false};
-  PendingKeys pending_;
   std::unique_ptr<MonitorWindow> window_;
   machine::Frame last_;
   bool blinks_ = false;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "hosts/cpu_thread.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -72,6 +73,37 @@ TEST(CpuThread, KeepsWhatTheProgramThrewForTheHostThread) {
   EXPECT_THROW(cpu.RethrowFailure(), std::runtime_error);
   EXPECT_NO_THROW(cpu.RethrowFailure());
   EXPECT_TRUE(cpu.Collect().programEnded);
+}
+
+TEST(CpuThread, KeysWaitForRoomAndGoInWhenTheMachineWantsOne) {
+  machine::Machine m({});
+  hosts::CpuThread cpu([] {});
+  for (uint16_t k = 1; k <= 18; ++k) cpu.Keys().Press(m.Keys(), k);
+  EXPECT_EQ(cpu.Keys().Waiting(), 2u);
+  uint16_t key = 0;
+  ASSERT_TRUE(m.Keys().Pop(key));
+  EXPECT_EQ(cpu.KeyWanted(m, true), machine::kForever);
+  EXPECT_EQ(cpu.Keys().Waiting(), 1u);
+}
+
+TEST(CpuThread, EndAfterFailureBreaksTheProgramAndPrintsItsLastText) {
+  machine::Machine m({});
+  hosts::CpuThread cpu([] {});
+  const std::function<void()> program = [&] {
+    cpu.Echo("waiting\r\n");
+    while (!m.Keys().BreakLatched()) m.Keys().WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    cpu.Echo("^C\r\n");
+  };
+  cpu.Start(program, NoSignals());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  cpu.EndAfterFailure(m, std::runtime_error("the screen went away"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  cpu.Join();
+  EXPECT_EQ(out, "waiting\n^C\n");
+  EXPECT_EQ(err, "jox: the screen went away\n");
+  EXPECT_TRUE(m.Keys().BreakLatched());
 }
 
 }  // namespace
