@@ -22,6 +22,7 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
       buffer_(kBufferSize) {}
 
 size_t DosHandle::BufferFor(uint64_t position) {
+  if (position != streamEnd_) writebackFrom_ = position;
   bufferSize_ = position == streamEnd_ ? std::min(2 * bufferSize_, kLargestBuffer) : kBufferSize;
   if (buffer_.size() < bufferSize_) buffer_.resize(bufferSize_);
   return bufferSize_;
@@ -80,7 +81,14 @@ uint16_t DosHandle::Flush() {
   size_t wrote = 0;
   streamEnd_ = bufferStart_ + bufferLength_;
   if (uint16_t error = WriteHost(bufferStart_, buffer_.data(), bufferLength_, wrote)) return error;
-  return wrote < bufferLength_ ? kDosDiskWriteError : 0;
+  if (wrote < bufferLength_) return kDosDiskWriteError;
+  // A long copy's data goes to the disk as it is written, so that a commit
+  // at its end waits for little more than the last piece.
+  if (streamEnd_ - writebackFrom_ >= kWritebackStep) {
+    host_.StartWriteback(fd_, writebackFrom_, streamEnd_ - writebackFrom_);
+    writebackFrom_ = streamEnd_;
+  }
+  return 0;
 }
 
 void DosHandle::Release(bool keepReadAhead) {

@@ -3,7 +3,9 @@
 // requests are served from it, as DOS's buffers and a disk cache served
 // them; requests of 8 KiB or more go straight to the host. The buffer starts
 // at 8 KiB and doubles, up to 64 KiB, while each fill or flush begins where
-// the one before ended (a copy's stream), so a long copy costs few host calls.
+// the one before ended (a copy's stream), so a long copy costs few host calls;
+// every 8 MiB of such a stream written is handed to the disk at once (a hint,
+// no wait), so that a commit at its end has little left to write.
 //
 // A write-behind buffer is flushed before any read, as soon as it is full,
 // and by seek, truncate, commit and close; a flush that fails returns its
@@ -23,6 +25,8 @@ class DosHandle {
  public:
   static constexpr size_t kBufferSize = 8192;
   static constexpr size_t kLargestBuffer = 64 * 1024;
+  // A stream of writes this long is handed to the disk while it goes on.
+  static constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
 
   DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode);
   DosHandle(const DosHandle&) = delete;
@@ -119,6 +123,9 @@ class DosHandle {
   size_t bufferSize_ = kBufferSize;
   // Where the last fill or flush ended; none yet.
   uint64_t streamEnd_ = UINT64_MAX;
+  // The first byte of the stream written whose writing to disk has not
+  // been started.
+  uint64_t writebackFrom_ = 0;
   uint16_t keptError_ = 0;
 };
 

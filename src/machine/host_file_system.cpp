@@ -80,6 +80,14 @@ class RealFileSystem final : public HostFileSystem {
 
   int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0; }
 
+  void StartWriteback(int fd, uint64_t offset, uint64_t length) override {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)offset, (void)length;
+#endif
+  }
+
   int StatHandle(int fd, HostFileInfo& info) override {
     struct stat st {};
     if (::fstat(fd, &st) < 0) return errno;

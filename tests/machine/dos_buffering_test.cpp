@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/dos_host_calls.h"
@@ -220,8 +222,13 @@ class WriteSizes final : public machine::ForwardingFileSystem {
     readSizes.push_back(count);
     return ForwardingFileSystem::Read(fd, buffer, count, done);
   }
+  void StartWriteback(int fd, uint64_t offset, uint64_t length) override {
+    writebacks.emplace_back(offset, length);
+    ForwardingFileSystem::StartWriteback(fd, offset, length);
+  }
   std::vector<size_t> sizes;
   std::vector<size_t> readSizes;
+  std::vector<std::pair<uint64_t, uint64_t>> writebacks;
 
  protected:
   int Before(HostCall) override { return 0; }
@@ -284,4 +291,33 @@ TEST_F(DosWriteSizes, ReadAheadGrowsAlongAStreamAndStartsSmallAfterASeek) {
   EXPECT_EQ(byte, bytes[10]);
   EXPECT_EQ(host->readSizes, (std::vector<size_t>{8192, 16384, 32768, 65536, 65536, 65536, 65536, 8192}));
   EXPECT_EQ(dos.Close(handle), 0);
+}
+
+// A long stream of small writes is handed to the disk piece by piece as it
+// goes, each piece where the one before ended; a short file is left to the
+// commit or the host.
+TEST_F(DosWriteSizes, ALongStreamOfWritesStartsGoingToTheDiskOnTheWay) {
+  const std::string bytes = Pattern(20 * 1024 * 1024);
+  for (const size_t size : {size_t{100'000}, bytes.size()}) {
+    host->writebacks.clear();
+    const uint16_t handle = CreateNew(size == bytes.size() ? "long.bin" : "short.bin");
+    uint32_t done = 0;
+    for (size_t at = 0; at < size; at += 2048)
+      ASSERT_EQ(dos.Write(handle, bytes.data() + at, static_cast<uint32_t>(std::min<size_t>(2048, size - at)), done), 0);
+    ASSERT_EQ(dos.Commit(handle), 0);
+    ASSERT_EQ(dos.Close(handle), 0);
+    if (size != bytes.size()) {
+      EXPECT_TRUE(host->writebacks.empty());
+      continue;
+    }
+    EXPECT_EQ(scratch.Get("long.bin"), bytes);
+    ASSERT_EQ(host->writebacks.size(), 2u);
+    uint64_t next = 0;
+    for (const auto& [offset, length] : host->writebacks) {
+      EXPECT_EQ(offset, next);
+      EXPECT_GE(length, DosHandle::kWritebackStep);
+      next = offset + length;
+    }
+    EXPECT_LE(next, bytes.size());
+  }
 }
