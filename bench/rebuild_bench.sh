@@ -3,8 +3,8 @@
 # process) against cp of the same pack, in the same run and directory, and
 # prints the ratio. The rebuild also makes its copy durable (fsync) before it
 # takes the target's name, which cp does not; the ratios against cp followed
-# by sync of the copy, and against dd copying in the DOS layer's 8 KiB blocks
-# with an fsync at the end, are printed as well.
+# by sync of the copy, and against dd copying in 8 KiB blocks (the DOS
+# layer's smallest buffer) with an fsync at the end, are printed as well.
 #
 # Usage: bench/rebuild_bench.sh [JOX_BINARY] [WORK_DIR]
 #   JOX_BINARY defaults to build/jox, WORK_DIR to a new directory under build/.
