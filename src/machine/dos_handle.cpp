@@ -125,7 +125,8 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
     } else {
       holds_ = Holds::ReadAhead;
       bufferStart_ = position_;
-      const uint16_t error = ReadHost(buffer_.data(), BufferFor(position_), got);
+      const size_t fill = BufferFor(position_);  // may move the buffer
+      const uint16_t error = ReadHost(buffer_.data(), fill, got);
       bufferLength_ = got;
       streamEnd_ = position_ + got;
       if (error != 0) return error;
