@@ -100,7 +100,7 @@ TEST(TerminalGraphics, StartUpTextFadesWithoutATitlePicture) {
   const fs::path dir = DemoCopy("jox-e2e-fade", false);
   TmuxSession tmux(80, 25, dir);
   ASSERT_TRUE(tmux.WaitFor("$"));
-  tmux.Type("clear; " + kJox + " test.pak; echo EXIT=$?");
+  tmux.Command("" + kJox + " test.pak; echo EXIT=$?");
   // The report on the full screen in a grey between light grey and black.
   static const std::regex grey("\x1b\\[38;2;([0-9]+);\\1;\\1m");
   std::string seen;

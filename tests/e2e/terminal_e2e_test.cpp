@@ -84,7 +84,7 @@ TEST(TerminalHost, RunsFullScreenInARealTerminalAndGivesTheShellBack) {
   EXPECT_EQ(screen.find("ESC=Quit"), std::string::npos) << screen;
 
   // Ctrl-C is Ctrl-Break: the program ends with ^C and 255.
-  tmux.Type("clear; " + jox + " test.pak; echo EXIT=$?");
+  tmux.Command("" + jox + " test.pak; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor("ESC=Quit")) << tmux.Screen();
   tmux.Keys("C-c");
   ASSERT_TRUE(tmux.WaitFor("EXIT=255")) << tmux.Screen();
@@ -94,7 +94,7 @@ TEST(TerminalHost, RunsFullScreenInARealTerminalAndGivesTheShellBack) {
 
   // SIGTERM: the terminal is given back before the program ends.
   std::ofstream(dir / "term.sh") << "echo $$ > jox.pid\nexec env " << jox << " test.pak\n";
-  tmux.Type("clear; sh term.sh; echo EXIT=$?");
+  tmux.Command("sh term.sh; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor("ESC=Quit")) << tmux.Screen();
   pid_t pid = 0;
   std::ifstream(dir / "jox.pid") >> pid;
@@ -104,7 +104,7 @@ TEST(TerminalHost, RunsFullScreenInARealTerminalAndGivesTheShellBack) {
   EXPECT_EQ(tmux.Screen().find("ESC=Quit"), std::string::npos) << tmux.Screen();
 
   // Without an argument nothing goes full screen: plain lines and exit code 1.
-  tmux.Type("clear; " + jox + "; echo EXIT=$?");
+  tmux.Command("" + jox + "; echo EXIT=$?");
   ASSERT_TRUE(tmux.WaitFor("EXIT=1")) << tmux.Screen();
   screen = tmux.Screen();
   EXPECT_NE(screen.find("Syntax incorrect:"), std::string::npos) << screen;

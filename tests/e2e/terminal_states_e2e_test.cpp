@@ -39,7 +39,7 @@ class TerminalStates : public testing::Test {
   // Starts the program full screen with these variables; its pid.
   pid_t Start(const std::string& environment) {
     fs::remove(dir_ / "jox.pid");
-    tmux_->Type("clear; sh jox.sh " + environment + "; echo EXIT=$?");
+    tmux_->Command("sh jox.sh " + environment + "; echo EXIT=$?");
     EXPECT_TRUE(tmux_->WaitFor("ESC=Quit")) << tmux_->Screen();
     pid_t pid = 0;
     std::ifstream(dir_ / "jox.pid") >> pid;
@@ -59,7 +59,7 @@ class TerminalStates : public testing::Test {
   // line editing on.
   void ExpectShellTerminal() const {
     EXPECT_EQ(tmux_->Tmux("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
-    tmux_->Type("clear; stty -a | grep -o .icanon");
+    tmux_->Command("stty -a | grep -o .icanon");
     EXPECT_TRUE(tmux_->WaitUntil([](const std::string& s) { return s.find(" icanon") != std::string::npos; }))
         << tmux_->Screen();
     EXPECT_EQ(tmux_->Screen().find("-icanon"), std::string::npos);
@@ -140,7 +140,7 @@ TEST_F(TerminalStates, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
 }
 
 TEST_F(TerminalStates, TheEndOfTheInputEndsLikeCtrlBreak) {
-  tmux_->Type("clear; JOX_HOST=terminal TERM=xterm-256color " + std::string(JOX_BINARY) + " test.pak < /dev/null; echo EXIT=$?");
+  tmux_->Command("JOX_HOST=terminal TERM=xterm-256color " + std::string(JOX_BINARY) + " test.pak < /dev/null; echo EXIT=$?");
   ASSERT_TRUE(tmux_->WaitFor("EXIT=255")) << tmux_->Screen();
   EXPECT_NE(LineContaining(tmux_->Screen(), "^C"), "") << tmux_->Screen();
   ExpectShellTerminal();
@@ -150,7 +150,7 @@ TEST_F(TerminalStates, TheEndOfTheInputEndsLikeCtrlBreak) {
 // away leaves the program reading EIO: it ends at once instead of spinning.
 TEST_F(TerminalStates, ATerminalThatGoesAwayEndsTheProgram) {
   fs::remove(dir_ / "jox.pid");
-  tmux_->Type("clear; (trap '' HUP; exec sh jox.sh TERM=xterm-256color)");
+  tmux_->Command("(trap '' HUP; exec sh jox.sh TERM=xterm-256color)");
   ASSERT_TRUE(tmux_->WaitFor("ESC=Quit")) << tmux_->Screen();
   pid_t pid = 0;
   std::ifstream(dir_ / "jox.pid") >> pid;
@@ -171,7 +171,7 @@ TEST_F(TerminalStates, ATerminalThatGoesAwayEndsTheProgram) {
 TEST_F(TerminalStates, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeTheStart) {
   for (const char* term : {"TERM=dumb", "TERM=no-such-terminal", "-u TERM"}) {
     SCOPED_TRACE(term);
-    tmux_->Type("clear; env " + std::string(term) + " " + JOX_BINARY + " test.pak; echo EXIT=$?");
+    tmux_->Command("env " + std::string(term) + " " + JOX_BINARY + " test.pak; echo EXIT=$?");
     ASSERT_TRUE(tmux_->WaitFor("EXIT=64")) << tmux_->Screen();
     const std::string screen = tmux_->Tmux("capture-pane -p -J");  // the message's lines joined
     EXPECT_NE(screen.find("JOX_HOST=headless"), std::string::npos) << screen;

@@ -52,6 +52,14 @@ class TmuxSession {
     Tmux("send-keys -l '" + text + "'");
     Tmux("send-keys Enter");
   }
+  // Types a shell command into a cleared pane: the pane is emptied before
+  // the command is typed, so nothing an earlier command printed can answer a
+  // later WaitFor.
+  void Command(const std::string& text) const {
+    Tmux("send-keys -R");
+    Tmux("clear-history");
+    Type(text);
+  }
   void Keys(const std::string& names) const { Tmux("send-keys " + names); }
   void Resize(int width, int height) const {
     Tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
@@ -59,12 +67,13 @@ class TmuxSession {
   std::string Screen() const { return Tmux("capture-pane -p"); }
   std::string ColouredScreen() const { return Tmux("capture-pane -e -p"); }
 
-  // Waits until the pane shows `text`; false after ten seconds.
+  // Waits until the pane shows `text`; false after thirty seconds (a loaded
+  // machine running the sanitizer build can be that slow).
   bool WaitFor(const std::string& text) const {
     return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; });
   }
   bool WaitUntil(const std::function<bool(const std::string&)>& ready) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       if (ready(Screen())) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
