@@ -9,11 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "hosts/headless_host.h"
-#include "hosts/output_files.h"
+#include "hosts/host_table.h"
 #include "hosts/printable_text.h"
-#include "hosts/terminal_host.h"
-#include "hosts/window_host.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
 #include "machine/program_end.h"
@@ -38,20 +35,6 @@ std::string ExecutablePath() {
   return path;
 }
 
-std::unique_ptr<hosts::Host> ChooseHost(const std::string& pack) {
-  std::string kind = Env("JOX_HOST");
-  if (kind.empty()) kind = (isatty(0) && isatty(1)) ? "terminal" : "headless";
-  if (kind == "headless") {
-    const hosts::OutputFile screen{"JOX_SCREEN", Env("JOX_SCREEN"), hosts::OutputKind::Snapshots};
-    const hosts::OutputFile audio{"JOX_AUDIO_OUT", Env("JOX_AUDIO_OUT"), hosts::OutputKind::Wav};
-    hosts::CheckOutputFiles(screen, audio, pack);
-    return hosts::MakeHeadlessHost({Env("JOX_KEYS"), screen.path, stdout, audio.path});
-  }
-  if (kind == "terminal") return hosts::MakeTerminalHost();
-  if (kind == "window") return hosts::MakeWindowHost();
-  throw std::invalid_argument("JOX_HOST must be terminal, window or headless, not '" + hosts::PrintableText(kind) + "'");
-}
-
 // Digits only: blanks or signs around the number are refused alike.
 uint32_t MemoryBytes(const std::string& text) {
   const bool digits = !text.empty() && text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -67,7 +50,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<hosts::Host> host;
   machine::MachineConfig config;
   try {
-    host = ChooseHost(argc > 1 ? argv[1] : "");
+    host = hosts::MakeHost(Env("JOX_HOST"), argc > 1 ? argv[1] : "");
     if (const std::string memory = Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = MemoryBytes(memory);
     config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
   } catch (const std::exception& e) {

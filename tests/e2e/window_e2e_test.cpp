@@ -173,8 +173,8 @@ class WindowHost : public testing::Test {
   }
 
   // The headless program's screens for `keys`, as the window must show them.
-  std::vector<jox_test::SnapshotFrame> HeadlessScreens(const std::string& keys) const {
-    RunJoxBinary((dir_ / "headless").string(), "test.pak", keys);
+  std::vector<jox_test::SnapshotFrame> HeadlessScreens(const std::string& keys, const std::string& extra = "") const {
+    RunJoxBinary((dir_ / "headless").string(), "test.pak", keys, extra);
     return jox_test::ReadSnapshotFrames((dir_ / "headless" / "screen.txt").string(), jox_test::ProgramFont(JOX_BINARY));
   }
 
@@ -305,6 +305,49 @@ TEST_F(WindowHost, ShowsAPictureAndATextScreenAndSoundsTheirBeeps) {
   const std::vector<std::string> sounds = Sounds(jox.Audio(), 100);
   EXPECT_LE(sounds.size(), 2u);
   EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), IsBeep)) << jox.Audio().size() << " bytes of audio";
+}
+
+TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
+  std::string downs;
+  for (int i = 0; i < 11; ++i) downs += " Down";
+  // sound/misc/chime.wav, entry 16; the headless run writes what it played.
+  const std::vector<jox_test::SnapshotFrame> screens = HeadlessScreens(downs + " F5 +3000 Esc", "JOX_AUDIO_OUT=played.wav");
+  ASSERT_EQ(screens.size(), 14u);
+  const std::string played = ReadAll(dir_ / "headless" / "played.wav");
+  ASSERT_GT(played.size(), 44u);
+  const std::vector<std::string> expected = Sounds(played.substr(44), 100);
+  ASSERT_EQ(expected.size(), 1u);
+
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Focus(w);
+  Follow(w, {{"", screens[0].frame}, {downs, screens[11].frame}});
+  Type("F5");
+  // The sound plays in the background; it is over once silence follows it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> sounds;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string audio = jox.Audio();
+    sounds = Sounds(audio, 100);
+    if (!sounds.empty() && sounds.back().size() >= expected[0].size() &&
+        audio.size() - audio.rfind(sounds.back()) > sounds.back().size() + 4410)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Type("Escape");
+  EXPECT_EQ(jox.Wait(), 0) << jox.Err();
+
+  // The same samples, each where the headless run has it or a sample beside
+  // it: real time starts the sound between two output samples.
+  ASSERT_EQ(sounds.size(), 1u);
+  const std::string& heard = sounds[0];
+  const std::string& wanted = expected[0];
+  ASSERT_EQ(heard.size(), wanted.size());
+  size_t elsewhere = 0;
+  for (size_t i = 0; i < heard.size(); ++i)
+    if (wanted.substr(i == 0 ? 0 : i - 1, i == 0 ? 2 : 3).find(heard[i]) == std::string::npos) ++elsewhere;
+  EXPECT_EQ(elsewhere, 0u);
 }
 
 TEST_F(WindowHost, ClosingTheWindowEndsAsCtrlBreakAndLeavesThePackWhole) {
