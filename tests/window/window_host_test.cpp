@@ -98,6 +98,10 @@ class ExpectedScreen {
       for (bool characters : {true, false}) images_.push_back(hosts::RenderMonitor(frame, {cursor, characters}));
   }
 
+  // Whether the screenshot shows the screen with the cursor's blink on.
+  bool CursorOnIn(const Screenshot& shot) const { return DifferenceFrom(images_[0], shot).empty(); }
+  bool CursorOffIn(const Screenshot& shot) const { return DifferenceFrom(images_[2], shot).empty(); }
+
   // Empty when the screenshot matches; else where it first differs.
   std::string Difference(const Screenshot& shot) const {
     if (shot.pixels.empty()) return "no screenshot";
@@ -348,6 +352,33 @@ TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
   for (size_t i = 0; i < heard.size(); ++i)
     if (wanted.substr(i == 0 ? 0 : i - 1, i == 0 ? 2 : 3).find(heard[i]) == std::string::npos) ++elsewhere;
   EXPECT_EQ(elsewhere, 0u);
+}
+
+TEST_F(WindowHost, BlinksTheCursorOfAPromptInItsShape) {
+  // F4 asks for a file name with the text-entry cursor; Enter with none.
+  const std::vector<jox_test::SnapshotFrame> screens = HeadlessScreens("F4 +100 Enter +100 Space +100 Esc");
+  ASSERT_EQ(screens.size(), 5u);
+  ASSERT_EQ(screens[1].frame.cursorStart, 0x05);
+
+  WindowedJox jox(dir_ / "window", server_->Name(), "test.pak");
+  const Window w = x_->WaitFor("JOX");
+  ASSERT_NE(w, 0u) << jox.Err();
+  x_->Focus(w);
+  Follow(w, {{"", screens[0].frame}, {"F4", screens[1].frame}});
+  const ExpectedScreen prompt(screens[1].frame);
+  bool on = false, off = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(on && off) && std::chrono::steady_clock::now() < deadline) {
+    const Screenshot shot = x_->Take(w);
+    on = on || prompt.CursorOnIn(shot);
+    off = off || prompt.CursorOffIn(shot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(on) << "the cursor never showed";
+  EXPECT_TRUE(off) << "the cursor never blinked off";
+  Follow(w, {{"Return", screens[2].frame}, {"space", screens[3].frame}});
+  Type("Escape");
+  EXPECT_EQ(jox.Wait(), 0) << jox.Err();
 }
 
 TEST_F(WindowHost, ClosingTheWindowEndsAsCtrlBreakAndLeavesThePackWhole) {
