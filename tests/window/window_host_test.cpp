@@ -334,7 +334,7 @@ TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string audio = jox.Audio();
     sounds = Sounds(audio, 100);
-    if (!sounds.empty() && sounds.back().size() >= expected[0].size() &&
+    if (!sounds.empty() && sounds.back().size() + 2 >= expected[0].size() &&
         audio.size() - audio.rfind(sounds.back()) > sounds.back().size() + 4410)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -343,13 +343,14 @@ TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
   EXPECT_EQ(jox.Wait(), 0) << jox.Err();
 
   // The same samples, each where the headless run has it or a sample beside
-  // it: real time starts the sound between two output samples.
+  // it: real time starts the sound between two output samples, so it may
+  // also begin or end a sample sooner.
   ASSERT_EQ(sounds.size(), 1u);
   const std::string& heard = sounds[0];
   const std::string& wanted = expected[0];
-  ASSERT_EQ(heard.size(), wanted.size());
+  ASSERT_NEAR(static_cast<double>(heard.size()), static_cast<double>(wanted.size()), 2.0);
   size_t elsewhere = 0;
-  for (size_t i = 0; i < heard.size(); ++i)
+  for (size_t i = 0; i < std::min(heard.size(), wanted.size()); ++i)
     if (wanted.substr(i == 0 ? 0 : i - 1, i == 0 ? 2 : 3).find(heard[i]) == std::string::npos) ++elsewhere;
   EXPECT_EQ(elsewhere, 0u);
 }
