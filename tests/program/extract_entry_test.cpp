@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bytes that differ from their neighbours, so a lost or doubled byte shows.
-std::string Pattern(size_t n, int seed = 0) {
+std::string Pattern(size_t n, int shift = 0) {
   std::string s(n, '\0');
-  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251 + static_cast<size_t>(seed)) & 0xFF);
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251 + static_cast<size_t>(shift)) & 0xFF);
   return s;
 }
 

@@ -21,9 +21,9 @@ namespace {
 
 // A .wav entry of `size` bytes: "RIFF", the rate at 24, every other byte a
 // pattern that tells the offsets apart.
-std::string Wav(size_t size, uint16_t rate, uint8_t seed = 0, const char* magic = "RIFF") {
+std::string Wav(size_t size, uint16_t rate, uint8_t shift = 0, const char* magic = "RIFF") {
   std::string data(size, '\0');
-  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + seed + i / 256) & 0xFF);
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 7 + shift + i / 256) & 0xFF);
   data.replace(0, 4, std::string(magic, 4).substr(0, std::min<size_t>(4, size)));
   if (size >= 26) {
     data[24] = static_cast<char>(rate & 0xFF);
