@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/audio_render.h"
+#include "headless_machine.h"
 #include "hosts/headless_host.h"
 #include "machine/program_end.h"
 #include "platform/boot.h"
@@ -24,35 +25,21 @@ uint32_t Le(const std::string& bytes, size_t at, int count) {
 class HeadlessAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/jox-audio-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    host_ = hosts::MakeHeadlessHost({"", "", nullptr, dir_ + "/out.wav"});
     machine::MachineConfig config;
-    config.time = host_->Time();
     config.soundBlasterBase = 0x220;
-    machine_ = std::make_unique<machine::Machine>(config);
-    machine_->SetFrontend(&host_->Front());
-    platform::AttachMachine(machine_.get());
-  }
-  void TearDown() override {
-    platform::AttachMachine(nullptr);
-    machine_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
+    headless_.Attach({"", "", nullptr, headless_.dir + "/out.wav"}, config);
   }
   std::string Run(const std::function<void()>& program) {
-    host_->Run(*machine_, program);
-    std::ifstream in(dir_ + "/out.wav", std::ios::binary);
+    headless_.host->Run(*headless_.machine, program);
+    std::ifstream in(headless_.dir + "/out.wav", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
-  std::unique_ptr<hosts::Host> host_;
-  std::unique_ptr<machine::Machine> machine_;
+  HeadlessMachine headless_{"/tmp/jox-audio-XXXXXX"};
 };
 
 TEST_F(HeadlessAudio, WritesAWavFileOfEightBitMonoAt44100) {
-  EXPECT_TRUE(host_->PlaysAudio());
+  EXPECT_TRUE(headless_.host->PlaysAudio());
   const std::string wav = Run([] { platform::WaitMicroseconds(500'000); });
   ASSERT_EQ(wav.size(), 44u + 22050u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
@@ -78,13 +65,13 @@ TEST_F(HeadlessAudio, HoldsEachDacLevelUntilTheNextWhileTheSpeakerIsOn) {
   const std::string wav = Run([&] {
     platform::PortOut(0x22C, 0xD1);
     for (int i = 0; i < kSamples; ++i) {
-      times.push_back(machine::Pit::ClocksAt(machine_->Now()));
+      times.push_back(machine::Pit::ClocksAt(headless_.machine->Now()));
       platform::PortOut(0x22C, 0x10);
       platform::PortOut(0x22C, static_cast<uint8_t>(i * 7));
       platform::WaitMicroseconds(static_cast<uint32_t>(30 + i % 50));
     }
     platform::PortOut(0x22C, 0xD3);
-    speakerOff = machine::Pit::ClocksAt(machine_->Now());
+    speakerOff = machine::Pit::ClocksAt(headless_.machine->Now());
     platform::WaitMicroseconds(1000);
   });
   ASSERT_GT(wav.size(), 44u);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "headless_machine.h"
 #include "hosts/headless_host.h"
 #include "machine/program_end.h"
 #include "platform/bios.h"
@@ -17,28 +18,18 @@ namespace {
 class HeadlessTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys, bool snapshots = true) {
-    char pattern[] = "/tmp/jox-headless-XXXXXX";
-    dir_ = mkdtemp(pattern);
     echo_ = open_memstream(&echoText_, &echoSize_);
-    host_ = hosts::MakeHeadlessHost({keys, snapshots ? dir_ + "/screen.txt" : "", echo_});
-    machine::MachineConfig config;
-    config.time = host_->Time();
-    machine_ = std::make_unique<machine::Machine>(config);
-    machine_->SetFrontend(&host_->Front());
-    platform::AttachMachine(machine_.get());
+    headless_.Attach({keys, snapshots ? headless_.dir + "/screen.txt" : "", echo_});
   }
   void TearDown() override {
-    platform::AttachMachine(nullptr);
-    machine_.reset();
-    host_.reset();
+    headless_.Detach();
     if (echo_ != nullptr) std::fclose(echo_);
     std::free(echoText_);
-    std::filesystem::remove_all(dir_);
   }
   // Runs the program through the host; returns its exit code (-1: returned).
   int Run(const std::function<void()>& program) {
     int code = -1;
-    host_->Run(*machine_, [&] {
+    headless_.host->Run(*headless_.machine, [&] {
       try {
         program();
       } catch (const machine::ProgramEnd& e) {
@@ -48,7 +39,7 @@ class HeadlessTest : public ::testing::Test {
     return code;
   }
   std::string Screens() {
-    std::ifstream in(dir_ + "/screen.txt");
+    std::ifstream in(headless_.dir + "/screen.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::vector<std::string> Headers() {
@@ -64,12 +55,10 @@ class HeadlessTest : public ::testing::Test {
     return std::string(echoText_, echoSize_);
   }
 
-  std::string dir_;
+  HeadlessMachine headless_{"/tmp/jox-headless-XXXXXX"};
   std::FILE* echo_ = nullptr;
   char* echoText_ = nullptr;
   size_t echoSize_ = 0;
-  std::unique_ptr<hosts::Host> host_;
-  std::unique_ptr<machine::Machine> machine_;
 };
 
 }  // namespace
@@ -80,7 +69,7 @@ TEST_F(HeadlessTest, KeysArePressedWhenTheProgramWaits) {
   int code = Run([&] {
     for (int i = 0; i < 3; ++i) {
       uint16_t key = platform::BiosReadKey();
-      got.push_back({key, machine_->Now() / machine::kNsPerMs});
+      got.push_back({key, headless_.machine->Now() / machine::kNsPerMs});
     }
   });
   EXPECT_EQ(code, 255);  // the third read finds the script used up
@@ -98,11 +87,11 @@ TEST_F(HeadlessTest, TypedAheadKeysArriveWithoutBeingAskedFor) {
   Run([&] {
     uint16_t key = 0;
     EXPECT_TRUE(platform::BiosKeyWaiting(key));  // presses x, and y and z behind it
-    waiting.push_back(machine_->Keys().Count());
-    while (machine_->Keys().Pop(key)) {
+    waiting.push_back(headless_.machine->Keys().Count());
+    while (headless_.machine->Keys().Pop(key)) {
     }
     EXPECT_TRUE(platform::BiosKeyWaiting(key));
-    waiting.push_back(machine_->Keys().Count());
+    waiting.push_back(headless_.machine->Keys().Count());
   });
   EXPECT_EQ(waiting, (std::vector<size_t>{3, 1}));
 }
@@ -121,7 +110,7 @@ TEST_F(HeadlessTest, AWaitLetsMachineTimePassBeforeTheKey) {
       while (!(platform::PortIn(0x3DA) & 8)) {
       }
     }
-    pressedAt = machine_->Now();
+    pressedAt = headless_.machine->Now();
   });
   EXPECT_GE(pressedAt, 1000 * machine::kNsPerMs);
   EXPECT_LT(pressedAt, 1015 * machine::kNsPerMs);
@@ -185,9 +174,9 @@ TEST_F(HeadlessTest, GraphicsSnapshotsCarryTheDacAndThePixels) {
 TEST_F(HeadlessTest, ConsoleEchoStopsAtTheFirstModeSet) {
   Start("", false);
   Run([&] {
-    machine_->Echo("one\r\n\x07\xFE two\r\n");
+    headless_.machine->Echo("one\r\n\x07\xFE two\r\n");
     platform::BiosSetVideoMode(0x03);
-    machine_->Echo("gone\r\n");
+    headless_.machine->Echo("gone\r\n");
   });
   EXPECT_EQ(Echoed(), "one\n■ two\n");
 }
