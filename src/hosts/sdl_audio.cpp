@@ -1,15 +1,16 @@
 #include "hosts/sdl_audio.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "hosts/audio_render.h"
+#include "hosts/sdl_library.h"
 #include "machine/pit.h"
 
 namespace hosts {
@@ -33,9 +34,9 @@ class SdlAudioDevice final : public SdlAudio {
   ~SdlAudioDevice() override {
     if (device_ != 0) {
       Stop();
-      SDL_CloseAudioDevice(device_);
+      Sdl().SDL_CloseAudioDevice(device_);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -49,7 +50,7 @@ class SdlAudioDevice final : public SdlAudio {
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     return device_ != 0;
   }
 
@@ -58,18 +59,18 @@ class SdlAudioDevice final : public SdlAudio {
   }
 
   void Start(machine::Machine& m) override {
-    SDL_LockAudioDevice(device_);
+    Sdl().SDL_LockAudioDevice(device_);
     machine_ = &m;
     m.Audio().Listen();
-    SDL_UnlockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().SDL_UnlockAudioDevice(device_);
+    Sdl().SDL_PauseAudioDevice(device_, 0);
   }
 
   void Stop() override {
-    SDL_PauseAudioDevice(device_, 1);
-    SDL_LockAudioDevice(device_);
+    Sdl().SDL_PauseAudioDevice(device_, 1);
+    Sdl().SDL_LockAudioDevice(device_);
     machine_ = nullptr;
-    SDL_UnlockAudioDevice(device_);
+    Sdl().SDL_UnlockAudioDevice(device_);
   }
 
   Statistics Stats() const override {
@@ -81,7 +82,7 @@ class SdlAudioDevice final : public SdlAudio {
   // On SDL's audio thread, with the device locked.
   void Fill(Uint8* out, size_t count) {
     if (machine_ == nullptr) {
-      SDL_memset(out, 0x80, count);
+      std::memset(out, 0x80, count);
       return;
     }
     events_.clear();
@@ -95,7 +96,7 @@ class SdlAudioDevice final : public SdlAudio {
     const size_t ahead = renderer_.Position() >= limit ? 0 : static_cast<size_t>(std::min<uint64_t>(count, limit - renderer_.Position()));
     renderer_.Render(out, ahead);
     const uint8_t held = ahead > 0 ? out[ahead - 1] : last_;
-    SDL_memset(out + ahead, held, count - ahead);
+    std::memset(out + ahead, held, count - ahead);
     last_ = held;
     std::lock_guard lock(statsMutex_);
     ++stats_.callbacks;
@@ -141,14 +142,15 @@ class QuietStandardError {
 };
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& problem) {
+  if (LoadSdl(problem) == nullptr) return nullptr;
   QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    problem = SDL_GetError();
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    problem = Sdl().SDL_GetError();
     return nullptr;
   }
   auto audio = std::make_unique<SdlAudioDevice>();
   if (!audio->OpenDevice()) {
-    problem = SDL_GetError();
+    problem = Sdl().SDL_GetError();
     return nullptr;
   }
   return audio;

@@ -1,7 +1,5 @@
 #include "hosts/window_host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +9,7 @@
 
 #include "hosts/cpu_thread.h"
 #include "hosts/sdl_audio.h"
+#include "hosts/sdl_library.h"
 #include "hosts/vga_monitor.h"
 #include "hosts/window_keys.h"
 
@@ -20,7 +19,7 @@ namespace {
 constexpr int kLargestStartScale = 3;
 constexpr int kWindowFrame = 64;  // room left for the desktop's title bar and panels
 
-std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + Sdl().SDL_GetError()); }
 
 // The window, its renderer and the texture that holds the monitor's picture.
 class MonitorWindow {
@@ -28,17 +27,17 @@ class MonitorWindow {
   // Throws std::runtime_error when SDL cannot make one of them.
   MonitorWindow() {
     const int scale = StartScale();
-    window_ = SDL_CreateWindow("JOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kMonitorWidth * scale,
+    window_ = Sdl().SDL_CreateWindow("JOX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kMonitorWidth * scale,
                                kMonitorHeight * scale,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) throw SdlFailure("cannot open the window");
-    SDL_SetWindowMinimumSize(window_, kMonitorWidth / 4, kMonitorHeight / 4);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    Sdl().SDL_SetWindowMinimumSize(window_, kMonitorWidth / 4, kMonitorHeight / 4);
+    renderer_ = Sdl().SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
       Destroy();
       throw SdlFailure("cannot draw in the window");
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kMonitorWidth,
+    texture_ = Sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kMonitorWidth,
                                  kMonitorHeight);
     if (texture_ == nullptr) {
       Destroy();
@@ -46,45 +45,45 @@ class MonitorWindow {
     }
     // Shown only now: a renderer may have to make the window anew for its
     // kind of drawing, and the desktop should only ever see the final one.
-    SDL_ShowWindow(window_);
+    Sdl().SDL_ShowWindow(window_);
   }
   ~MonitorWindow() { Destroy(); }
   MonitorWindow(const MonitorWindow&) = delete;
   MonitorWindow& operator=(const MonitorWindow&) = delete;
 
   void Show(const MonitorImage& image) {
-    SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), kMonitorWidth * static_cast<int>(sizeof(uint32_t)));
+    Sdl().SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), kMonitorWidth * static_cast<int>(sizeof(uint32_t)));
     Present();
   }
 
   // Draws the picture again into the window as it is sized now.
   void Present() {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Sdl().SDL_GetRendererOutputSize(renderer_, &width, &height);
     const MonitorPlace place = FitMonitor(width, height);
     // Whole multiples keep every pixel sharp; a window smaller than the
     // monitor blends pixels rather than dropping lines.
-    SDL_SetTextureScaleMode(texture_, place.width % kMonitorWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    Sdl().SDL_SetTextureScaleMode(texture_, place.width % kMonitorWidth == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    Sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    Sdl().SDL_RenderClear(renderer_);
+    Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    Sdl().SDL_RenderPresent(renderer_);
   }
 
  private:
   // The largest whole multiple of the monitor that fits on the desktop.
   static int StartScale() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     const int scale = std::min(usable.w / kMonitorWidth, (usable.h - kWindowFrame) / kMonitorHeight);
     return std::clamp(scale, 1, kLargestStartScale);
   }
 
   void Destroy() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) Sdl().SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) Sdl().SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) Sdl().SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -108,10 +107,12 @@ sigset_t HostSignals() {
 class WindowHost final : public Host {
  public:
   WindowHost() : runner_([this] { Wake(); }) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot open a window");
-    wakeEvent_ = SDL_RegisterEvents(1);
+    std::string problem;
+    if (LoadSdl(problem) == nullptr) throw std::runtime_error("cannot open a window: " + problem);
+    if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot open a window");
+    wakeEvent_ = Sdl().SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<uint32_t>(-1)) {
-      SDL_Quit();
+      Sdl().SDL_Quit();
       throw SdlFailure("cannot open a window");
     }
     audio_ = SdlAudio::OpenOrSaySo();
@@ -119,7 +120,7 @@ class WindowHost final : public Host {
   ~WindowHost() override {
     audio_.reset();
     window_.reset();
-    SDL_Quit();
+    Sdl().SDL_Quit();
   }
 
   machine::TimeMode Time() const override { return machine::TimeMode::Real; }
@@ -150,15 +151,15 @@ class WindowHost final : public Host {
     if (wakePending_.exchange(true)) return;
     SDL_Event event{};
     event.type = wakeEvent_;
-    if (SDL_PushEvent(&event) != 1) wakePending_ = false;
+    if (Sdl().SDL_PushEvent(&event) != 1) wakePending_ = false;
   }
 
   void HostLoop(machine::Machine& m) {
     for (;;) {
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, WaitMs())) {
+      if (Sdl().SDL_WaitEventTimeout(&event, WaitMs())) {
         do Handle(m, event);
-        while (SDL_PollEvent(&event));
+        while (Sdl().SDL_PollEvent(&event));
       }
       Handover h = runner_.Collect();
       PrintConsoleText(h.echo);
