@@ -107,6 +107,23 @@ void Output(std::string_view text) {
       platform::BiosEcho(text.substr(echoFrom, i - echoFrom));
       echoFrom = b == 8 ? i + 1 : i;
     }
+    // Plain bytes that stay on the cursor's row (the usual text) go in
+    // without the per-byte control checks.
+    if (b > 13 && c.row < kRows) {
+      const size_t room = static_cast<size_t>(std::max(0, Window.right - 1 - c.column));
+      uint8_t* cell = cells + 160 * c.row + 2 * c.column;
+      size_t n = 0;
+      while (n < room && i + n < text.size() && static_cast<uint8_t>(text[i + n]) > 13) {
+        cell[2 * n] = static_cast<uint8_t>(text[i + n]);
+        cell[2 * n + 1] = Attribute;
+        ++n;
+      }
+      if (n > 0) {
+        c.column += static_cast<int>(n);
+        i += n - 1;
+        continue;
+      }
+    }
     PutByte(c, b, cells);
   }
   platform::BiosEcho(text.substr(echoFrom));
