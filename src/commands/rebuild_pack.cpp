@@ -106,6 +106,9 @@ void CopyEntry(int32_t size) {
 void WriteCopy(const std::string& target) {
   CreateWorkFile(target);
   WriteHeader(Directory.header);
+  // Committed once at its start, the copy is kept on the disk as it grows,
+  // so the commit at its end has only the last piece to wait for.
+  platform::CommitFile(WorkFile);
   ClearWindow();
   const uint16_t count = Directory.count;
   std::vector<PackEntry> records(Directory.entries.begin() + 1, Directory.entries.begin() + 1 + count);

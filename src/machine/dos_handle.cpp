@@ -85,7 +85,7 @@ uint16_t DosHandle::Flush() {
   // A long copy's data goes to the disk as it is written, so that a commit
   // at its end waits for little more than the last piece.
   if (streamEnd_ - writebackFrom_ >= kWritebackStep) {
-    host_.StartWriteback(fd_, writebackFrom_, streamEnd_ - writebackFrom_);
+    host_.StartWriteback(fd_, writebackFrom_, streamEnd_ - writebackFrom_, committed_);
     writebackFrom_ = streamEnd_;
   }
   return 0;
@@ -201,6 +201,7 @@ uint16_t DosHandle::Truncate() {
 
 uint16_t DosHandle::Commit() {
   if (uint16_t error = Flush()) return error;
+  committed_ = true;
   if (int error = host_.Sync(fd_)) return DosErrorFromHost(error, kDosWriteFault);
   return 0;
 }

@@ -5,7 +5,8 @@
 // at 8 KiB and doubles, up to 64 KiB, while each fill or flush begins where
 // the one before ended (a copy's stream), so a long copy costs few host calls;
 // every 8 MiB of such a stream written is handed to the disk at once (a hint,
-// no wait), so that a commit at its end has little left to write.
+// no wait; made durable meanwhile once the file has been committed), so that
+// a commit at its end has little left to write.
 //
 // A write-behind buffer is flushed before any read, as soon as it is full,
 // and by seek, truncate, commit and close; a flush that fails returns its
@@ -126,6 +127,9 @@ class DosHandle {
   // The first byte of the stream written whose writing to disk has not
   // been started.
   uint64_t writebackFrom_ = 0;
+  // The program has committed this file, so it wants its data durable: the
+  // stream's pieces are then made durable as they go, not only started.
+  bool committed_ = false;
   uint16_t keptError_ = 0;
 };
 

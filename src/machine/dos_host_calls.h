@@ -30,7 +30,9 @@ class ForwardingFileSystem : public HostFileSystem {
   int Truncate(int fd, uint64_t length) override;
   int Close(int fd) override;
   int Sync(int fd) override;
-  void StartWriteback(int fd, uint64_t offset, uint64_t length) override { inner_->StartWriteback(fd, offset, length); }
+  void StartWriteback(int fd, uint64_t offset, uint64_t length, bool durable) override {
+    inner_->StartWriteback(fd, offset, length, durable);
+  }
   int StatHandle(int fd, HostFileInfo& info) override;
   int Stat(const std::string& path, HostFileInfo& info) override;
   int MakeDirectory(const std::string& path) override;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "machine/background_sync.h"
+
 namespace machine {
 namespace {
 
@@ -76,11 +78,23 @@ class RealFileSystem final : public HostFileSystem {
   }
 
   // Never retried: after close returns, fd is gone even on EINTR.
-  int Close(int fd) override { return ::close(fd) < 0 ? errno : 0; }
+  int Close(int fd) override {
+    const int kept = background_.Take(fd);
+    const int closed = ::close(fd) < 0 ? errno : 0;
+    return kept != 0 ? kept : closed;
+  }
 
-  int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0; }
+  int Sync(int fd) override {
+    const int kept = background_.Take(fd);
+    const int synced = Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0;
+    return kept != 0 ? kept : synced;
+  }
 
-  void StartWriteback(int fd, uint64_t offset, uint64_t length) override {
+  void StartWriteback(int fd, uint64_t offset, uint64_t length, bool durable) override {
+    if (durable) {
+      background_.Request(fd);
+      return;
+    }
 #ifdef SYNC_FILE_RANGE_WRITE
     ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 #else
@@ -138,6 +152,9 @@ class RealFileSystem final : public HostFileSystem {
     path.assign(buffer.data(), static_cast<size_t>(n));
     return 0;
   }
+
+ private:
+  BackgroundSync background_;
 };
 
 }  // namespace

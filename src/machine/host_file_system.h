@@ -44,9 +44,11 @@ class HostFileSystem {
   virtual int Close(int fd) = 0;
   virtual int Sync(int fd) = 0;
   // A hint: starts writing the bytes written at [offset, offset + length)
-  // to the disk without waiting, so that a later Sync has less left to do.
-  // Errors are those of the writing itself, which Sync or Close report.
-  virtual void StartWriteback(int /*fd*/, uint64_t /*offset*/, uint64_t /*length*/) {}
+  // to the disk without waiting, so that a later Sync has less left to do;
+  // `durable` for a file its writer syncs, whose data may then be made
+  // durable meanwhile. Errors are those of the writing itself, which Sync
+  // or Close report.
+  virtual void StartWriteback(int /*fd*/, uint64_t /*offset*/, uint64_t /*length*/, bool /*durable*/) {}
   virtual int StatHandle(int fd, HostFileInfo& info) = 0;
   virtual int Stat(const std::string& path, HostFileInfo& info) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;

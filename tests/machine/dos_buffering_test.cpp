@@ -222,13 +222,17 @@ class WriteSizes final : public machine::ForwardingFileSystem {
     readSizes.push_back(count);
     return ForwardingFileSystem::Read(fd, buffer, count, done);
   }
-  void StartWriteback(int fd, uint64_t offset, uint64_t length) override {
-    writebacks.emplace_back(offset, length);
-    ForwardingFileSystem::StartWriteback(fd, offset, length);
+  void StartWriteback(int fd, uint64_t offset, uint64_t length, bool durable) override {
+    writebacks.push_back({offset, length, durable});
+    ForwardingFileSystem::StartWriteback(fd, offset, length, durable);
   }
   std::vector<size_t> sizes;
   std::vector<size_t> readSizes;
-  std::vector<std::pair<uint64_t, uint64_t>> writebacks;
+  struct Writeback {
+    uint64_t offset, length;
+    bool durable;
+  };
+  std::vector<Writeback> writebacks;
 
  protected:
   int Before(HostCall) override { return 0; }
@@ -313,11 +317,29 @@ TEST_F(DosWriteSizes, ALongStreamOfWritesStartsGoingToTheDiskOnTheWay) {
     EXPECT_EQ(scratch.Get("long.bin"), bytes);
     ASSERT_EQ(host->writebacks.size(), 2u);
     uint64_t next = 0;
-    for (const auto& [offset, length] : host->writebacks) {
+    for (const auto& [offset, length, durable] : host->writebacks) {
       EXPECT_EQ(offset, next);
       EXPECT_GE(length, DosHandle::kWritebackStep);
+      EXPECT_FALSE(durable);
       next = offset + length;
     }
     EXPECT_LE(next, bytes.size());
   }
+}
+
+// A file the program has committed wants its data durable, so its long
+// stream is made durable on the way, not only started.
+TEST_F(DosWriteSizes, ACommittedFilesLongStreamIsMadeDurableOnTheWay) {
+  const std::string bytes = Pattern(20 * 1024 * 1024);
+  const uint16_t handle = CreateNew("long.bin");
+  uint32_t done = 0;
+  ASSERT_EQ(dos.Write(handle, bytes.data(), 2048, done), 0);
+  ASSERT_EQ(dos.Commit(handle), 0);
+  for (size_t at = 2048; at < bytes.size(); at += 2048)
+    ASSERT_EQ(dos.Write(handle, bytes.data() + at, 2048, done), 0);
+  ASSERT_EQ(dos.Commit(handle), 0);
+  ASSERT_EQ(dos.Close(handle), 0);
+  EXPECT_EQ(scratch.Get("long.bin"), bytes);
+  ASSERT_EQ(host->writebacks.size(), 2u);
+  for (const auto& writeback : host->writebacks) EXPECT_TRUE(writeback.durable);
 }
