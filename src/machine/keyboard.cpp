@@ -57,16 +57,11 @@ void Keyboard::Clear() {
   count_ = 0;
 }
 
-bool Keyboard::BreakLatched() const {
-  std::lock_guard lock(mutex_);
-  return break_;
-}
+bool Keyboard::BreakLatched() const { return break_.load(); }
 
 bool Keyboard::TakeBreak() {
   std::lock_guard lock(mutex_);
-  bool was = break_;
-  break_ = false;
-  return was;
+  return break_.exchange(false);
 }
 
 bool Keyboard::WaitUntil(std::chrono::steady_clock::time_point deadline) {

@@ -4,6 +4,7 @@
 // CPU thread, so every member locks.
 #pragma once
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,7 +46,8 @@ class Keyboard {
   std::array<uint16_t, kSlots> ring_{};
   size_t head_ = 0;
   size_t count_ = 0;
-  bool break_ = false;
+  // Read without the lock: the program asks at every console call.
+  std::atomic<bool> break_ = false;
   bool interrupted_ = false;
 };
 
