@@ -1,7 +1,7 @@
 // BIOS keyboard buffer: 16 keystrokes, each the scan code in the high byte and
 // the character code in the low byte (as INT 16h returns them), plus the
 // Ctrl-Break latch. It is the mailbox between a host's input thread and the
-// CPU thread, so every member locks.
+// CPU thread, so every member locks, but for the read of the latch, an atomic.
 #pragma once
 #include <array>
 #include <atomic>
