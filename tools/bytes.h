@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 
 namespace tools {
 

@@ -3,6 +3,9 @@
 #   platform        -> platform and machine
 #   machine         -> machine only
 #   hosts           -> anything but program folders, except the launcher
+#   core            -> core only (pure code shared by both programs)
+#   jox_pak         -> jox_pak and core
+# Every layer may include core.
 set(program main pack commands viewers sound toolkit title)
 set(failures "")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -14,6 +17,9 @@ foreach(file ${sources})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
     string(REGEX MATCH "^[^/]+" target "${header}")
     set(ok FALSE)
+    if(target STREQUAL "core")
+      set(ok TRUE)
+    endif()
     list(FIND program "${layer}" layerIsProgram)
     list(FIND program "${target}" targetIsProgram)
     if(NOT layerIsProgram EQUAL -1)
@@ -28,6 +34,10 @@ foreach(file ${sources})
       endif()
     elseif(layer STREQUAL "machine")
       if(target STREQUAL "machine")
+        set(ok TRUE)
+      endif()
+    elseif(layer STREQUAL "core" OR layer STREQUAL "jox_pak")
+      if(target STREQUAL layer)
         set(ok TRUE)
       endif()
     elseif(layer STREQUAL "hosts")

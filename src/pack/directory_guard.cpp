@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 

@@ -1,24 +1,22 @@
 #include "pack/directory_placement.h"
 
+#include <span>
 #include <vector>
 
+#include "core/pack_layout.h"
 #include "pack/directory_guard.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 
-int32_t TrueSize() {
-  uint32_t total = kHeaderBytes + kRecordBytes * Directory.count;
-  for (uint16_t i = 1; i <= Directory.count; ++i) total += static_cast<uint32_t>(Directory.entries[i].size);
-  return static_cast<int32_t>(total);
-}
+namespace {
 
-bool DirectoryAtEnd() {
-  int32_t highest = 0;
-  for (uint16_t i = 1; i <= Directory.count; ++i) {
-    if (Directory.entries[i].offset > highest) highest = Directory.entries[i].offset;
-  }
-  return Directory.header.dirOffset > highest;
-}
+std::span<const PackEntry> Entries() { return {Directory.entries.data() + 1, Directory.count}; }
+
+}  // namespace
+
+int32_t TrueSize() { return CompactSize(Entries()); }
+
+bool DirectoryAtEnd() { return DirectoryBehindData(Directory.header.dirOffset, Entries()); }
 
 // The safe form of the rewrite (see directory_guard.h): the records go to
 // dir_offset only while the header names a copy of the old ones elsewhere,

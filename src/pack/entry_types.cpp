@@ -1,42 +1,9 @@
 #include "pack/entry_types.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-
-#include "pack/little_endian.h"
 #include "pack/pack_directory.h"
 
-namespace {
-
-constexpr std::array<std::string_view, kEntryTypeCount> kTypeNames = {
-    "Unknown! ", "WAV Sound", "Map/Level", "3D Model ", "Sprite   ", "Obj Data ",
-    "Wad File ", "Config   ", "RAW Text ", "Demo     ", "RAW GFX  ", "Resource "};
-
-// In the order they are tried; their codes are 1 to 10.
-constexpr std::array<const char*, 10> kExtensions = {".wav", ".bsp", ".mdl", ".spr", ".dat",
-                                                     ".wad", ".cfg", ".bin", ".dem", ".lmp"};
-
-EntryType Classify(const PackEntry& entry) {
-  const auto dot = std::find(entry.name.begin(), entry.name.end(), '.');
-  if (dot == entry.name.end()) return Unknown;
-  // The record goes on with the offset field, so a dot near the end of the
-  // name takes its missing bytes from there.
-  std::array<uint8_t, kNameBytes + 4> record{};
-  std::copy(entry.name.begin(), entry.name.end(), record.begin());
-  WriteLe32(record.data() + kNameBytes, entry.offset);
-  const uint8_t* ext = record.data() + (dot - entry.name.begin());
-  EntryType type = Unknown;
-  for (size_t k = 0; k < kExtensions.size(); ++k)
-    if (std::memcmp(ext, kExtensions[k], 4) == 0) type = static_cast<EntryType>(k + 1);
-  if (ext[1] == 'r' && ext[2] == 'c') type = Resource;
-  return type;
-}
-
-}  // namespace
-
 void ClassifyEntries() {
-  for (uint16_t i = 1; i <= Directory.count; ++i) Directory.types[i] = Classify(Directory.entries[i]);
+  for (uint16_t i = 1; i <= Directory.count; ++i) Directory.types[i] = ClassifyEntry(Directory.entries[i]);
 }
 
 uint16_t CountOfType(uint8_t type) {
@@ -45,5 +12,3 @@ uint16_t CountOfType(uint8_t type) {
     if (Directory.types[i] == type) ++n;
   return n;
 }
-
-std::string_view TypeName(uint8_t type) { return type < kEntryTypeCount ? kTypeNames[type] : kTypeNames[Unknown]; }

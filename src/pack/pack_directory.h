@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "pack/entry_types.h"
-#include "pack/pack_format.h"
+#include "core/pack_format.h"
 #include "platform/dos.h"
 
 inline constexpr uint16_t kDirectoryCapacity = 980;

@@ -1,7 +1,7 @@
 #include "toolkit/pcx_loader.h"
 
 #include "pack/file_open_mode.h"
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "toolkit/error_log.h"

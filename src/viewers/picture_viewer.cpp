@@ -1,6 +1,6 @@
 #include "viewers/picture_viewer.h"
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "toolkit/appended_block.h"

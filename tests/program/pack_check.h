@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "pack_builder.h"
 
 struct PackRecord {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "toolkit/appended_block.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "pack/pack_format.h"
+#include "core/pack_format.h"
 
 #include <algorithm>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 
 PackHeader DecodeHeader(const uint8_t* bytes) {
   PackHeader header;
