@@ -52,8 +52,11 @@ void CopyEntry(const PackEntry& entry, const std::string& name) {
 
 // Why an entry is not written, for the closing message.
 const char* Refusal(NameFault fault) {
-  return fault == NameFault::NoFileName ? " Not extracted: its name holds no file name."
-                                        : " Not extracted: its name leads outside the current directory.";
+  switch (fault) {
+    case NameFault::NoFileName: return " Not extracted: its name holds no file name.";
+    case NameFault::HoldsSeparator: return " Not extracted: its file name holds a directory separator.";
+    default: return " Not extracted: its name leads outside the current directory.";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "pack/directory_placement.h"
 #include "pack/entry_types.h"
 #include "pack/file_open_mode.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "toolkit/console.h"
@@ -81,7 +82,7 @@ void InsertFile() {
   const uint32_t size = platform::FileLength(source);
   const uint64_t finalEnd = uint64_t{start} + size + uint64_t{kRecordBytes} * (Directory.count + 1u);
   std::string_view refusal;
-  if (platform::HandleIdentity(source) == platform::HandleIdentity(PackFile)) {
+  if (NamesOpenPack(fileName)) {
     refusal = " The pak file cannot be inserted into itself.";
   } else if (finalEnd > kLargestOffset) {
     refusal = " The file is too large to fit into this pak file.";

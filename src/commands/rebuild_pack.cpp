@@ -7,6 +7,7 @@
 #include "commands/command_window.h"
 #include "main/main_screen.h"
 #include "pack/directory_placement.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -55,16 +56,6 @@ void CreateWorkFile(const std::string& target) {
     platform::SetExitProcedure(DropWorkFile);
     return;
   }
-}
-
-bool NamesOpenPack(const std::string& name) {
-  constexpr uint16_t kFileNotFound = 2;
-  constexpr uint16_t kPathNotFound = 3;
-  platform::FileIdentity target;
-  const uint16_t error = platform::DosFileIdentity(name, target);
-  if (error == kFileNotFound || error == kPathNotFound) return false;
-  platform::IoCheck(error);
-  return target == platform::HandleIdentity(PackFile);
 }
 
 void WriteHeader(PackHeader header) {

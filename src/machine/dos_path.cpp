@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/levels.h"
 #include "machine/cp437.h"
 #include "machine/dos_errors.h"
 
@@ -21,17 +22,6 @@ bool Step(HostLevels& levels, std::string level) {
   }
   levels.push_back(std::move(level));
   return true;
-}
-
-template <typename Visit>
-void ForEachLevel(std::string_view text, bool (*isSeparator)(char), Visit visit) {
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || isSeparator(text[i])) {
-      visit(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
 }
 
 }  // namespace
@@ -56,7 +46,7 @@ uint16_t ResolveDosName(std::string_view name, const HostLevels& current, const 
     return nullptr;
   };
   bool ok = true;
-  ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
+  core::ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
     if (!ok) return;
     const std::string* host = level == "." || level == ".." ? nullptr : knownLevel(level);
     ok = Step(levels, host ? *host : Cp437ToUtf8(level));
@@ -71,7 +61,7 @@ bool LosesCharacters(const HostLevels& levels) {
 
 HostLevels HostLevelsOf(std::string_view hostPath, const HostLevels& base) {
   HostLevels levels = !hostPath.empty() && hostPath[0] == '/' ? HostLevels{} : base;
-  ForEachLevel(hostPath, IsHostSeparator, [&](std::string_view level) { Step(levels, std::string(level)); });
+  core::ForEachLevel(hostPath, IsHostSeparator, [&](std::string_view level) { Step(levels, std::string(level)); });
   return levels;
 }
 

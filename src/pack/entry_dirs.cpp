@@ -1,8 +1,8 @@
 #include "pack/entry_dirs.h"
 
 #include <string>
+#include <vector>
 
-#include "pack/entry_names.h"
 #include "pack/safe_names.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -17,9 +17,10 @@ bool DirExists(std::string_view path) {
 void MakeEntryDirs(uint16_t entry) {
   if (ExtractionFault(entry, true) != NameFault::None) return;
   const std::string remembered = platform::CurrentDirectory();
-  const uint8_t levels = NameSlashCount(entry);
-  for (uint8_t k = 1; k <= levels; ++k) {
-    const std::string dir = PathComponent(entry, k);
+  // Every level but the last, the file's own name.
+  const std::vector<std::string_view> levels = core::TreeLevels(NameField(entry));
+  for (size_t k = 0; k + 1 < levels.size(); ++k) {
+    const std::string dir(levels[k]);
     if (!DirExists(dir)) platform::MakeDirectory(dir);
     platform::ChangeDirectory(dir);
   }

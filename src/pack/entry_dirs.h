@@ -10,9 +10,8 @@
 bool DirExists(std::string_view path);
 // Creates the directories of entry 1..count's name below the current
 // directory, each level inside the one before; levels that exist are
-// entered as they are. Only the levels of the name proper count
-// (NameSlashCount): a '/' among the bytes behind the name's zero would make
-// a directory of the file's own name, and the file could then not be
-// written. A name that extraction may not write (safe_names.h) creates
-// nothing. Every creation and change is checked.
+// entered as they are. The levels are those of the name proper, split at
+// '/' and '\' (core::TreeLevels): bytes behind the name's zero would make a
+// directory of the file's own name. A name that extraction may not write
+// (safe_names.h) creates nothing. Every creation and change is checked.
 void MakeEntryDirs(uint16_t entry);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/safe_names.h"
 #include "pack/pack_directory.h"
+#include "pack/safe_names.h"
 
 namespace {
 
-constexpr size_t kLastSearched = 49;
-
-const std::array<uint8_t, kNameBytes>& NameField(uint16_t entry) { return Directory.entries[entry].name; }
+const std::array<uint8_t, kNameBytes>& Field(uint16_t entry) { return Directory.entries[entry].name; }
 
 // 0-based index of the first zero byte, or 56.
 size_t NameEnd(const std::array<uint8_t, kNameBytes>& field) {
@@ -21,35 +21,23 @@ std::string Bytes(const std::array<uint8_t, kNameBytes>& field, size_t from, siz
 
 }  // namespace
 
-std::string ShortName(uint16_t entry) {
-  const auto& field = NameField(entry);
-  const size_t end = NameEnd(field);
-  for (size_t p = kLastSearched; p-- > 0;) {
-    if (field[p] == '/') return p < end ? Bytes(field, p + 1, end) : Bytes(field, 0, end);
-  }
-  return Bytes(field, 0, end);
-}
+std::string ShortName(uint16_t entry) { return std::string(core::BareName(NameField(entry))); }
 
 std::string DosPath(uint16_t entry) {
-  const auto& field = NameField(entry);
+  const auto& field = Field(entry);
   std::string path = Bytes(field, 0, NameEnd(field));
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
 
 uint8_t SlashCount(uint16_t entry) {
-  const auto& field = NameField(entry);
+  const auto& field = Field(entry);
   return static_cast<uint8_t>(std::count(field.begin(), field.end(), '/'));
-}
-
-uint8_t NameSlashCount(uint16_t entry) {
-  const auto& field = NameField(entry);
-  return static_cast<uint8_t>(std::count(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(NameEnd(field)), '/'));
 }
 
 std::string PathComponent(uint16_t entry, uint8_t k) {
   if (k == 0) return {};
-  const auto& field = NameField(entry);
+  const auto& field = Field(entry);
   size_t start = 0;
   for (size_t pos = 0; pos < kNameBytes; ++pos) {
     if (field[pos] != '/') continue;

@@ -5,18 +5,15 @@
 #include <cstdint>
 #include <string>
 
-// The name without its directories: the text behind the last '/' among
-// positions 1-49 when that '/' lies inside the name, else the whole name.
-// Positions 50-56 are never searched, so a later '/' stays in the result.
+// The name without its directories: the text behind the last '/' or '\'
+// among positions 1-49 when it lies inside the name, else the whole name.
+// Positions 50-56 are never searched, so a later separator stays in the
+// result (and flat extraction refuses it, safe_names.h).
 std::string ShortName(uint16_t entry);
 // The name with '\' for every '/'.
 std::string DosPath(uint16_t entry);
 // '/' bytes among all 56 bytes, those behind the first zero byte included.
 uint8_t SlashCount(uint16_t entry);
-// '/' bytes before the first zero byte: the directory levels of the name
-// proper. A '/' behind the zero ends a component that takes in the zero,
-// that is the file name and bytes that belong to no name.
-uint8_t NameSlashCount(uint16_t entry);
 // The k-th directory name (1 <= k <= SlashCount): the raw bytes between the
 // (k-1)-th '/' (the field's start for k = 1) and the k-th. Each '/' of the
 // field separates, so a '/' at position 1 or behind another gives an empty

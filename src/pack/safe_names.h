@@ -1,24 +1,22 @@
-// Which entries extraction may write. Entry names come from the pack, that
-// is from anyone; a name must never lead a file or a directory out of the
-// directory the extraction writes into.
-//
-// The rule, the smallest we found safe: levels are split at '/' and '\'
-// alike, since DOS reads both. A path "stays below" when it does not begin
-// with a separator and none of its levels is ".." or a drive (a ':' as its
-// second byte). An entry is extracted only when its name stays below, every
-// path the extraction hands to the disk for it stays below (the file name it
-// is written under, and in a tree each directory that is entered: "x/\tmp/y"
-// would enter "\tmp"), and the file name ends in a file name rather than in
-// a separator. "." levels lead nowhere and are kept.
+// Which entries extraction may write: the rule of core/safe_names.h on an
+// entry's name field. In short: '/' and '\' separate levels alike; flat
+// extraction judges only the bare name that reaches the disk; a tree is
+// refused when it would leave the base (absolute, a drive, a ".." level) or
+// ends in no file name. No symbolic link below the base is followed: an
+// entry whose directories or file name meet a link already on disk is
+// refused and nothing there is replaced; the base itself is used as the user
+// named it. A name the disk still refuses is refused as a name, never a
+// run-time error.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
-enum class NameFault : uint8_t {
-  None,
-  LeavesDirectory,  // absolute, a drive, or a ".." level
-  NoFileName,       // empty, or ending in '/' or '\'
-};
+#include "core/safe_names.h"
 
-// Whether entry 1..count may be written under ShortName (withPaths false)
-// or DosPath below its directories (withPaths true).
+using core::NameFault;
+
+// The 56 bytes of entry 1..count's name field.
+std::string_view NameField(uint16_t entry);
+// Whether entry 1..count may be written under its bare name (withPaths
+// false) or as its tree below the base (withPaths true).
 NameFault ExtractionFault(uint16_t entry, bool withPaths);

@@ -48,12 +48,12 @@ uint16_t DosDelete(std::string_view name) { return EnterMachine().Dos().Delete(n
 
 uint16_t DosFileIdentity(std::string_view name, FileIdentity& identity) {
   identity = {};
-  return EnterMachine().Dos().NameIdentity(name, identity.volume, identity.index);
+  return EnterMachine().Dos().NameIdentity(name, identity.device, identity.inode);
 }
 
 uint16_t DosHandleIdentity(FileHandle handle, FileIdentity& identity) {
   identity = {};
-  return EnterMachine().Dos().HandleIdentity(handle, identity.volume, identity.index);
+  return EnterMachine().Dos().HandleIdentity(handle, identity.device, identity.inode);
 }
 
 uint32_t DosFreeSpace() { return EnterMachine().Dos().FreeSpace(); }

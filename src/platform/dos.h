@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_identity.h"
+
 namespace platform {
 
 using FileHandle = uint16_t;
@@ -20,11 +22,7 @@ using FileHandle = uint16_t;
 // Which file on which volume a name or a handle means (INT 21h 71A6h's
 // volume serial number and file index): equal exactly for the same file,
 // however it is named (links included).
-struct FileIdentity {
-  uint64_t volume = 0;
-  uint64_t index = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
+using FileIdentity = core::FileIdentity;
 
 // Access modes of an open of an existing file (AL of INT 21h 3Dh).
 inline constexpr uint8_t kReadOnly = 0;

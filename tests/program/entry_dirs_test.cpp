@@ -69,7 +69,7 @@ TEST_F(EntryDirsTest, UnsafeNamesMakeNoDirectory) {
   fs::create_directory(Path("base"));
   ASSERT_EQ(Run([] { platform::ChangeDirectory("base"); }).exitCode, -1);
   for (const std::string name : {"../up/x", "/tmp/x", "\\tmp\\x", "C:x/y", "c:/y/z", "a/../../x", "a\\..\\..\\x",
-                                 "dir/", "x/\\tmp/y", "a/C:../../x"}) {
+                                 "dir/", "a/b/..", "a/C:../../x", "a/."}) {
     SetName(1, name);
     ASSERT_EQ(Run([] { MakeEntryDirs(1); }).exitCode, -1) << name;
     EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "base"})) << name;

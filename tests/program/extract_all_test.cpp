@@ -197,8 +197,9 @@ TEST_F(ExtractAllTest, AHostilePackLeavesNothingOutsideTheBase) {
     std::set<std::string> inside;
     int skipped;
   } const modes[] = {
-      {"n", {"kept.txt", "y"}, 6},
-      {"y", {"good", "good/kept.txt"}, 7},
+      // Flat writes bare names only: whatever stands in front never reaches the disk.
+      {"n", {"escaped", "kept.txt", "x", "y"}, 2},
+      {"y", {"good", "good/kept.txt", "x", "x/tmp", "x/tmp/y"}, 6},
   };
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.key);

@@ -102,13 +102,13 @@ TEST_F(ExtractEntryTest, UnsafeNamesAreRefusedWithAMessage) {
     std::string message;
   } const cases[] = {
       {"C:x", " Not extracted: its name leads outside the current directory."},
-      {"../x", " Not extracted: its name leads outside the current directory."},
-      {"/tmp/x", " Not extracted: its name leads outside the current directory."},
-      {"a/../../x", " Not extracted: its name leads outside the current directory."},
-      {"a\\..\\..\\x", " Not extracted: its name leads outside the current directory."},
-      {"..", " Not extracted: its name leads outside the current directory."},
+      {"a/D:x", " Not extracted: its name leads outside the current directory."},
+      {"..", " Not extracted: its name holds no file name."},
+      {".", " Not extracted: its name holds no file name."},
+      {"a/.", " Not extracted: its name holds no file name."},
       {"dir/", " Not extracted: its name holds no file name."},
       {"a/b\\", " Not extracted: its name holds no file name."},
+      {std::string(49, 'a') + "/x", " Not extracted: its file name holds a directory separator."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +120,30 @@ TEST_F(ExtractEntryTest, UnsafeNamesAreRefusedWithAMessage) {
     EXPECT_EQ(Row(16).substr(1, c.message.size()), c.message);
     EXPECT_EQ(Row(17).substr(1, 13), " Press a key!");
     EXPECT_EQ(TextAttribute(), 0x1F);
+    fs::remove_all(Path("here"));
+  }
+}
+
+TEST_F(ExtractEntryTest, OnlyTheBareNameReachesTheDisk) {
+  struct Case {
+    std::string name;
+    std::string written;
+  } const cases[] = {
+      {"../up/evil.wav", "evil.wav"},
+      {"a\\..\\..\\x", "x"},
+      {"/tmp/abs", "abs"},
+      {"sub\\inner.txt", "inner.txt"},
+      {"a/\\tmp\\x.txt", "x.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(BuildPack({{c.name, "payload"}}), "Enter");
+    fs::create_directory(Path("here"));
+    ASSERT_EQ(Run([] { platform::ChangeDirectory("here"); }).exitCode, -1);
+    ASSERT_EQ(Run([] { ExtractEntry(1, false, false); }).exitCode, -1);
+    EXPECT_EQ(Tree(), (std::set<std::string>{"test.pak", "here", "here/" + c.written}));
+    EXPECT_EQ(ReadHostFile("here/" + c.written), "payload");
+    EXPECT_EQ(Row(16).substr(1, 20), " Done!! Press a key!");
     fs::remove_all(Path("here"));
   }
 }

@@ -13,7 +13,8 @@ namespace {
 
 class SafeNamesTest : public LoadedPackTest {};
 
-constexpr NameFault kOk = NameFault::None, kOut = NameFault::LeavesDirectory, kNoFile = NameFault::NoFileName;
+constexpr NameFault kOk = NameFault::None, kOut = NameFault::LeavesDirectory, kNoFile = NameFault::NoFileName,
+                    kSeparator = NameFault::HoldsSeparator;
 
 }  // namespace
 
@@ -30,18 +31,22 @@ TEST_F(SafeNamesTest, FlatAndTreeVerdicts) {
       {"a/./b.wav", kOk, kOk},
       {"..x/y..z/...", kOk, kOk},  // only a whole ".." level goes up
       {"ab:c", kOk, kOk},          // a ':' elsewhere is no drive
-      {"../x", kOut, kOut},
-      {"a/../../x", kOut, kOut},
-      {"a\\..\\..\\x", kOut, kOut},
-      {"a/b\\..", kOut, kOut},
-      {"/tmp/x", kOut, kOut},
-      {"\\tmp\\x", kOut, kOut},
+      {"sub\\inner.txt", kOk, kOk},  // '\' separates as '/' does
+      // Flat writes the bare name only; what stands in front never reaches the disk.
+      {"../x", kOk, kOut},
+      {"a/../../x", kOk, kOut},
+      {"a\\..\\..\\x", kOk, kOut},
+      {"/tmp/x", kOk, kOut},
+      {"\\tmp\\x", kOk, kOut},
+      {"a/b\\..", kNoFile, kOut},
       {"C:x", kOut, kOut},
-      {"c:\\x", kOut, kOut},
+      {"c:\\x", kOk, kOut},  // flat writes x
       {"a/C:x", kOut, kOut},
-      {std::string(49, 'a') + "/../x", kOut, kOut},  // '/' behind 49 is still a level
-      {"a/\\b", kOut, kOk},   // flat: the bare name "\b" is absolute; a tree writes a\\b
-      {"x/\\tmp/y", kOk, kOut},  // flat writes y; a tree would enter "\tmp"
+      {std::string(49, 'a') + "/../x", kSeparator, kOut},  // '/' behind 49 stays in the bare name
+      {"a/\\b", kOk, kOk},
+      {"x/\\tmp/y", kOk, kOk},  // an empty level leads nowhere: x/tmp/y
+      {".", kNoFile, kNoFile},
+      {"a/.", kNoFile, kNoFile},
       {"dir/", kNoFile, kNoFile},
       {"dir\\", kNoFile, kNoFile},
       {"a/b\\", kNoFile, kNoFile},

@@ -1,0 +1,21 @@
+// Splitting a path into its levels, for every layer that reads names.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace core {
+
+// Calls visit(level) for each text between separators, empty ones included:
+// "a//b/" gives "a", "", "b", "".
+template <typename IsSeparator, typename Visit>
+void ForEachLevel(std::string_view text, IsSeparator isSeparator, Visit visit) {
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || isSeparator(text[i])) {
+      visit(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+}
+
+}  // namespace core
