@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/terminal_draw.h"
+#include "hosts/terminal/terminal_draw.h"
 
 struct FileTerminal {
   std::FILE* out = std::tmpfile();

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "hosts/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/dos_host_calls.h"
+#include "hosts/program_run.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
 #include "main/jox.h"
-#include "platform/boot.h"
 
 namespace {
 
@@ -51,16 +51,11 @@ void StartUpOf950Entries(benchmark::State& state) {
     config.startDirectory = dir;
     config.arguments = {"big.pak"};
     config.hostFiles = counting;
-    auto host = hosts::MakeHeadlessHost({"", "", sink});
-    machine::Machine m(config);
-    m.SetFrontend(&host->Front());
-    platform::AttachMachine(&m);
-    try {
-      StartUp();
-    } catch (const machine::ProgramEnd& e) {
-      state.SkipWithError(("start-up ended: " + e.report).c_str());
+    {
+      hosts::ProgramRun run(hosts::MakeHeadlessHost({"", "", sink}), config);
+      if (const std::optional<machine::ProgramEnd> end = run.Run(StartUp))
+        state.SkipWithError(("start-up ended: " + end->report).c_str());
     }
-    platform::AttachMachine(nullptr);
     reads = counting->Calls(machine::HostCall::Read);
     calls = 0;
     for (size_t k = 0; k < machine::kHostCallKinds; ++k) calls += counting->Calls(static_cast<machine::HostCall>(k));

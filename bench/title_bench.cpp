@@ -15,7 +15,7 @@
 
 #include "file_terminal.h"
 #include "pty_program.h"
-#include "hosts/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "platform/boot.h"

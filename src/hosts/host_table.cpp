@@ -7,19 +7,15 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "hosts/headless_host.h"
-#include "hosts/output_files.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/output_files.h"
+#include "hosts/environment.h"
 #include "hosts/printable_text.h"
-#include "hosts/terminal_host.h"
-#include "hosts/window_host.h"
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
 
 namespace hosts {
 namespace {
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
 
 std::unique_ptr<Host> Headless(const std::string& pack) {
   const OutputFile screen{"JOX_SCREEN", Env("JOX_SCREEN"), OutputKind::Snapshots};

@@ -1,8 +1,8 @@
 #include "hosts/keys.h"
 
 #include <array>
-#include <cstring>
-#include <string>
+
+#include "hosts/pc_keyboard.h"
 
 namespace hosts {
 namespace {
@@ -21,28 +21,37 @@ constexpr Named kNamed[] = {
     {"Tab", 0x0F09}, {"Space", 0x3920},
 };
 
-// Scan code of each ASCII character's key, shifted or not (0: none).
-constexpr std::array<uint8_t, 128> MakeScanTable() {
-  std::array<uint8_t, 128> t{};
-  const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
-  const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
-  const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2C};
-  for (int r = 0; r < 4; ++r) {
-    for (int i = 0; rows[r][i] != 0; ++i) {
-      t[static_cast<uint8_t>(rows[r][i])] = static_cast<uint8_t>(first[r] + i);
-      t[static_cast<uint8_t>(shifted[r][i])] = static_cast<uint8_t>(first[r] + i);
+// The keystroke of the key that types `c` alone or with Shift, the lowest
+// scan code first (so digits and signs come from the main block, not the
+// keypad); none for a character no key types so.
+std::optional<uint16_t> TypedKey(uint8_t c) {
+  for (int scan = 1; scan < 0x80; ++scan) {
+    for (const bool shift : {false, true}) {
+      KeyModifiers modifiers;
+      modifiers.shift = shift;
+      const std::optional<uint16_t> k = BiosKeystroke({static_cast<uint8_t>(scan)}, modifiers);
+      if (k && (*k & 0xFF) == c && *k >> 8 == scan) return k;
     }
   }
-  t['`'] = t['~'] = 0x29;
-  t['\\'] = t['|'] = 0x2B;
-  t[' '] = 0x39;
-  t['\r'] = 0x1C;
-  t['\x1B'] = 0x01;
-  t['\b'] = 0x0E;
-  t['\t'] = 0x0F;
-  return t;
+  return std::nullopt;
 }
-constexpr std::array<uint8_t, 128> kScan = MakeScanTable();
+
+// The keystroke for each CP437 character, taken from the PC keyboard table.
+std::array<uint16_t, 256> MakeCharacterTable() {
+  std::array<uint16_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint16_t>(c);
+  for (int c = 1; c < 128; ++c) {
+    if (std::optional<uint16_t> k = TypedKey(static_cast<uint8_t>(c))) {
+      table[c] = *k;
+    } else if (c <= 26) {
+      KeyModifiers ctrl;
+      ctrl.ctrl = true;
+      const uint8_t letter = static_cast<uint8_t>(*TypedKey(static_cast<uint8_t>('a' + c - 1)) >> 8);
+      table[c] = *BiosKeystroke({letter}, ctrl);
+    }
+  }
+  return table;
+}
 
 }  // namespace
 
@@ -53,10 +62,8 @@ std::optional<uint16_t> NamedKey(std::string_view name) {
 }
 
 uint16_t CharacterKey(uint8_t cp437) {
-  if (cp437 >= 1 && cp437 <= 26 && cp437 != '\r' && cp437 != '\b' && cp437 != '\t')
-    return static_cast<uint16_t>(kScan['a' + cp437 - 1] << 8 | cp437);
-  if (cp437 < 128) return static_cast<uint16_t>(kScan[cp437] << 8 | cp437);
-  return cp437;
+  static const std::array<uint16_t, 256> kTable = MakeCharacterTable();
+  return kTable[cp437];
 }
 
 }  // namespace hosts

@@ -9,23 +9,19 @@
 #include <exception>
 #include <string>
 
+#include "hosts/environment.h"
 #include "hosts/host_table.h"
 #include "hosts/printable_text.h"
+#include "hosts/program_run.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
 #include "machine/program_end.h"
-#include "platform/boot.h"
 
 namespace {
 
 constexpr int kUsageExit = 64;
 // An output (snapshots, audio file, standard output) lost some of what went to it.
 constexpr int kOutputExit = 74;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
 
 std::string ExecutablePath() {
   char path[4096];
@@ -50,34 +46,23 @@ int main(int argc, char** argv) {
   std::unique_ptr<hosts::Host> host;
   machine::MachineConfig config;
   try {
-    host = hosts::MakeHost(Env("JOX_HOST"), argc > 1 ? argv[1] : "");
-    if (const std::string memory = Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = MemoryBytes(memory);
+    host = hosts::MakeHost(hosts::Env("JOX_HOST"), argc > 1 ? argv[1] : "");
+    if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = MemoryBytes(memory);
     config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jox: %s\n", e.what());
     return kUsageExit;
   }
-  config.time = host->Time();
   config.programPath = ExecutablePath();
   for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
 
-  machine::Machine m(std::move(config));
-  m.SetFrontend(&host->Front());
-  platform::AttachMachine(&m);
-  machine::ProgramEnd end;
-  host->Run(m, [&] {
-    try {
-      RunJox();
-    } catch (const machine::ProgramEnd& e) {
-      end = e;
-    }
-  });
-  platform::AttachMachine(nullptr);
+  hosts::ProgramRun run(std::move(host), std::move(config));
+  const machine::ProgramEnd end = run.Run(RunJox).value_or(machine::ProgramEnd{});
   std::fflush(stdout);
   if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "jox: writing to standard output failed (%s)\n", std::strerror(errno));
     return kOutputExit;
   }
-  return host->OutputsWritten() ? end.exitCode : kOutputExit;
+  return run.TheHost().OutputsWritten() ? end.exitCode : kOutputExit;
 }

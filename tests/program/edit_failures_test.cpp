@@ -63,13 +63,6 @@ class EditFailureTest : public EditTest {
     hostFiles_ = std::move(host);
     LoadPack(BuildPack(kEntries), edit.keys);
   }
-
-  // The machine goes, as at the end of the program: DOS closes its files.
-  void PowerOff() {
-    platform::AttachMachine(nullptr);
-    host_.reset();
-    machine_.reset();
-  }
 };
 
 }  // namespace

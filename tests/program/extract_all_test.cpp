@@ -232,8 +232,7 @@ TEST_F(ExtractAllTest, AnEntryPastTheEndStopsTheProgramWithTheCountLineShown) {
   EXPECT_EQ(Row(19).substr(0, 30), "   4072 bytes of 9000 copied. ");
   EXPECT_EQ(AttributeAt(3, 19), 0x0E);  // yellow on black
   // The end of the program closes the files: what was copied stays.
-  platform::AttachMachine(nullptr);
-  machine_.reset();
+  PowerOff();
   EXPECT_EQ(ReadHostFile("first.txt"), "tenbytes..");
   EXPECT_EQ(ReadHostFile("second.bin"), data.substr(0, 4072));
 }

@@ -197,7 +197,7 @@ TEST_F(MainScreen, TheProgramFontIsLoadedAndTheBuiltInOneComesBackAtTheEnd) {
     }
   } capture;
   capture.out = &shown;
-  capture.inner = host_.get();
+  capture.inner = &run_->TheHost();
   M().SetFrontend(&capture);
   Ended end = Run([] {
     extern void RunJox();

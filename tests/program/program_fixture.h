@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/program_run.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "platform/bios.h"
-#include "platform/boot.h"
 #include "toolkit/console.h"
 
 struct Ended {
@@ -29,9 +29,7 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override { Boot({}, ""); }
 
   void TearDown() override {
-    platform::AttachMachine(nullptr);
-    host_.reset();
-    machine_.reset();
+    run_.reset();
     if (echo_ != nullptr) std::fclose(echo_);
     std::free(echoBuffer_);
     echo_ = nullptr;
@@ -41,15 +39,12 @@ class ProgramTest : public ::testing::Test {
 
   // A fresh machine with these arguments and key script (JOX_KEYS syntax).
   void Boot(std::vector<std::string> arguments, const std::string& keys, uint32_t memory = 563200) {
-    platform::AttachMachine(nullptr);
-    host_.reset();
-    machine_.reset();
+    run_.reset();
     if (dir_.empty()) {
       char pattern[] = "/tmp/jox-test-XXXXXX";
       dir_ = mkdtemp(pattern);
     }
     if (echo_ == nullptr) echo_ = open_memstream(&echoBuffer_, &echoSize_);
-    host_ = hosts::MakeHeadlessHost({keys, "", echo_});
     machine::MachineConfig config;
     config.startDirectory = dir_;
     config.programPath = programPath_;
@@ -57,20 +52,16 @@ class ProgramTest : public ::testing::Test {
     config.conventionalMemory = memory;
     config.hostFiles = hostFiles_;
     config.soundBlasterBase = soundBlaster_;
-    machine_ = std::make_unique<machine::Machine>(config);
-    machine_->SetFrontend(&host_->Front());
-    platform::AttachMachine(machine_.get());
+    run_ = std::make_unique<hosts::ProgramRun>(hosts::MakeHeadlessHost({keys, "", echo_}), std::move(config));
     InitConsole();
   }
 
-  // Runs f; reports how the program ended, if it did.
-  static Ended Run(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const machine::ProgramEnd& e) {
-      return {e.exitCode, e.report};
-    }
-    return {};
+  // Runs f through the host, as jox runs the program; reports how the
+  // program ended, if it did.
+  Ended Run(const std::function<void()>& f) {
+    const std::optional<machine::ProgramEnd> end = run_->Run(f);
+    if (!end) return {};
+    return {end->exitCode, end->report};
   }
 
   std::string Echoed() {
@@ -103,15 +94,16 @@ class ProgramTest : public ::testing::Test {
     return {c, r};
   }
 
-  machine::Machine& M() { return *machine_; }
+  machine::Machine& M() { return run_->Machine(); }
+  // The machine goes, as at the end of the program: DOS closes its files.
+  void PowerOff() { run_.reset(); }
 
   std::string dir_;
   std::string programPath_ = JOX_BINARY;
   std::optional<uint16_t> soundBlaster_;  // the card of the next Boot
   // The host file system under the next Boot (null: the real one).
   std::shared_ptr<machine::HostFileSystem> hostFiles_;
-  std::unique_ptr<hosts::Host> host_;
-  std::unique_ptr<machine::Machine> machine_;
+  std::unique_ptr<hosts::ProgramRun> run_;
   std::FILE* echo_ = nullptr;
   char* echoBuffer_ = nullptr;
   size_t echoSize_ = 0;

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "hosts/vga_monitor.h"
+#include "hosts/window/vga_monitor.h"
 #include "program/run_jox.h"
 #include "snapshot_frames.h"
 #include "x_display.h"

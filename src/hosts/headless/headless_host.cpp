@@ -1,0 +1,187 @@
+#include "hosts/headless/headless_host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "hosts/audio_render.h"
+#include "hosts/console_text.h"
+#include "hosts/headless/key_script.h"
+#include "hosts/printable_text.h"
+#include "hosts/headless/wav_file.h"
+#include "machine/cp437.h"
+
+namespace hosts {
+namespace {
+
+void AppendHex(std::string& out, uint8_t byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 15];
+}
+
+class HeadlessHost final : public Host, public machine::Frontend {
+ public:
+  HeadlessHost(std::vector<ScriptedKey> keys, const HeadlessOptions& options)
+      : keys_(std::move(keys)), echo_(options.echo) {
+    if (!options.screenPath.empty()) {
+      screen_ = std::fopen(options.screenPath.c_str(), "wb");
+      if (screen_ == nullptr)
+        throw std::runtime_error("cannot create the screen file " + PrintableText(options.screenPath) + ": " +
+                                 std::strerror(errno));
+      screenPath_ = options.screenPath;
+    }
+    if (!options.audioPath.empty()) audio_.emplace(options.audioPath);
+  }
+  ~HeadlessHost() override {
+    if (screen_ != nullptr) std::fclose(screen_);
+  }
+
+  machine::TimeMode Time() const override { return machine::TimeMode::Virtual; }
+  machine::Frontend& Front() override { return *this; }
+  bool PlaysAudio() const override { return audio_.has_value(); }
+  bool OutputsWritten() const override { return outputsWritten_; }
+
+  void Run(machine::Machine& m, const std::function<void()>& program) override {
+    if (audio_) m.Audio().Listen([this, &m] { DrainAudio(m, false); });
+    PressTypedAhead(m);
+    program();
+    Snap(m, "end");
+    if (echo_ != nullptr) std::fflush(echo_);
+    CloseScreenFile();
+    if (audio_) {
+      DrainAudio(m, true);
+      if (!audio_->Finish()) {
+        std::fprintf(stderr, "jox: writing the audio file %s failed\n", PrintableText(audio_->Path()).c_str());
+        outputsWritten_ = false;
+      }
+    }
+  }
+
+  void Present(const machine::Frame&) override {}
+
+  void Echo(std::string_view bytes) override {
+    if (echo_ == nullptr) return;
+    const std::string text = ConsoleTextToUtf8(bytes);
+    std::fwrite(text.data(), 1, text.size(), echo_);
+  }
+
+  uint64_t KeyWanted(machine::Machine& m, bool) override {
+    if (next_ == keys_.size()) m.EndByBreak();
+    const ScriptedKey& key = keys_[next_];
+    const uint64_t now = m.Now();
+    if (!dueSet_) {
+      due_ = now + key.delayMs * machine::kNsPerMs;
+      dueSet_ = true;
+    }
+    if (now < due_) return due_;
+    Press(m, key);
+    ++next_;
+    dueSet_ = false;
+    PressTypedAhead(m);
+    return now;
+  }
+
+ private:
+  // Every snapshot is in the file, or stderr says it is not.
+  void CloseScreenFile() {
+    if (screen_ == nullptr) return;
+    int error = std::fflush(screen_) != 0 || std::ferror(screen_) ? errno : 0;
+    if (std::fclose(screen_) != 0 && error == 0) error = errno;
+    screen_ = nullptr;
+    if (error == 0) return;
+    std::fprintf(stderr, "jox: writing the screen file %s failed (%s): snapshots are missing\n",
+                 PrintableText(screenPath_).c_str(), std::strerror(error));
+    outputsWritten_ = false;
+  }
+
+  void PressTypedAhead(machine::Machine& m) {
+    while (next_ < keys_.size() && keys_[next_].typedAhead && m.Keys().Count() < machine::Keyboard::kSlots) {
+      Press(m, keys_[next_]);
+      ++next_;
+    }
+  }
+
+  void Press(machine::Machine& m, const ScriptedKey& key) {
+    Snap(m, key.name);
+    if (key.ctrlBreak)
+      m.Keys().PressCtrlBreak();
+    else
+      m.Keys().Push(key.keystroke);
+  }
+
+  // Writes the samples that the events taken so far settle: up to the last
+  // event's clock, or at the end up to the machine's time.
+  void DrainAudio(machine::Machine& m, bool atEnd) {
+    events_.clear();
+    m.Audio().Take(events_);
+    renderer_.Add(events_);
+    uint64_t until = atEnd ? machine::Pit::ClocksAt(m.Time().Now()) : 0;
+    if (!atEnd && !events_.empty()) until = events_.back().clock;
+    const uint64_t end = AudioRenderer::FirstSampleAt(until);
+    std::vector<uint8_t> samples;
+    while (renderer_.Position() < end) {
+      samples.resize(static_cast<size_t>(std::min<uint64_t>(end - renderer_.Position(), 65536)));
+      renderer_.Render(samples.data(), samples.size());
+      audio_->Append(samples.data(), samples.size());
+    }
+  }
+
+  void Snap(machine::Machine& m, const std::string& name) {
+    if (screen_ == nullptr) return;
+    std::string text = FormatSnapshot(m.Snapshot(), ++snapshots_, name);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), screen_);
+  }
+
+  std::vector<ScriptedKey> keys_;
+  size_t next_ = 0;
+  bool dueSet_ = false;
+  uint64_t due_ = 0;
+  std::FILE* echo_;
+  std::FILE* screen_ = nullptr;
+  std::string screenPath_;
+  bool outputsWritten_ = true;
+  uint64_t snapshots_ = 0;
+  std::optional<WavFileWriter> audio_;
+  AudioRenderer renderer_;
+  std::vector<machine::AudioEvent> events_;
+};
+
+}  // namespace
+
+std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const std::string& keyName) {
+  std::string out = "=== screen " + std::to_string(number);
+  if (frame.mode == 0x13) {
+    out += " mode 13 key " + keyName + "\n";
+    for (uint8_t b : frame.dac) AppendHex(out, b);
+    for (size_t y = 0; y < 200; ++y) {
+      out += '\n';
+      for (size_t x = 0; x < 320; ++x) AppendHex(out, frame.pixels[320 * y + x]);
+    }
+    return out;
+  }
+  out += " mode 03 cursor " + std::to_string(frame.cursorColumn) + "," + std::to_string(frame.cursorRow) + " shape ";
+  AppendHex(out, frame.cursorStart);
+  out += ',';
+  AppendHex(out, frame.cursorEnd);
+  out += " key " + keyName;
+  for (size_t row = 0; row < 25; ++row) {
+    out += '\n';
+    for (size_t col = 0; col < 80; ++col) machine::AppendUtf8(out, machine::kCp437ToUnicode[frame.text[160 * row + 2 * col]]);
+  }
+  for (size_t row = 0; row < 25; ++row) {
+    out += '\n';
+    for (size_t col = 0; col < 80; ++col) AppendHex(out, frame.text[160 * row + 2 * col + 1]);
+  }
+  return out;
+}
+
+std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options) {
+  return std::make_unique<HeadlessHost>(ParseKeyScript(options.keys), options);
+}
+
+}  // namespace hosts
