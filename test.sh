@@ -9,6 +9,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build="$top/build-sanitize"
   options+=(-DJOX_SANITIZE=ON -DJOX_BENCH=OFF)
 fi
+"$top/scripts/game_sounds.sh" "$build/game-sounds"
 "$top/scripts/setup.sh" "$build" "${options[@]}"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

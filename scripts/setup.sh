@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data
           googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term imagemagick
-          libsdl2-dev libx11-dev xvfb xdotool)
+          libsdl2-dev libx11-dev xvfb xdotool sox)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "viewers/wav_player.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/little_endian.h"
@@ -8,6 +9,7 @@
 #include "sound/sound_blaster.h"
 #include "toolkit/console.h"
 #include "toolkit/graphics_buffer.h"
+#include "viewers/wav_format.h"
 
 platform::InterruptHandler SavedTimerVector = nullptr;
 int32_t TickAccumulator = 0;
@@ -32,11 +34,30 @@ constexpr uint32_t kRateOffset = 24;
 constexpr uint32_t kSamplesOffset = 128;
 // Below this the divisor no longer fits the timer's 16-bit count.
 constexpr uint16_t kLowestRate = 19;
+constexpr uint32_t kHighestRate = 65535;
+// Converted sounds are read in pieces of whole frames (1, 2 or 4 bytes).
+constexpr uint32_t kConvertPiece = 4096;
 constexpr uint32_t kStopWaitMs = 100;
 
-void ReadAt(uint32_t position, void* buffer, uint32_t count) {
-  platform::SeekFile(PackFile, position);
-  platform::ReadFile(PackFile, buffer, count);
+// The bytes from offset 128, as the file stores them.
+void LoadStoredSamples(uint32_t start, int32_t size) {
+  SampleCount = size > kMaxSamples ? kMaxSamples : size - kSkippedBytes;
+  ReadAt(start + kSamplesOffset, GraphicsBuffer, static_cast<uint32_t>(SampleCount));
+}
+
+// The data chunk's frames, one 8-bit mono sample each.
+void LoadConvertedSamples(uint32_t start, const WavFormat& format) {
+  const uint32_t frameBytes = FrameBytes(format);
+  const uint32_t frames = format.dataLength / frameBytes;
+  SampleCount = static_cast<int32_t>(frames < kMaxSamples ? frames : kMaxSamples);
+  uint8_t piece[kConvertPiece];
+  const uint32_t framesPerPiece = kConvertPiece / frameBytes;
+  for (uint32_t done = 0; done < static_cast<uint32_t>(SampleCount);) {
+    const uint32_t n = std::min(framesPerPiece, static_cast<uint32_t>(SampleCount) - done);
+    ReadAt(start + format.dataOffset + done * frameBytes, piece, n * frameBytes);
+    ConvertFrames(format, piece, n, GraphicsBuffer + done);
+    done += n;
+  }
 }
 
 }  // namespace
@@ -58,16 +79,22 @@ void PlayWav(uint16_t entry) {
   uint8_t magic[4];
   ReadAt(start, magic, sizeof magic);
   if (std::memcmp(magic, "RIFF", sizeof magic) != 0) return;
-  uint8_t rateBytes[2];
-  ReadAt(start + kRateOffset, rateBytes, sizeof rateBytes);
-  const uint16_t rate = ReadLe16(rateBytes);
-  if (rate < kLowestRate) return;
+  const WavFormat format = ReadWavFormat(start, static_cast<uint32_t>(e.size));
+  uint32_t rate = format.rate;
+  if (format.layout == StoredSamples) {
+    uint8_t rateBytes[2];
+    ReadAt(start + kRateOffset, rateBytes, sizeof rateBytes);
+    rate = ReadLe16(rateBytes);
+  }
+  if (format.layout == UnplayableSound || rate < kLowestRate || rate > kHighestRate) return;
   AllocBuffer();
   FillBuffer(GraphicsBuffer, 0);
-  SampleCount = e.size > kMaxSamples ? kMaxSamples : e.size - kSkippedBytes;
-  ReadAt(start + kSamplesOffset, GraphicsBuffer, static_cast<uint32_t>(SampleCount));
+  if (format.layout == StoredSamples)
+    LoadStoredSamples(start, e.size);
+  else
+    LoadConvertedSamples(start, format);
   SpeakerOn();
-  StartSampleTimer(SampleTick, rate);
+  StartSampleTimer(SampleTick, static_cast<uint16_t>(rate));
 }
 
 void StartSampleTimer(platform::InterruptHandler handler, uint16_t rate) {

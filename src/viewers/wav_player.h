@@ -3,11 +3,14 @@
 // per tick to the DSP's direct DAC, passing the interrupt on to the saved
 // handler once per 65536 timer clocks so that the system clock keeps time.
 //
-// The part of an entry the player reads (offsets from the entry's start):
+// The part of an 8-bit mono entry the player reads (offsets from the
+// entry's start; viewers/wav_format.h says how the format is told):
 //   0    4  "RIFF"   anything else plays nothing
 //   24   2  low 16 bits of the sample rate, Hz
 //   128  SampleCount samples, 8-bit unsigned mono; SampleCount is the size
 //        minus 512, at most 64000
+// 16-bit and stereo sounds are converted to 8-bit mono from their data
+// chunk, every frame of it up to 64000, and play at their format's rate.
 #pragma once
 #include <cstdint>
 
@@ -23,8 +26,8 @@ extern bool SoundPlaying;
 
 // Stops a running sound, then starts the entry's from its beginning and
 // returns at once. Entries under 512 bytes, entries that do not begin with
-// "RIFF" and rates below 19 Hz (whose divisor does not fit the timer) play
-// nothing. Pack reads are under the I/O check; no buffer: error 203.
+// "RIFF", formats that cannot be converted and rates below 19 Hz (whose
+// divisor does not fit the timer) or above 65535 Hz play nothing. Pack reads are under the I/O check; no buffer: error 203.
 void PlayWav(uint16_t entry);
 
 // Ends a running sound within 100 ms: its next tick is its last. When this

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "heard_sound.h"
 #include "pack_builder.h"
 #include "run_jox.h"
 
@@ -17,8 +18,6 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-uint64_t ClockOfSample(uint64_t n) { return n * 1193181 / 44100; }
 
 TEST(WavPlaybackSharedData, InsertedSoundPlaysItsSamplesAtItsRate) {
   char pattern[] = "/tmp/jox-ra1-XXXXXX";
@@ -38,29 +37,10 @@ TEST(WavPlaybackSharedData, InsertedSoundPlaysItsSamplesAtItsRate) {
   ASSERT_EQ(rate, 11025u);
   const uint64_t divisor = 1193181 / rate;
   const std::string samples = wav.substr(128, wav.size() - 512);
-  // The tick that sends the last sample also turns the speaker off.
-  const size_t heard = samples.size() - 1;
-  const auto expected = [&](uint64_t firstTick, size_t n) -> uint8_t {
-    const uint64_t clock = ClockOfSample(n);
-    if (clock < firstTick) return 0x80;
-    const uint64_t k = (clock - firstTick) / divisor;
-    return k < heard ? static_cast<uint8_t>(samples[k]) : 0x80;
-  };
-  // Where the first audible sample shows bounds the clock of the first tick.
-  const size_t firstOut = out.find_first_not_of('\x80');
-  const size_t firstSample = samples.find_first_not_of('\x80');
-  ASSERT_NE(firstOut, std::string::npos);
-  ASSERT_GT(firstOut, 0u);
-  const uint64_t latest = ClockOfSample(firstOut) - firstSample * divisor;
-  int matches = 0;
-  for (uint64_t firstTick = latest - ClockOfSample(1) - 1; firstTick <= latest; ++firstTick) {
-    size_t n = 0;
-    while (n < out.size() && static_cast<uint8_t>(out[n]) == expected(firstTick, n)) ++n;
-    if (n == out.size()) ++matches;
-  }
-  EXPECT_GT(matches, 0) << "no start of the timer explains every output sample";
+  HeardSpan span;
+  EXPECT_TRUE(HeardAtDivisor(out, samples, divisor, span));
   // The sound took its length at its rate, then silence until Esc.
-  EXPECT_GT(out.size(), static_cast<size_t>((latest + heard * divisor) * 44100 / 1193181));
+  EXPECT_GT(out.size(), static_cast<size_t>(span.last * 44100 / 1193181));
 }
 
 }  // namespace

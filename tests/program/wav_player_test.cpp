@@ -12,6 +12,7 @@
 #include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
+#include "wav_builder.h"
 #include "program_fixture.h"
 #include "sound/sound_blaster.h"
 #include "toolkit/console.h"
@@ -195,6 +196,99 @@ TEST_F(WavPlayerTest, F5TwiceBeforeTheFirstTickStillPlaysOneSoundAtATime) {
   DelayMs(1000);
   EXPECT_TRUE(Same(Played(), Bytes(b, 128, 2000 - 512)));
   ExpectIdle();
+}
+
+TEST_F(WavPlayerTest, SixteenBitAndStereoSoundsPlayAsEightBitMonoAtTheirRate) {
+  struct Case {
+    uint16_t channels, bits;
+    uint32_t rate;
+    size_t frames, samples;
+  } cases[] = {{1, 16, 22050, 33075, 33075}, {2, 16, 11025, 5000, 5000}, {2, 8, 44100, 3001, 3001},
+               {1, 16, 8000, 70000, 64000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " x " + std::to_string(c.bits) + " bits at " + std::to_string(c.rate));
+    const std::string data = PcmFrames(c.channels, c.bits, c.frames);
+    Load({{"a.txt", "x"}, {"sound/a.wav", Riff(FormatChunk(1, c.channels, c.rate, c.bits) + Chunk("data", data))}});
+    PlayWav(2);
+    EXPECT_EQ(SampleCount, static_cast<int32_t>(c.samples));
+    EXPECT_EQ(M().Timer().Channel0Count(), 1193181u / c.rate);
+    DelayMs(static_cast<uint32_t>(c.samples * 1000 / c.rate + 100));
+    Collect();
+    // As long as the file says, one sample per tick.
+    ASSERT_EQ(samples_.size(), c.samples);
+    EXPECT_TRUE(Same(samples_, AsEightBitMono(data, c.channels, c.bits).substr(0, c.samples)));
+    for (size_t i = 1; i < clocks_.size(); ++i) ASSERT_EQ(clocks_[i] - clocks_[i - 1], 1193181u / c.rate) << i;
+    ExpectIdle();
+    Played();
+  }
+}
+
+TEST_F(WavPlayerTest, ConvertedSamplesComeFromTheDataChunkWhereverItLies) {
+  const std::string data = PcmFrames(2, 16, 900);
+  const std::string format = FormatChunk(1, 2, 22050, 16);
+  // A format chunk with the two-byte extension some writers add.
+  const std::string extended = Chunk("fmt ", format.substr(8) + Le(0, 2));
+  struct Case {
+    const char* name;
+    std::string file;
+    size_t frames;
+  } cases[] = {
+      {"list of odd length first", Riff(Chunk("LIST", "INFOabc") + format + Chunk("data", data)), 900},
+      {"fact between", Riff(extended + Chunk("fact", Le(900, 4)) + Chunk("data", data)), 900},
+      {"chunk after the data", Riff(format + Chunk("data", data) + Chunk("cue ", std::string(600, 'c'))), 900},
+      {"data longer than the entry", Riff(format + Chunk("data", data)).substr(0, 44 + 4 * 500 + 3), 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({{"a.wav", c.file}});
+    PlayWav(1);
+    DelayMs(200);
+    EXPECT_TRUE(Same(Played(), AsEightBitMono(data, 2, 16).substr(0, c.frames)));
+    ExpectIdle();
+  }
+}
+
+TEST_F(WavPlayerTest, EightBitMonoWithItsFormatChunkPlaysAsStored) {
+  // The usual 44-byte header: the samples still count from offset 128.
+  const std::string wav = Riff(FormatChunk(1, 1, 11025, 8) + Chunk("data", PcmFrames(1, 8, 4000)));
+  Load({{"a.wav", wav}});
+  PlayWav(1);
+  EXPECT_EQ(SampleCount, static_cast<int32_t>(wav.size() - 512));
+  DelayMs(1000);
+  EXPECT_TRUE(Same(Played(), Bytes(wav, 128, wav.size() - 512)));
+  ExpectIdle();
+}
+
+TEST_F(WavPlayerTest, FormatsItCannotPlayStopTheRunningSoundAndPlayNothing) {
+  const std::string data(4000, '\x40');
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"adpcm", Riff(FormatChunk(2, 1, 22050, 4) + Chunk("data", data))},
+      {"float", Riff(FormatChunk(3, 1, 22050, 32) + Chunk("data", data))},
+      {"extensible", Riff(FormatChunk(0xFFFE, 2, 22050, 16) + Chunk("data", data))},
+      {"24-bit", Riff(FormatChunk(1, 1, 22050, 24) + Chunk("data", data))},
+      {"no channels", Riff(FormatChunk(1, 0, 22050, 16) + Chunk("data", data))},
+      {"three channels", Riff(FormatChunk(1, 3, 22050, 16) + Chunk("data", data))},
+      {"rate too low", Riff(FormatChunk(1, 1, 18, 16) + Chunk("data", data))},
+      {"rate too high", Riff(FormatChunk(1, 1, 96000, 16) + Chunk("data", data))},
+      {"no data chunk", Riff(FormatChunk(1, 1, 22050, 16) + Chunk("junk", data))},
+      {"data before the format", Riff(Chunk("data", data) + FormatChunk(1, 1, 22050, 16))},
+      {"format cut short", Riff(Chunk("fmt ", Le(1, 2) + Le(1, 2) + Le(22050, 4)) + Chunk("data", data))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({{"a.wav", Wav(30000, 11025)}, {"b.wav", c.file}});
+    PlayWav(1);
+    DelayMs(300);
+    EXPECT_GT(Played().size(), 3000u);
+    PlayWav(2);
+    Played();
+    ExpectIdle();
+    DelayMs(500);
+    EXPECT_TRUE(Same(Played(), ""));
+  }
 }
 
 uint32_t gChainedAt[2000];
