@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pack/little_endian.h"
+#include "core/little_endian.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 
