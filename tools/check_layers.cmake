@@ -1,21 +1,41 @@
-# Fails when a source file includes a header of a layer it may not use:
-#   program folders -> program folders and platform (not boot.h)
+# Fails when a source file includes a header of a layer it may not use, in
+# either form (#include "..." or #include <...>):
+#   main            -> every program folder
+#   commands, viewers, title -> pack, sound, toolkit and itself
+#   pack, sound     -> toolkit and itself
+#   toolkit         -> itself
+#   program folders -> also the platform (not boot.h or machine_access.h)
 #   platform        -> platform and machine
 #   machine         -> machine only
 #   hosts           -> anything but program folders, except the launcher
 #   core            -> core only (pure code shared by both programs)
 #   jox_pak         -> jox_pak and core
-# Every layer may include core.
+# Every layer may include core. A quoted include names a layer's folder; an
+# angle include that names none is a system header.
 set(program main pack commands viewers sound toolkit title)
+# How high each program folder stands: a folder may include its own and
+# those below it, never one beside it or above it.
+set(rank_main 4)
+set(rank_commands 3)
+set(rank_viewers 3)
+set(rank_title 3)
+set(rank_pack 2)
+set(rank_sound 2)
+set(rank_toolkit 1)
+file(GLOB layers LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 set(failures "")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(file ${sources})
   file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
   string(REGEX MATCH "^[^/]+" layer "${rel}")
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" header "${line}")
     string(REGEX MATCH "^[^/]+" target "${header}")
+    list(FIND layers "${target}" targetIsLayer)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<" AND targetIsLayer EQUAL -1)
+      continue()
+    endif()
     set(ok FALSE)
     if(target STREQUAL "core")
       set(ok TRUE)
@@ -24,7 +44,9 @@ foreach(file ${sources})
     list(FIND program "${target}" targetIsProgram)
     if(NOT layerIsProgram EQUAL -1)
       if(NOT targetIsProgram EQUAL -1)
-        set(ok TRUE)
+        if(target STREQUAL layer OR rank_${target} LESS rank_${layer})
+          set(ok TRUE)
+        endif()
       elseif(target STREQUAL "platform" AND NOT header MATCHES "^platform/(boot|machine_access)\\.h$")
         set(ok TRUE)
       endif()

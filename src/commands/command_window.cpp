@@ -3,6 +3,14 @@
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"
 
+void OpenCommandWindow() {
+  SetWindow(2, 16, 79, 24);
+  SetTextColour(14);
+  SetBackColour(0);
+  ClearWindow();
+  NewLine();
+}
+
 uint8_t WaitForYesNo() {
   uint8_t answer = 0;
   for (;;) {

@@ -1,7 +1,11 @@
-// Texts and waits that several commands share in the command window.
+// The command window that every command talks in, with the texts and waits
+// that several commands share.
 #pragma once
 #include <cstdint>
 #include <string_view>
+
+// Columns 2-79, rows 16-24, yellow on black, output from its second row.
+void OpenCommandWindow();
 
 // Polls the keyboard until y, Y, n or N is read; every other key is read and
 // ignored, nothing is echoed. Returns 'Y' or 'N'.

@@ -4,7 +4,6 @@
 
 #include "commands/command_window.h"
 #include "commands/extract_entry.h"
-#include "main/main_screen.h"
 #include "pack/directory_placement.h"
 #include "pack/entry_dirs.h"
 #include "pack/pack_directory.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "main/main_screen.h"
+#include "commands/command_window.h"
 #include "pack/entry_names.h"
 #include "pack/pack_directory.h"
 #include "pack/safe_names.h"

@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "commands/command_window.h"
-#include "main/main_screen.h"
 #include "pack/directory_guard.h"
 #include "pack/directory_placement.h"
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
 #include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"

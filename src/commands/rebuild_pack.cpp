@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "commands/command_window.h"
-#include "main/main_screen.h"
 #include "pack/directory_placement.h"
 #include "pack/open_pack.h"
 #include "pack/pack_directory.h"

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "commands/command_window.h"
-#include "main/main_screen.h"
 #include "pack/directory_placement.h"
 #include "pack/pack_directory.h"
 #include "toolkit/console.h"

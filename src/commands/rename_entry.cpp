@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "main/main_screen.h"
+#include "commands/command_window.h"
 #include "pack/directory_placement.h"
 #include "pack/entry_types.h"
 #include "pack/pack_directory.h"

@@ -6,7 +6,6 @@
 #include "main/hex_text.h"
 #include "main/program_state.h"
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "platform/dos.h"
 #include "platform/files.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "commands/command_window.h"
 #include "pack/entry_types.h"
 #include "pack/pack_directory.h"
 #include "platform/bios.h"
@@ -48,14 +49,6 @@ void WriteMenuRow(std::initializer_list<MenuPiece> pieces) {
 }
 
 }  // namespace
-
-void OpenCommandWindow() {
-  SetWindow(2, 16, 79, 24);
-  SetTextColour(14);
-  SetBackColour(0);
-  ClearWindow();
-  NewLine();
-}
 
 void DrawHeaderBox() {
   LoadProgramFont();

@@ -1,10 +1,8 @@
 // The main screen: header box, column header, entry list with its highlight,
-// and the command window with the function-key menu.
+// and the function-key menu in the command window.
 #pragma once
 #include <cstdint>
 
-// Columns 2-79, rows 16-24, yellow on black, output from its second row.
-void OpenCommandWindow();
 // Loads the program's font from its own executable and draws the header box.
 void DrawHeaderBox();
 void DrawMenuPanel();

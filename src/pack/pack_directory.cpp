@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "pack/file_open_mode.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "toolkit/console.h"
 
 PackDirectory Directory;
 platform::FileHandle PackFile = 0;
-uint8_t FileOpenMode = platform::kReadOnly;
 
 void OpenPack() {
   FileOpenMode = platform::kReadWrite;

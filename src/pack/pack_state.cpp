@@ -1,7 +1,7 @@
 #include "pack/pack_state.h"
 
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
+#include "platform/files.h"
 
 void ResetPackState() {
   Directory = PackDirectory{};

@@ -2,6 +2,8 @@
 
 #include "platform/runtime.h"
 
+uint8_t FileOpenMode = platform::kReadOnly;
+
 namespace platform {
 namespace {
 

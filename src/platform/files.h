@@ -32,3 +32,9 @@ void DeleteFile(std::string_view name, Where where = Where::current());
 FileIdentity HandleIdentity(FileHandle handle, Where where = Where::current());
 
 }  // namespace platform
+
+// Program-wide access mode for opening existing files: kReadOnly or
+// kReadWrite; files the program creates are always read and write. The
+// program sets it (the pack opens read and write, FileExists leaves it read
+// only); the runtime keeps it, as DOS runtimes did.
+extern uint8_t FileOpenMode;

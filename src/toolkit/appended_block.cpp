@@ -1,6 +1,5 @@
 #include "toolkit/appended_block.h"
 
-#include "pack/file_open_mode.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "toolkit/file_exists.h"
 
-#include "pack/file_open_mode.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 
 bool FileExists(std::string_view name) {
   FileOpenMode = platform::kReadOnly;

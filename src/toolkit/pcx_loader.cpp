@@ -1,6 +1,5 @@
 #include "toolkit/pcx_loader.h"
 
-#include "pack/file_open_mode.h"
 #include "core/little_endian.h"
 #include "platform/files.h"
 #include "platform/runtime.h"

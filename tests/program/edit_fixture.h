@@ -3,10 +3,10 @@
 #include <string>
 
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
 #include "pack_check.h"
+#include "platform/files.h"
 #include "program_fixture.h"
 
 class EditTest : public ProgramTest {

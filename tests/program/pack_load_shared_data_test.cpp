@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "load_directory_fixture.h"
-#include "pack/file_open_mode.h"
+#include "platform/files.h"
 
 TEST_F(LoadDirectoryTest, LoadsWhatAnotherToolWrote) {
   std::ifstream in(std::string(JOX_SHARED_DATA) + "/quakespasm.pak", std::ios::binary);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "pack/file_open_mode.h"
 #include "load_directory_fixture.h"
 #include "pack_builder.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "main/jox.h"
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
+#include "platform/files.h"
 #include "program_fixture.h"
 #include "sound/sound_blaster.h"
 #include "toolkit/palette.h"

@@ -5,7 +5,7 @@
 
 #include "loaded_pack_fixture.h"
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
+#include "platform/files.h"
 
 class PackCommandTest : public LoadedPackTest {
  protected:

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "main/hex_text.h"
-#include "pack/file_open_mode.h"
+#include "platform/files.h"
 #include "program_fixture.h"
 #include "toolkit/error_log.h"
 #include "toolkit/file_exists.h"

@@ -9,14 +9,14 @@
 #include "main/jox.h"
 #include "main/program_state.h"
 #include "pack/entry_types.h"
-#include "pack/file_open_mode.h"
 #include "pack/pack_directory.h"
 #include "pack_builder.h"
-#include "wav_builder.h"
+#include "platform/files.h"
 #include "program_fixture.h"
 #include "sound/sound_blaster.h"
 #include "toolkit/console.h"
 #include "toolkit/graphics_buffer.h"
+#include "wav_builder.h"
 
 namespace {
 
