@@ -1,11 +1,14 @@
 // F2 tree extraction by the real jox, as a whole process, headless with a
 // key script, against `tar -xf` of the same tree in the same run. The pack is
-// generated: about 200 MB in about 900 entries, many under one 4072-byte
-// block, some of megabytes, in a few directory levels. Each side runs a few
-// times into a fresh directory (cleaning up is not timed); the medians and
-// their ratio are printed.
+// generated, 900 entries in a few directory levels: `large` holds about
+// 200 MB, many entries under one 4072-byte block, some of megabytes; `small`
+// about 20 MB, two thirds of its entries under 4 KB (where the byte-wise
+// copy dominates). Each side runs a few times, alternating, into a fresh
+// directory (cleaning up is not timed); the medians and their ratio are
+// printed.
 //
-// Usage: extract_bench [WORK_DIR] [RUNS]   (default: a new folder in /tmp, 5)
+// Usage: extract_bench [WORK_DIR] [RUNS] [large|small]
+//   (default: a new folder in /tmp, 5 runs, large)
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,8 +33,14 @@ void PutLe32(std::string& out, uint32_t v) {
   for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
 }
 
-// Sizes: 40% under 4072 bytes, 40% from 4 KB to 200 KB, 20% around 1 MB.
-uint32_t EntrySize(std::mt19937& random, int i) {
+enum class Shape { Large, Small };
+
+// Large: 40% under 4072 bytes, 40% from 4 KB to 200 KB, 20% around 1 MB.
+// Small: two thirds under 4072 bytes, the rest from 4 KB to 120 KB.
+uint32_t EntrySize(std::mt19937& random, int i, Shape shape) {
+  if (shape == Shape::Small)
+    return i % 3 == 2 ? std::uniform_int_distribution<uint32_t>(4072, 121'000)(random)
+                      : std::uniform_int_distribution<uint32_t>(0, 4071)(random);
   switch (i % 5) {
     case 0:
     case 2:
@@ -52,7 +61,7 @@ std::string EntryName(int i) {
 }
 
 // Writes the pack; returns its total data size.
-uint64_t MakePack(const fs::path& path) {
+uint64_t MakePack(const fs::path& path, Shape shape) {
   std::mt19937 random(7);
   std::ofstream out(path, std::ios::binary);
   std::string header = "PACK", directory;
@@ -60,7 +69,7 @@ uint64_t MakePack(const fs::path& path) {
   uint64_t offset = 12, total = 0;
   std::string data;
   for (int i = 0; i < kEntries; ++i) {
-    const uint32_t size = EntrySize(random, i);
+    const uint32_t size = EntrySize(random, i, shape);
     data.resize(size);
     for (uint32_t b = 0; b < size; ++b) data[b] = static_cast<char>(random() & 0xFF);
     out << data;
@@ -142,11 +151,18 @@ int main(int argc, char** argv) {
     work = mkdtemp(pattern);
   }
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const std::string shapeName = argc > 3 ? argv[3] : "large";
+  if (shapeName != "large" && shapeName != "small") {
+    std::fprintf(stderr, "usage: extract_bench [WORK_DIR] [RUNS] [large|small]\n");
+    return 2;
+  }
+  const Shape shape = shapeName == "small" ? Shape::Small : Shape::Large;
   const fs::path pack = work / "bench.pak", joxOut = work / "jox_out", tarOut = work / "tar_out",
                  tarFile = work / "tree.tar";
 
-  const uint64_t total = MakePack(pack);
-  std::printf("pack: %d entries, %.1f MB of data, %.1f MB in all\n", kEntries, static_cast<double>(total) / 1e6,
+  const uint64_t total = MakePack(pack, shape);
+  std::printf("%s pack at %s: %d entries, %.1f MB of data, %.1f MB in all\n", shapeName.c_str(),
+              work.string().c_str(), kEntries, static_cast<double>(total) / 1e6,
               static_cast<double>(fs::file_size(pack)) / 1e6);
 
   const std::string jox = "cd " + Quote(work.string()) +
@@ -186,7 +202,7 @@ int main(int argc, char** argv) {
   const double jw = Median(joxWall), tw = Median(tarWall);
   std::printf("median of %d: jox %.3f s (user %.3f, system %.3f), tar -xf %.3f s (user %.3f, system %.3f)\n", runs,
               jw, Median(joxUser), Median(joxSystem), tw, Median(tarUser), Median(tarSystem));
-  std::printf("ratio jox / tar: %.2f (goal: at most 1.10)\n", jw / tw);
+  std::printf("ratio jox / tar: %.2f (goal: at most %.2f)\n", jw / tw, shape == Shape::Small ? 1.2 : 1.0);
   if (argc <= 1) fs::remove_all(work);
   return 0;
 }

@@ -44,6 +44,17 @@ class DosFileSystem {
   uint16_t Close(uint16_t handle);
   uint16_t Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done);
   uint16_t Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done);
+  // Read and Write of all count bytes when the handle's buffer alone serves
+  // them (and no other handle has its file open); false: nothing was done.
+  // Inline: a copy makes millions of these one-byte requests.
+  bool ReadBuffered(uint16_t handle, void* buffer, uint32_t count) {
+    DosHandle* file = handle < kHandleCount && !sharing_ ? handles_[handle].get() : nullptr;
+    return file != nullptr && file->ReadBuffered(buffer, count);
+  }
+  bool WriteBuffered(uint16_t handle, const void* buffer, uint32_t count) {
+    DosHandle* file = handle < kHandleCount && !sharing_ ? handles_[handle].get() : nullptr;
+    return file != nullptr && file->WriteBuffered(buffer, count);
+  }
   uint16_t Seek(uint16_t handle, uint32_t position);
   uint16_t Tell(uint16_t handle, uint32_t& position);
   uint16_t FileSize(uint16_t handle, uint32_t& size);

@@ -18,13 +18,16 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
       canRead_(canRead),
       canWrite_(canWrite),
       device_(device),
-      inode_(inode),
-      buffer_(kBufferSize) {}
+      inode_(inode) {}
 
 size_t DosHandle::BufferFor(uint64_t position) {
   if (position != streamEnd_) writebackFrom_ = position;
   bufferSize_ = position == streamEnd_ ? std::min(2 * bufferSize_, kLargestBuffer) : kBufferSize;
-  if (buffer_.size() < bufferSize_) buffer_.resize(bufferSize_);
+  // Whatever the buffer held is done with when a fill or a write-behind starts.
+  if (bufferCapacity_ < bufferSize_) {
+    buffer_ = std::make_unique_for_overwrite<uint8_t[]>(bufferSize_);
+    bufferCapacity_ = bufferSize_;
+  }
   return bufferSize_;
 }
 
@@ -80,7 +83,7 @@ uint16_t DosHandle::Flush() {
   holds_ = Holds::Nothing;
   size_t wrote = 0;
   streamEnd_ = bufferStart_ + bufferLength_;
-  if (uint16_t error = WriteHost(bufferStart_, buffer_.data(), bufferLength_, wrote)) return error;
+  if (uint16_t error = WriteHost(bufferStart_, buffer_.get(), bufferLength_, wrote)) return error;
   if (wrote < bufferLength_) return kDosDiskWriteError;
   // A long copy's data goes to the disk as it is written, so that a commit
   // at its end waits for little more than the last piece.
@@ -110,7 +113,7 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
     if (InReadAhead(position_)) {
       const size_t offset = static_cast<size_t>(position_ - bufferStart_);
       const size_t take = std::min<size_t>(count - done, bufferLength_ - offset);
-      CopyBytes(out + done, buffer_.data() + offset, take);
+      CopyBytes(out + done, buffer_.get() + offset, take);
       position_ += take;
       done += static_cast<uint32_t>(take);
       continue;
@@ -126,7 +129,7 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
       holds_ = Holds::ReadAhead;
       bufferStart_ = position_;
       const size_t fill = BufferFor(position_);  // may move the buffer
-      const uint16_t error = ReadHost(buffer_.data(), fill, got);
+      const uint16_t error = ReadHost(buffer_.get(), fill, got);
       bufferLength_ = got;
       streamEnd_ = position_ + got;
       if (error != 0) return error;
@@ -163,7 +166,7 @@ uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& do
       BufferFor(position_);
     }
     const size_t take = std::min<size_t>(left, bufferSize_ - bufferLength_);
-    CopyBytes(buffer_.data() + bufferLength_, in + done, take);
+    CopyBytes(buffer_.get() + bufferLength_, in + done, take);
     bufferLength_ += take;
     position_ += take;
     done += static_cast<uint32_t>(take);

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "machine/host_file_system.h"
 
@@ -34,12 +34,9 @@ class DosHandle {
   DosHandle& operator=(const DosHandle&) = delete;
 
   // Up to count bytes at the position; done < count only at the end of the
-  // file or on an error. The usual small request is served from the buffer
-  // alone, inline: a copy makes millions of one-byte ones.
+  // file or on an error.
   uint16_t Read(void* buffer, uint32_t count, uint32_t& done) {
-    if (canRead_ && InReadAhead(position_) && keptError_ == 0 && count <= bufferStart_ + bufferLength_ - position_) {
-      CopyBytes(static_cast<uint8_t*>(buffer), buffer_.data() + (position_ - bufferStart_), count);
-      position_ += count;
+    if (ReadBuffered(buffer, count)) {
       done = count;
       return 0;
     }
@@ -47,15 +44,32 @@ class DosHandle {
   }
   // done < count with no error: the disk is full (or the 4 GiB limit).
   uint16_t Write(const void* buffer, uint32_t count, uint32_t& done) {
-    if (holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_ && keptError_ == 0 &&
-        count < bufferSize_ - bufferLength_ && count <= kLargestPosition - position_) {
-      CopyBytes(buffer_.data() + bufferLength_, static_cast<const uint8_t*>(buffer), count);
-      bufferLength_ += count;
-      position_ += count;
+    if (WriteBuffered(buffer, count)) {
       done = count;
       return 0;
     }
     return WriteMore(static_cast<const uint8_t*>(buffer), count, done);
+  }
+  // All count bytes from the bytes read ahead, or into the bytes written
+  // behind without filling them; false: nothing was done. Inline: a copy
+  // makes millions of one-byte requests. (Only a read fills the read-ahead,
+  // so a handle that holds one may read; a kept error empties the buffer.)
+  bool ReadBuffered(void* buffer, uint32_t count) {
+    const uint64_t offset = position_ - bufferStart_;  // wraps when before the buffer
+    if (holds_ != Holds::ReadAhead || offset >= bufferLength_ || count > bufferLength_ - offset) return false;
+    position_ += count;
+    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
+    return true;
+  }
+  bool WriteBuffered(const void* buffer, uint32_t count) {
+    if (holds_ != Holds::WriteBehind || position_ != bufferStart_ + bufferLength_ ||
+        count >= bufferSize_ - bufferLength_ || count > kLargestPosition - position_)
+      return false;
+    uint8_t* to = buffer_.get() + bufferLength_;
+    bufferLength_ += count;
+    position_ += count;
+    CopyBytes(to, static_cast<const uint8_t*>(buffer), count);
+    return true;
   }
   uint16_t Seek(uint32_t position);
   uint32_t Tell() const { return static_cast<uint32_t>(position_); }
@@ -117,7 +131,9 @@ class DosHandle {
   uint64_t position_ = 0;
   uint64_t hostPosition_ = 0;
   bool hostPositionKnown_ = true;
-  std::vector<uint8_t> buffer_;
+  // Not cleared: only bytes read or written into it are ever read from it.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t bufferCapacity_ = 0;
   Holds holds_ = Holds::Nothing;
   uint64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;

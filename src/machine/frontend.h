@@ -18,6 +18,9 @@ class Frontend {
   // A new frame was published: at a retrace, at a key wait, or after ~15 ms
   // of work without either.
   virtual void Present(const Frame& frame) = 0;
+  // Whether Present is to be called at all: a frontend that shows nothing
+  // (it takes its own snapshots when it wants the screen) spares the copy.
+  virtual bool ShowsFrames() const { return true; }
 
   // Console output written before the program takes the screen (its first
   // video mode set or DAC write; CP437 bytes, CR, LF and BEL included).

@@ -9,7 +9,6 @@
 namespace machine {
 namespace {
 constexpr uint64_t kPublishEveryNs = 15 * kNsPerMs;
-constexpr uint16_t kInputStatusPort = 0x3DA;
 // In real time an idle wait sleeps at least this long while ticks come
 // faster (a sound's timer ticks thousands of times a second); the ticks due
 // meanwhile run together at the wake, each with its own time.
@@ -38,12 +37,8 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
-uint64_t Machine::Now() const { return inInterrupt_ ? tickTime_ : clock_.Now(); }
-
-void Machine::SafePoint() {
-  lastCall_ = Call::Other;
-  // The usual call: no tick due and none waiting, so one clock read (none
-  // in virtual time) is all it costs.
+void Machine::ServeSafePoint() {
+  quickCallsLeft_ = kQuickCallsPerClockRead;
   uint64_t now = clock_.Now();
   if (now >= pit_.NextTick() || pic_.Pending()) {
     DeliverDueTicks();
@@ -83,17 +78,6 @@ void Machine::RunTimerInterrupt() {
 void Machine::BiosTimerTick() {
   ++biosTicks_;
   pic_.WritePort(0x20, 0x20);
-}
-
-uint8_t Machine::In(uint16_t port) {
-  // The input status port is a safe point of its own (its polling rule).
-  if (port != kInputStatusPort) SafePoint();
-  return bus_.In(port, Now());
-}
-
-void Machine::Out(uint16_t port, uint8_t value) {
-  SafePoint();
-  bus_.Out(port, value, Now());
 }
 
 // Bit 3: vertical retrace. A program polls this port in a loop; when a read
@@ -180,11 +164,15 @@ void Machine::Echo(std::string_view bytes) {
   if (!vga_.ScreenTaken() && frontend_ != nullptr) frontend_->Echo(bytes);
 }
 
-Frame Machine::Snapshot() const {
-  Frame frame;
+void Machine::CopyFrame(Frame& frame) const {
   vga_.CopyTo(frame);
   frame.serial = frameSerial_;
   frame.time = Now();
+}
+
+Frame Machine::Snapshot() const {
+  Frame frame;
+  CopyFrame(frame);
   return frame;
 }
 
@@ -192,7 +180,10 @@ void Machine::Publish() {
   lastPublish_ = clock_.Now();
   if (frontend_ == nullptr) return;
   ++frameSerial_;
-  frontend_->Present(Snapshot());
+  if (!frontend_->ShowsFrames()) return;
+  // Into a frame kept for it: a fade publishes one per step.
+  CopyFrame(published_);
+  frontend_->Present(published_);
 }
 
 }  // namespace machine

@@ -79,12 +79,34 @@ class Machine {
 
   // Entry of every platform call: delivers the timer interrupts due by now
   // (not inside a handler) and publishes a frame after ~15 ms of work.
-  // In(), TestKey() and ReadKey() are safe points of their own.
-  void SafePoint();
+  // In(), TestKey() and ReadKey() are safe points of their own. Inline: in
+  // virtual time the usual call, no tick due, costs a compare.
+  void SafePoint() {
+    lastCall_ = Call::Other;
+    if (!clock_.IsVirtual() || TickDue()) ServeSafePoint();
+  }
+  // The safe point of a request served from memory alone (a DOS buffer),
+  // which takes nanoseconds: true when it has nothing to do. False: the
+  // caller goes through SafePoint() instead. In real time only every
+  // kQuickCallsPerClockRead-th such request reads the host clock, so a due
+  // tick waits at most that many of them (microseconds); virtual time checks
+  // every one.
+  bool QuickSafePoint() {
+    lastCall_ = Call::Other;
+    return clock_.IsVirtual() ? !TickDue() : --quickCallsLeft_ != 0;
+  }
+  static constexpr uint32_t kQuickCallsPerClockRead = 64;
 
   // Port access through the bus.
-  uint8_t In(uint16_t port);
-  void Out(uint16_t port, uint8_t value);
+  uint8_t In(uint16_t port) {
+    // The input status port is a safe point of its own (its polling rule).
+    if (port != kInputStatusPort) SafePoint();
+    return bus_.In(port, Now());
+  }
+  void Out(uint16_t port, uint8_t value) {
+    SafePoint();
+    bus_.Out(port, value, Now());
+  }
 
   // Interrupt vectors. Vector 08h starts as the BIOS timer handler.
   InterruptHandler GetVector(uint8_t number) const { return vectors_[number]; }
@@ -105,7 +127,7 @@ class Machine {
   // polling loop: the machine then waits for a key.
   bool TestKey(uint16_t& keystroke);
   // Current machine time; inside a timer interrupt, the time of its tick.
-  uint64_t Now() const;
+  uint64_t Now() const { return inInterrupt_ ? tickTime_ : clock_.Now(); }
 
   // Ctrl-Break: called by the frontend when no key will ever come. Runs the
   // break action set by the platform (which ends the program).
@@ -121,6 +143,12 @@ class Machine {
   Frame Snapshot() const;
 
  private:
+  static constexpr uint16_t kInputStatusPort = 0x3DA;
+
+  // Virtual time: a tick is due or a request waits for delivery.
+  bool TickDue() const { return clock_.Now() >= pit_.NextTick() || pic_.Pending(); }
+  void ServeSafePoint();
+  void CopyFrame(Frame& frame) const;
   void DeliverDueTicks();
   void RunTimerInterrupt();
   void IdleUntil(uint64_t deadline, bool untilKey);
@@ -146,10 +174,12 @@ class Machine {
   bool inInterrupt_ = false;
   enum class Call { Other, KeyTest, StatusRead };
   Call lastCall_ = Call::Other;
+  uint32_t quickCallsLeft_ = kQuickCallsPerClockRead;
   uint64_t tickTime_ = 0;
   uint8_t lastStatus_ = 0;
   uint64_t lastPublish_ = 0;
   uint64_t frameSerial_ = 0;
+  Frame published_;
 };
 
 }  // namespace machine

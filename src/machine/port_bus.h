@@ -3,6 +3,7 @@
 // Handlers get the machine time of the access; inside a timer interrupt that
 // is the time of its tick.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,8 +30,21 @@ class PortBus {
   // Whether a device answers the port.
   bool Answers(uint16_t port) const { return Find(port) != nullptr; }
 
-  uint8_t In(uint16_t port, uint64_t now) const;
-  void Out(uint16_t port, uint8_t value, uint64_t now) const;
+  // Inline: a fade makes some hundred thousand accesses, each a table look-up
+  // and one call of the device's handler.
+  uint8_t In(uint16_t port, uint64_t now) const {
+    const Range* r = Find(port);
+    const uint8_t value = (r != nullptr && r->handlers.in) ? r->handlers.in(port, now) : 0xFF;
+    if (tracer_) [[unlikely]]
+      tracer_({false, port, value});
+    return value;
+  }
+  void Out(uint16_t port, uint8_t value, uint64_t now) const {
+    const Range* r = Find(port);
+    if (r != nullptr && r->handlers.out) r->handlers.out(port, value, now);
+    if (tracer_) [[unlikely]]
+      tracer_({true, port, value});
+  }
 
   // Sees every access after it happened (tests trace the program's port
   // traffic with it); null: none.
@@ -41,9 +55,17 @@ class PortBus {
     uint16_t first, last;
     PortHandlers handlers;
   };
-  const Range* Find(uint16_t port) const;
+  // The ISA bus decodes ports 000h-3FFh: those are looked up in a table
+  // (0: nobody, else 1 + the index into ranges_); any other by the ranges.
+  static constexpr uint16_t kTablePorts = 0x400;
+  const Range* Find(uint16_t port) const {
+    if (port < kTablePorts) return table_[port] == 0 ? nullptr : &ranges_[table_[port] - 1u];
+    return FindAbove(port);
+  }
+  const Range* FindAbove(uint16_t port) const;
 
   std::vector<Range> ranges_;
+  std::array<uint8_t, kTablePorts> table_{};
   std::function<void(const PortAccess&)> tracer_;
 };
 

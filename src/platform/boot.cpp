@@ -7,16 +7,25 @@
 #include "platform/runtime.h"
 
 namespace platform {
-namespace {
+namespace detail {
 
 machine::Machine* attached = nullptr;
 
-void BiosTimerHandler() { attached->BiosTimerTick(); }
+void NoMachineAttached() {
+  std::fputs("jox: no machine attached\n", stderr);
+  std::abort();
+}
+
+}  // namespace detail
+
+namespace {
+
+void BiosTimerHandler() { detail::attached->BiosTimerTick(); }
 
 }  // namespace
 
 void AttachMachine(machine::Machine* m) {
-  attached = m;
+  detail::attached = m;
   SetBreakHandler(nullptr);
   SetExitProcedure(nullptr);
   if (m == nullptr) return;
@@ -24,18 +33,5 @@ void AttachMachine(machine::Machine* m) {
   m->SetBreakAction(RunBreakAction);
 }
 
-machine::Machine& CurrentMachine() {
-  if (attached == nullptr) {
-    std::fputs("jox: no machine attached\n", stderr);
-    std::abort();
-  }
-  return *attached;
-}
-
-machine::Machine& EnterMachine() {
-  machine::Machine& m = CurrentMachine();
-  m.SafePoint();
-  return m;
-}
 
 }  // namespace platform

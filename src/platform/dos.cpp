@@ -19,10 +19,18 @@ uint16_t DosCreateNew(std::string_view name, FileHandle& handle) {
 uint16_t DosClose(FileHandle handle) { return EnterMachine().Dos().Close(handle); }
 
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
+  if (ReadBuffered(handle, buffer, count)) {
+    done = count;
+    return 0;
+  }
   return EnterMachine().Dos().Read(handle, buffer, count, done);
 }
 
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done) {
+  if (WriteBuffered(handle, buffer, count)) {
+    done = count;
+    return 0;
+  }
   return EnterMachine().Dos().Write(handle, buffer, count, done);
 }
 

@@ -24,6 +24,21 @@ TEST(PortBus, PortsNobodyAnswersReadFFAndIgnoreWrites) {
   EXPECT_FALSE(bus.Answers(0x302));
 }
 
+// Ports past the ISA range's 3FFh are answered as well, and the ranges on
+// either side of that edge keep to their own ports.
+TEST(PortBus, AnswersPortsOnBothSidesOfTheIsaRange) {
+  machine::PortBus bus;
+  bus.Attach(0x3FE, 0x401, {[](uint16_t port, uint64_t) { return static_cast<uint8_t>(port & 0xFF); }, {}});
+  bus.Attach(0xFFFF, 0xFFFF, {[](uint16_t, uint64_t) { return uint8_t{0x5A}; }, {}});
+  EXPECT_EQ(bus.In(0x3FD, 0), 0xFF);
+  EXPECT_EQ(bus.In(0x3FF, 0), 0xFF);
+  EXPECT_EQ(bus.In(0x400, 0), 0x00);
+  EXPECT_EQ(bus.In(0x401, 0), 0x01);
+  EXPECT_EQ(bus.In(0x402, 0), 0xFF);
+  EXPECT_EQ(bus.In(0xFFFF, 0), 0x5A);
+  EXPECT_FALSE(bus.Answers(0xFFFE));
+}
+
 TEST(PortBus, RefusesAPortThatIsTakenAlready) {
   machine::PortBus bus;
   bus.Attach(0x220, 0x22F, {});

@@ -62,6 +62,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
   }
 
   void Present(const machine::Frame&) override {}
+  bool ShowsFrames() const override { return false; }
 
   void Echo(std::string_view bytes) override {
     if (echo_ == nullptr) return;
