@@ -1,0 +1,47 @@
+// What jox-pak says besides its results: notes and warnings on standard
+// error (none with -q, errors always), names as they are processed with -v,
+// and a progress bar on standard error while it is a terminal.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "jox_pak/command_line.h"
+
+namespace jox_pak {
+
+class Console {
+ public:
+  // `namesToError`: -v names go to standard error (the verb's output is
+  // data on standard output).
+  Console(Verbosity verbosity, bool stderrIsTerminal, bool namesToError = false)
+      : verbosity_(verbosity), terminal_(stderrIsTerminal), namesToError_(namesToError) {}
+
+  void Error(const std::string& message);
+  void Note(const std::string& message);
+  // One name being processed, shown with -v.
+  void Processing(const std::string& shownName);
+  // Results: standard output, whatever the verbosity.
+  void Result(const std::string& text);
+
+  bool Verbose() const { return verbosity_ == Verbosity::Verbose; }
+  // Long work: the bar shows when the work has taken a while.
+  void StartProgress(uint64_t totalBytes);
+  void Advance(uint64_t bytes);
+  void EndProgress();
+
+ private:
+  void ClearBar();
+
+  Verbosity verbosity_;
+  bool terminal_;
+  bool namesToError_;
+  bool barShown_ = false;
+  uint64_t total_ = 0;
+  uint64_t done_ = 0;
+  std::chrono::steady_clock::time_point started_{};
+  std::chrono::steady_clock::time_point drawn_{};
+};
+
+}  // namespace jox_pak

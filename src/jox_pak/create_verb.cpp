@@ -1,0 +1,53 @@
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jox_pak/command_inputs.h"
+#include "jox_pak/name_text.h"
+#include "jox_pak/pack_notes.h"
+#include "jox_pak/pack_writer.h"
+#include "jox_pak/verbs.h"
+
+namespace jox_pak {
+
+std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack) {
+  const CommandLine& line = context.line;
+  std::vector<std::string> paths(line.operands.begin() + 1, line.operands.end());
+  if (line.from) {
+    const std::vector<std::string> listed = ReadPathList(*line.from);
+    paths.insert(paths.end(), listed.begin(), listed.end());
+  }
+  if (paths.empty()) throw Failure(ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
+  std::vector<InputFile> inputs = GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
+  std::map<std::string, const InputFile*> seen;
+  for (const InputFile& input : inputs) {
+    const auto [at, fresh] = seen.emplace(input.name, &input);
+    if (!fresh)
+      throw Failure(ExitCode::Refused, "name " + ShownName(input.name) + " given twice (" + at->second->path + " and " +
+                                           input.path + "); nothing was written");
+  }
+  return inputs;
+}
+
+std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path) {
+  FileInfo info;
+  if (files.Stat(path, true, info) != 0) return std::nullopt;
+  return info.identity;
+}
+
+ExitCode RunCreate(const VerbContext& context) {
+  context.ExpectOperands(1, SIZE_MAX);
+  const std::string& packName = context.line.operands[0];
+  const std::vector<InputFile> inputs = GatherCommandInputs(context, IdentityOf(context.files, packName));
+  std::vector<PlannedEntry> entries;
+  for (const InputFile& input : inputs) {
+    context.console.Processing(ShownName(input.name));
+    entries.push_back({NameField(input.name), nullptr, input.path, 0, input.size});
+  }
+  WriteNewPack(context.files, packName, entries, context.console);
+  NoteEntryCount(context.console, packName, entries.size());
+  return ExitCode::Ok;
+}
+
+}  // namespace jox_pak

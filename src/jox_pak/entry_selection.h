@@ -1,0 +1,20 @@
+// Entries named on the command line: a name picks the entries of exactly
+// that name, a prefix ending in '/' every entry below it.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "jox_pak/pack_contents.h"
+
+namespace jox_pak {
+
+struct Selection {
+  std::vector<size_t> entries;        // 0-based, in directory order, each once
+  std::vector<std::string> missing;   // names and prefixes that picked nothing
+};
+
+// With no names, every entry.
+Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& names);
+
+}  // namespace jox_pak

@@ -1,0 +1,92 @@
+#include "jox_pak/extraction_target.h"
+
+#include <cerrno>
+
+#include "jox_pak/failure.h"
+
+namespace jox_pak {
+namespace {
+
+std::string Joined(const std::vector<std::string_view>& levels, size_t depth) {
+  std::string path;
+  for (size_t k = 0; k < depth; ++k) {
+    if (k > 0) path += '/';
+    path += levels[k];
+  }
+  return path;
+}
+
+std::string InTheWay(FileKind kind) {
+  switch (kind) {
+    case FileKind::Link: return "a symbolic link is in the way";
+    case FileKind::Directory: return "a directory is in the way";
+    case FileKind::File: return "a file is in the way";
+    case FileKind::Other: break;
+  }
+  return "something that is no file is in the way";
+}
+
+}  // namespace
+
+ExtractionTarget::ExtractionTarget(FileSystem& files, const std::string& base, core::FileIdentity pack)
+    : files_(files), base_(base), pack_(pack) {
+  int fd = -1;
+  if (const int error = files_.OpenDirectory(base, fd); error != 0) FailIo(base, "cannot open the directory", error);
+  directories_.emplace("", OpenFile(files_, fd, base));
+}
+
+int ExtractionTarget::Directory(const std::vector<std::string_view>& levels, size_t depth, std::string& refusal) {
+  const std::string path = Joined(levels, depth);
+  if (const auto known = directories_.find(path); known != directories_.end()) return known->second.Descriptor();
+  const int parent = Directory(levels, depth - 1, refusal);
+  if (parent < 0) return -1;
+  const std::string name(levels[depth - 1]);
+  const std::string shown = base_ + "/" + path;
+  int fd = -1;
+  int error = files_.OpenDirectoryAt(parent, name, fd);
+  if (error == ENOENT) {
+    error = files_.MakeDirectoryAt(parent, name);
+    if (error != 0 && error != EEXIST) FailIo(shown, "cannot make the directory", error);
+    error = files_.OpenDirectoryAt(parent, name, fd);
+  }
+  if (error == ELOOP || error == ENOTDIR) {
+    FileInfo info;
+    files_.StatAt(parent, name, info);
+    refusal = InTheWay(info.kind) + " at " + path;
+    return -1;
+  }
+  if (error != 0) FailIo(shown, "cannot open the directory", error);
+  return directories_.emplace(path, OpenFile(files_, fd, shown)).first->second.Descriptor();
+}
+
+std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position,
+                                    uint64_t size, const std::function<void(uint64_t)>& progress) {
+  std::string refusal;
+  const int directory = Directory(levels, levels.size() - 1, refusal);
+  if (directory < 0) return refusal;
+  const std::string name(levels.back());
+  const std::string path = Joined(levels, levels.size());
+  const std::string shown = base_ + "/" + path;
+  // An ordinary file of that name is replaced by a new one, so that no
+  // write goes through a hard link into a file elsewhere.
+  FileInfo existing;
+  const int found = files_.StatAt(directory, name, existing);
+  if (found == 0) {
+    if (existing.kind != FileKind::File) return InTheWay(existing.kind) + " at " + path;
+    if (core::IsOpenPack(existing.identity, pack_)) return path + " is the pack itself";
+    if (const int error = files_.RemoveAt(directory, name); error != 0) FailIo(shown, "cannot replace it", error);
+  } else if (found != ENOENT) {
+    FailIo(shown, "cannot look at it", found);
+  }
+  int fd = -1;
+  if (const int error = files_.CreateFileAt(directory, name, fd); error != 0) {
+    if (error == EEXIST || error == ELOOP) return "something appeared in the way at " + path;
+    FailIo(shown, "cannot create it", error);
+  }
+  OpenFile out(files_, fd, shown);
+  out.CopyFrom(pack, position, 0, size, progress);
+  out.Close();
+  return "";
+}
+
+}  // namespace jox_pak

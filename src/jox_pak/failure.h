@@ -1,0 +1,30 @@
+// How jox-pak fails: one exception that carries the message (naming the
+// file and the reason) and the documented exit code; main prints it.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace jox_pak {
+
+enum class ExitCode : int {
+  Ok = 0,
+  Findings = 1,  // check found faults, or entries were refused or skipped
+  Usage = 2,     // bad command line
+  NotAPack = 3,  // not a pack, or a pack too damaged for the verb
+  Io = 4,        // a file could not be read or written
+  Refused = 5,   // a name missing, refused or too long; a format limit
+};
+
+class Failure : public std::runtime_error {
+ public:
+  Failure(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  ExitCode Code() const { return code_; }
+
+ private:
+  ExitCode code_;
+};
+
+// "NAME: WHAT: the errno text", exit code Io.
+[[noreturn]] void FailIo(const std::string& name, const std::string& what, int error);
+
+}  // namespace jox_pak

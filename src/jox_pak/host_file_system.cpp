@@ -1,0 +1,220 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "jox_pak/file_system.h"
+
+namespace jox_pak {
+namespace {
+
+// Interrupted calls are retried here so that no caller ever sees EINTR.
+template <typename Call>
+auto Retry(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
+
+void Describe(const struct stat& st, FileInfo& info) {
+  info.kind = S_ISREG(st.st_mode)   ? FileKind::File
+              : S_ISDIR(st.st_mode) ? FileKind::Directory
+              : S_ISLNK(st.st_mode) ? FileKind::Link
+                                    : FileKind::Other;
+  info.size = static_cast<uint64_t>(st.st_size);
+  info.mode = static_cast<uint32_t>(st.st_mode & 07777);
+  info.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int SyncDirectoryOf(const std::string& path) {
+  const int dir = Retry([&] { return ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir < 0) return errno;
+  const int error = ::fsync(dir) < 0 ? errno : 0;
+  ::close(dir);
+  return error;
+}
+
+// Regular files only, and never a FIFO that would block the open.
+int OpenRegular(const std::string& path, int flags, int& fd) {
+  fd = Retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+class HostFileSystem final : public FileSystem {
+ public:
+  int OpenRead(const std::string& path, int& fd) override { return OpenRegular(path, O_RDONLY, fd); }
+  int OpenReadWrite(const std::string& path, int& fd) override { return OpenRegular(path, O_RDWR, fd); }
+
+  int CreateTemporary(const std::string& directory, int& fd) override {
+    fd = Retry([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
+    return fd < 0 ? errno : 0;
+  }
+
+  // The file gets a unique name beside the target first, which the rename
+  // then moves over the target: linkat cannot replace a name.
+  int Publish(int fd, const std::string& path) override {
+    const std::string source = "/proc/self/fd/" + std::to_string(fd);
+    for (int n = 0;; ++n) {
+      const std::string temporary = DirectoryOf(path) + "/.jox-pak-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+      if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) < 0) {
+        if (errno == EEXIST && n < 1000) continue;
+        return errno;
+      }
+      if (::rename(temporary.c_str(), path.c_str()) < 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+      }
+      return SyncDirectoryOf(path);
+    }
+  }
+
+  int ReadAt(int fd, void* buffer, size_t count, uint64_t position, size_t& done) override {
+    const ssize_t n = Retry([&] { return ::pread(fd, buffer, count, static_cast<off_t>(position)); });
+    done = n < 0 ? 0 : static_cast<size_t>(n);
+    return n < 0 ? errno : 0;
+  }
+
+  int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
+    const ssize_t n = Retry([&] { return ::pwrite(fd, buffer, count, static_cast<off_t>(position)); });
+    done = n < 0 ? 0 : static_cast<size_t>(n);
+    return n < 0 ? errno : 0;
+  }
+
+  // copy_file_range where the kernel has it for these two files, else
+  // through a buffer.
+  int CopyAt(int from, uint64_t fromPosition, int to, uint64_t toPosition, size_t count, size_t& done) override {
+    done = 0;
+    if (kernelCopy_) {
+      loff_t in = static_cast<loff_t>(fromPosition);
+      loff_t out = static_cast<loff_t>(toPosition);
+      const ssize_t n = Retry([&] { return ::copy_file_range(from, &in, to, &out, count, 0); });
+      if (n >= 0) {
+        done = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+      kernelCopy_ = false;
+    }
+    buffer_.resize(1 << 20);
+    size_t got = 0;
+    const size_t want = count < buffer_.size() ? count : buffer_.size();
+    if (const int error = ReadAt(from, buffer_.data(), want, fromPosition, got); error != 0) return error;
+    size_t put = 0;
+    while (put < got) {
+      size_t n = 0;
+      if (const int error = WriteAt(to, buffer_.data() + put, got - put, toPosition + put, n); error != 0) return error;
+      put += n;
+    }
+    done = got;
+    return 0;
+  }
+
+  int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0; }
+
+  int Truncate(int fd, uint64_t length) override {
+    return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
+  }
+
+  // An open-file-description lock, the kind the full-screen program takes.
+  int Lock(int fd) override {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) < 0 ? (errno == EACCES ? EWOULDBLOCK : errno) : 0;
+  }
+
+  int StatHandle(int fd, FileInfo& info) override {
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
+  int Stat(const std::string& path, bool follow, FileInfo& info) override {
+    struct stat st {};
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
+  // Never retried: after close returns, fd is gone even on EINTR.
+  int Close(int fd) override { return ::close(fd) < 0 && errno != EINTR ? errno : 0; }
+
+  int OpenDirectory(const std::string& path, int& fd) override {
+    fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return fd < 0 ? errno : 0;
+  }
+
+  int OpenDirectoryAt(int directory, const std::string& name, int& fd) override {
+    fd = Retry([&] { return ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    return fd < 0 ? errno : 0;
+  }
+
+  int MakeDirectoryAt(int directory, const std::string& name) override {
+    return ::mkdirat(directory, name.c_str(), 0777) < 0 ? errno : 0;
+  }
+
+  int CreateFileAt(int directory, const std::string& name, int& fd) override {
+    fd = Retry([&] {
+      return ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    });
+    return fd < 0 ? errno : 0;
+  }
+
+  int RemoveAt(int directory, const std::string& name) override {
+    return ::unlinkat(directory, name.c_str(), 0) < 0 ? errno : 0;
+  }
+
+  int StatAt(int directory, const std::string& name, FileInfo& info) override {
+    struct stat st {};
+    if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return errno;
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+      errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    return error;
+  }
+
+ private:
+  bool kernelCopy_ = true;
+  std::vector<unsigned char> buffer_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeHostFileSystem() { return std::make_unique<HostFileSystem>(); }
+
+}  // namespace jox_pak

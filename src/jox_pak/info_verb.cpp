@@ -1,0 +1,63 @@
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/entry_types.h"
+#include "core/pack_layout.h"
+#include "jox_pak/name_text.h"
+#include "jox_pak/pack_contents.h"
+#include "jox_pak/verbs.h"
+
+namespace jox_pak {
+
+// The figures of the full-screen program's pack information page.
+ExitCode RunInfo(const VerbContext& context) {
+  context.ExpectOperands(1, 1);
+  const std::string& packName = context.line.operands[0];
+  OpenFile file = OpenFile::ForReading(context.files, packName);
+  const PackContents pack = ReadPack(file);
+  const int64_t fileSize = static_cast<int64_t>(pack.fileSize);
+  const int64_t trueSize = CompactSize(pack.entries);
+  const bool atEnd = DirectoryBehindData(pack.header.dirOffset, pack.entries);
+  std::array<size_t, kEntryTypeCount> counts{};
+  for (const PackEntry& entry : pack.entries) ++counts[ClassifyEntry(entry)];
+  const std::vector<std::pair<std::string, int64_t>> figures = {
+      {"size", fileSize},
+      {"true_size", trueSize},
+      {"rebuild_would_free", (fileSize - trueSize) / 1024},
+      {"entries", static_cast<int64_t>(pack.entries.size())},
+      {"directory_offset", pack.header.dirOffset},
+      {"sounds", static_cast<int64_t>(counts[WavSound])},
+      {"graphics", static_cast<int64_t>(counts[RawGfx])},
+      {"demos", static_cast<int64_t>(counts[Demo])},
+      {"maps", static_cast<int64_t>(counts[MapLevel])},
+      {"models", static_cast<int64_t>(counts[Model3D])},
+  };
+  if (context.line.json) {
+    std::string out = "{\"pack\":" + JsonString(ShownName(packName));
+    for (const auto& [key, value] : figures) out += ",\"" + key + "\":" + std::to_string(value);
+    out += std::string(",\"directory_at_end\":") + (atEnd ? "true" : "false") + "}\n";
+    context.console.Result(out);
+    return ExitCode::Ok;
+  }
+  const auto line = [](const std::string& label, const std::string& value) {
+    return std::string(label.size() < 20 ? 20 - label.size() : 0, ' ') + label + " " + value + "\n";
+  };
+  const auto kilo = [](int64_t bytes) { return std::to_string(bytes) + "   [ " + std::to_string(bytes / 1024) + "k ]"; };
+  const std::string position = atEnd ? "End of File (" + std::to_string(pack.header.dirOffset) + ")"
+                                     : std::to_string(pack.header.dirOffset);
+  context.console.Result(line("PackName:", ShownName(packName)) + line("PackSize:", kilo(fileSize)) +
+                         line("True Size:", kilo(trueSize)) +
+                         line("Rebuild would Free:", std::to_string((fileSize - trueSize) / 1024) + "k") +
+                         line("Number of Entries:", std::to_string(pack.entries.size())) +
+                         line("Directory Position:", position) +
+                         line("Number of Sounds:", std::to_string(counts[WavSound])) +
+                         line("Number of Graphics:", std::to_string(counts[RawGfx])) +
+                         line("Number of Demos:", std::to_string(counts[Demo])) +
+                         line("Number of Maps:", std::to_string(counts[MapLevel])) +
+                         line("Number of 3D Models:", std::to_string(counts[Model3D])));
+  return ExitCode::Ok;
+}
+
+}  // namespace jox_pak

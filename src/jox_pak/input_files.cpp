@@ -1,0 +1,137 @@
+#include "jox_pak/input_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "core/safe_names.h"
+#include "jox_pak/failure.h"
+#include "jox_pak/name_text.h"
+
+namespace jox_pak {
+namespace {
+
+// The path's levels as an entry name: "." and empty levels dropped.
+std::string NameOf(const std::string& path) {
+  if (!path.empty() && path.front() == '/')
+    throw Failure(ExitCode::Refused, path + ": an absolute path gives no name below the base directory (use -C)");
+  std::string name;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string level = path.substr(start, end - start);
+    if (level == "..") throw Failure(ExitCode::Refused, path + ": a \"..\" level leads out of the base directory");
+    if (!level.empty() && level != ".") name += (name.empty() ? "" : "/") + level;
+    start = end + 1;
+  }
+  return name;
+}
+
+std::string Joined(const std::string& base, const std::string& relative) {
+  if (relative.empty()) return base;
+  return base == "." ? relative : base + "/" + relative;
+}
+
+class Gatherer {
+ public:
+  Gatherer(FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip, Console& console)
+      : files_(files), base_(base), skip_(skip), console_(console) {}
+
+  void Take(const std::string& given) {
+    const std::string name = NameOf(given);
+    const std::string path = Joined(base_, given);
+    FileInfo info;
+    if (const int error = files_.Stat(path, true, info); error != 0) FailIo(path, "cannot read it", error);
+    Visit(name, path, info);
+  }
+
+  std::vector<InputFile> Inputs() { return std::move(inputs_); }
+
+ private:
+  void Visit(const std::string& name, const std::string& path, const FileInfo& info) {
+    if (skip_ && info.identity == *skip_) {
+      console_.Note(path + ": skipped: it is the pack itself");
+      return;
+    }
+    if (info.kind == FileKind::File) {
+      NameField(name);
+      inputs_.push_back({name, path, info.size});
+      return;
+    }
+    if (info.kind != FileKind::Directory) {
+      console_.Note(path + ": skipped: neither a file nor a folder");
+      return;
+    }
+    std::vector<std::string> children;
+    if (const int error = files_.ListDirectory(path, children); error != 0) FailIo(path, "cannot read the folder", error);
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children) {
+      const std::string childPath = path + "/" + child;
+      FileInfo link;
+      if (const int error = files_.Stat(childPath, false, link); error != 0) FailIo(childPath, "cannot read it", error);
+      FileInfo target = link;
+      if (link.kind == FileKind::Link) {
+        if (const int error = files_.Stat(childPath, true, target); error != 0) {
+          console_.Note(childPath + ": skipped: a link to nothing");
+          continue;
+        }
+        if (target.kind == FileKind::Directory) {
+          console_.Note(childPath + ": skipped: a link to a folder is not followed");
+          continue;
+        }
+      }
+      Visit(name.empty() ? child : name + "/" + child, childPath, target);
+    }
+  }
+
+  FileSystem& files_;
+  std::string base_;
+  std::optional<core::FileIdentity> skip_;
+  Console& console_;
+  std::vector<InputFile> inputs_;
+};
+
+}  // namespace
+
+std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
+                                    std::optional<core::FileIdentity> skip, Console& console) {
+  Gatherer gatherer(files, base, skip, console);
+  for (const std::string& path : paths) gatherer.Take(path);
+  return gatherer.Inputs();
+}
+
+std::vector<std::string> ReadPathList(const std::string& from) {
+  std::ifstream file;
+  if (from != "-") {
+    file.open(from, std::ios::binary);
+    if (!file) FailIo(from, "cannot open the list", errno);
+  }
+  std::istream& in = from == "-" ? std::cin : file;
+  std::vector<std::string> paths;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) paths.push_back(line);
+  if (in.bad()) FailIo(from == "-" ? "standard input" : from, "cannot read the list", EIO);
+  return paths;
+}
+
+std::array<uint8_t, kNameBytes> NameField(const std::string& name) {
+  const auto refuse = [&](const std::string& why) {
+    throw Failure(ExitCode::Refused, "name " + ShownName(name) + " refused: " + why);
+  };
+  if (name.empty()) refuse("it is empty");
+  if (name.size() >= kNameBytes)
+    refuse(std::to_string(name.size()) + " bytes; a name holds at most 55, so that its 56-byte field ends in a zero");
+  if (name.find('\\') != std::string::npos) refuse("extraction reads '\\' as a separator");
+  if (name.find('\0') != std::string::npos) refuse("it holds a zero byte");
+  if (core::TreeFault(name) != core::NameFault::None || core::FlatFault(name) != core::NameFault::None)
+    refuse("extraction would refuse it");
+  std::array<uint8_t, kNameBytes> field{};
+  std::copy(name.begin(), name.end(), field.begin());
+  return field;
+}
+
+}  // namespace jox_pak

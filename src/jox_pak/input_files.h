@@ -1,0 +1,42 @@
+// The files that create and add put into a pack, and the names they get.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_identity.h"
+#include "core/pack_format.h"
+#include "jox_pak/console.h"
+#include "jox_pak/file_system.h"
+
+namespace jox_pak {
+
+struct InputFile {
+  std::string name;  // the entry name: the path below the base, '/' between levels
+  std::string path;  // where the file is
+  uint64_t size = 0;
+};
+
+// Each path, relative to `base`, as a file or as a folder whose files are
+// taken in byte order of their names, level by level, so that the same
+// tree always gives the same pack. Links to files are read through; links
+// to folders below a named folder, and anything that is no file, are
+// skipped with a note; `skip` (the pack itself) is skipped too. Fails
+// (Io, Refused) naming the path that is missing, leads out of `base`, or
+// gives a name that a pack cannot hold or extraction would refuse.
+std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
+                                    std::optional<core::FileIdentity> skip, Console& console);
+
+// The paths of a list file, one a line ("-": standard input); empty lines
+// are left out.
+std::vector<std::string> ReadPathList(const std::string& from);
+
+// The name field for a new or renamed entry. Fails (Refused) naming the
+// name when it is empty, longer than 55 bytes (the field keeps its
+// terminating zero), holds a '\' or a zero byte, or is one that extraction
+// would refuse.
+std::array<uint8_t, kNameBytes> NameField(const std::string& name);
+
+}  // namespace jox_pak

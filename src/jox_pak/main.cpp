@@ -1,0 +1,40 @@
+// jox-pak: the command-line pack tool.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "jox_pak/verbs.h"
+
+int main(int argc, char** argv) {
+  using jox_pak::ExitCode;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  jox_pak::CommandLine line;
+  ExitCode code = ExitCode::Ok;
+  std::unique_ptr<jox_pak::FileSystem> files = jox_pak::MakeHostFileSystem();
+  try {
+    line = jox_pak::ParseCommandLine(arguments);
+  } catch (const jox_pak::Failure& failure) {
+    std::fprintf(stderr, "jox-pak: %s\n", failure.what());
+    return static_cast<int>(failure.Code());
+  }
+  jox_pak::Console console(line.verbosity, ::isatty(STDERR_FILENO) == 1, line.verb == "cat");
+  try {
+    code = jox_pak::RunCommandLine(*files, console, line);
+  } catch (const jox_pak::Failure& failure) {
+    console.Error(failure.what());
+    code = failure.Code();
+  } catch (const std::bad_alloc&) {
+    console.Error("out of memory");
+    code = ExitCode::Io;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "jox-pak: standard output: cannot write: %s\n", std::strerror(errno));
+    if (code == ExitCode::Ok) code = ExitCode::Io;
+  }
+  return static_cast<int>(code);
+}

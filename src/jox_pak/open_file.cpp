@@ -1,0 +1,115 @@
+#include "jox_pak/open_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "jox_pak/failure.h"
+
+namespace jox_pak {
+
+void FailIo(const std::string& name, const std::string& what, int error) {
+  throw Failure(ExitCode::Io, name + ": " + what + ": " + std::strerror(error));
+}
+
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) files_->Close(fd_);
+}
+
+OpenFile OpenFile::ForReading(FileSystem& files, const std::string& path) {
+  int fd = -1;
+  if (const int error = files.OpenRead(path, fd); error != 0) FailIo(path, "cannot open", error);
+  return OpenFile(files, fd, path);
+}
+
+OpenFile OpenFile::ForWriting(FileSystem& files, const std::string& path) {
+  int fd = -1;
+  if (const int error = files.OpenReadWrite(path, fd); error != 0) FailIo(path, "cannot open for writing", error);
+  return OpenFile(files, fd, path);
+}
+
+OpenFile OpenFile::Temporary(FileSystem& files, const std::string& directory, const std::string& name) {
+  int fd = -1;
+  if (const int error = files.CreateTemporary(directory, fd); error != 0)
+    FailIo(name, "cannot create a new file in " + directory, error);
+  return OpenFile(files, fd, name);
+}
+
+FileInfo OpenFile::Info() {
+  FileInfo info;
+  if (const int error = files_->StatHandle(fd_, info); error != 0) FailIo(name_, "cannot read its size", error);
+  return info;
+}
+
+void OpenFile::ReadExact(void* buffer, size_t count, uint64_t position) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (count > 0) {
+    size_t done = 0;
+    if (const int error = files_->ReadAt(fd_, bytes, count, position, done); error != 0)
+      FailIo(name_, "cannot read", error);
+    if (done == 0)
+      throw Failure(ExitCode::NotAPack, name_ + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
+    bytes += done;
+    count -= done;
+    position += done;
+  }
+}
+
+void OpenFile::WriteAll(const void* buffer, size_t count, uint64_t position) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (count > 0) {
+    size_t done = 0;
+    if (const int error = files_->WriteAt(fd_, bytes, count, position, done); error != 0)
+      FailIo(name_, "cannot write", error);
+    if (done == 0) FailIo(name_, "cannot write", ENOSPC);
+    bytes += done;
+    count -= done;
+    position += done;
+  }
+}
+
+void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position, uint64_t count,
+                        const std::function<void(uint64_t)>& progress) {
+  // Pieces small enough for a progress bar to move, large enough to cost
+  // nothing.
+  constexpr uint64_t kPiece = 16u << 20;
+  while (count > 0) {
+    const size_t want = static_cast<size_t>(count < kPiece ? count : kPiece);
+    size_t done = 0;
+    if (const int error = files_->CopyAt(from.fd_, fromPosition, fd_, position, want, done); error != 0)
+      FailIo(name_, "cannot copy from " + from.name_, error);
+    if (done == 0)
+      throw Failure(ExitCode::NotAPack,
+                    from.name_ + ": the file ends at byte " + std::to_string(fromPosition) + ", before the data it names");
+    fromPosition += done;
+    position += done;
+    count -= done;
+    if (progress) progress(done);
+  }
+}
+
+void OpenFile::Sync() {
+  if (const int error = files_->Sync(fd_); error != 0) FailIo(name_, "cannot make it durable", error);
+}
+
+void OpenFile::Truncate(uint64_t length) {
+  if (const int error = files_->Truncate(fd_, length); error != 0) FailIo(name_, "cannot cut it", error);
+}
+
+void OpenFile::Lock() {
+  const int error = files_->Lock(fd_);
+  if (error == EWOULDBLOCK) throw Failure(ExitCode::Io, name_ + ": another program has the pack open for changes");
+  if (error != 0) FailIo(name_, "cannot lock it", error);
+}
+
+void OpenFile::Publish(const std::string& path) {
+  if (const int error = files_->Publish(fd_, path); error != 0) FailIo(path, "cannot give the new file its name", error);
+}
+
+void OpenFile::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (const int error = files_->Close(fd); error != 0) FailIo(name_, "cannot close", error);
+}
+
+}  // namespace jox_pak

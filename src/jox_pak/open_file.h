@@ -1,0 +1,54 @@
+// An open file that closes itself, with the checked reads and writes the
+// verbs use: every failure becomes a Failure that names the file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "jox_pak/file_system.h"
+
+namespace jox_pak {
+
+class OpenFile {
+ public:
+  OpenFile(FileSystem& files, int fd, std::string name) : files_(&files), fd_(fd), name_(std::move(name)) {}
+  OpenFile(OpenFile&& other) noexcept : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)) {
+    other.fd_ = -1;
+  }
+  OpenFile& operator=(OpenFile&&) = delete;
+  ~OpenFile();
+
+  static OpenFile ForReading(FileSystem& files, const std::string& path);
+  static OpenFile ForWriting(FileSystem& files, const std::string& path);
+  // A nameless file in `directory` that becomes `name` when published.
+  static OpenFile Temporary(FileSystem& files, const std::string& directory, const std::string& name);
+
+  const std::string& Name() const { return name_; }
+  int Descriptor() const { return fd_; }
+  FileSystem& Files() const { return *files_; }
+  FileInfo Info();
+
+  // Exactly count bytes at position; a file that ends first fails.
+  void ReadExact(void* buffer, size_t count, uint64_t position);
+  void WriteAll(const void* buffer, size_t count, uint64_t position);
+  // Copies count bytes of `from` at fromPosition to position; `progress`
+  // is told each piece's length.
+  void CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position, uint64_t count,
+                const std::function<void(uint64_t)>& progress = {});
+  void Sync();
+  void Truncate(uint64_t length);
+  // Fails with EWOULDBLOCK's message when another program holds the file.
+  void Lock();
+  // Makes the (synced) temporary file `path`.
+  void Publish(const std::string& path);
+  // A close whose failure is reported; the destructor closes quietly.
+  void Close();
+
+ private:
+  FileSystem* files_;
+  int fd_;
+  std::string name_;
+};
+
+}  // namespace jox_pak

@@ -1,0 +1,109 @@
+#include "jox_pak/pack_checks.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <string_view>
+
+#include "core/safe_names.h"
+#include "jox_pak/name_text.h"
+
+namespace jox_pak {
+namespace {
+
+std::string FaultText(core::NameFault fault) {
+  switch (fault) {
+    case core::NameFault::LeavesDirectory: return "it would lead out of the directory extraction writes into";
+    case core::NameFault::NoFileName: return "it ends in no file name";
+    case core::NameFault::HoldsSeparator: return "its bare name still holds a separator";
+    case core::NameFault::None: break;
+  }
+  return "";
+}
+
+std::string Range(uint64_t from, uint64_t to) { return "bytes " + std::to_string(from) + "-" + std::to_string(to); }
+
+void CheckLayout(const PackContents& pack, std::vector<Finding>& findings) {
+  if (pack.header.dirLength < 0 || pack.header.dirLength % static_cast<int32_t>(kRecordBytes) != 0)
+    findings.push_back({"directory", 0,
+                        "the directory length " + std::to_string(pack.header.dirLength) + " is not a multiple of 64",
+                        true});
+  if (!pack.entries.empty() && pack.DirectoryOffset() < kHeaderBytes)
+    findings.push_back({"directory", 0, "the directory starts inside the header", true});
+}
+
+// Entries against the file, the header, the directory and each other.
+void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < pack.entries.size(); ++i) {
+    const PackEntry& entry = pack.entries[i];
+    if (!InsideFile(entry, pack.fileSize)) {
+      findings.push_back({"outside", i + 1,
+                          "its data (offset " + std::to_string(entry.offset) + ", size " + std::to_string(entry.size) +
+                              ") lies outside the file of " + std::to_string(pack.fileSize) + " bytes",
+                          true});
+      continue;
+    }
+    if (entry.size == 0) continue;
+    const uint64_t from = static_cast<uint64_t>(entry.offset);
+    const uint64_t to = from + static_cast<uint64_t>(entry.size);
+    if (from < kHeaderBytes) findings.push_back({"overlap", i + 1, "its data overlaps the header", true});
+    if (from < pack.DirectoryEnd() && pack.DirectoryOffset() < to)
+      findings.push_back({"overlap", i + 1, "its data (" + Range(from, to - 1) + ") overlaps the directory", true});
+    order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return pack.entries[a].offset < pack.entries[b].offset; });
+  // The entry reaching furthest so far: each later start before its end overlaps it.
+  size_t furthest = order.empty() ? 0 : order.front();
+  for (size_t k = 1; k < order.size(); ++k) {
+    const PackEntry& reach = pack.entries[furthest];
+    const PackEntry& entry = pack.entries[order[k]];
+    if (static_cast<int64_t>(entry.offset) < static_cast<int64_t>(reach.offset) + reach.size)
+      findings.push_back({"overlap", order[k] + 1, "its data overlaps that of entry " + std::to_string(furthest + 1), true});
+    if (static_cast<int64_t>(entry.offset) + entry.size > static_cast<int64_t>(reach.offset) + reach.size)
+      furthest = order[k];
+  }
+}
+
+void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
+  std::map<std::string_view, size_t> first;
+  for (size_t i = 0; i < pack.entries.size(); ++i) {
+    const PackEntry& entry = pack.entries[i];
+    const std::string_view field(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
+    const std::string_view name = EntryName(entry);
+    if (name.size() == kNameBytes)
+      findings.push_back({"unterminated", i + 1, "its name fills all 56 bytes with no terminating zero", true});
+    const auto [at, fresh] = first.emplace(name, i + 1);
+    if (!fresh)
+      findings.push_back(
+          {"duplicate", i + 1, "its name " + ShownName(name) + " is that of entry " + std::to_string(at->second), true});
+    for (const bool tree : {true, false}) {
+      const core::NameFault fault = core::ExtractionFault(field, tree);
+      if (fault == core::NameFault::None) continue;
+      findings.push_back({"refused", i + 1,
+                          std::string(tree ? "extraction" : "flat extraction") + " refuses its name " + ShownName(name) +
+                              ": " + FaultText(fault),
+                          true});
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> CheckPack(const PackContents& pack) {
+  std::vector<Finding> findings;
+  CheckLayout(pack, findings);
+  CheckData(pack, findings);
+  CheckNames(pack, findings);
+  if (pack.entries.size() > kFullScreenEntryLimit)
+    findings.push_back({"limit", 0,
+                        std::to_string(pack.entries.size()) + " entries: the full-screen program opens at most " +
+                            std::to_string(kFullScreenEntryLimit),
+                        false});
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.entry < b.entry; });
+  return findings;
+}
+
+}  // namespace jox_pak

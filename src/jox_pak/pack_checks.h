@@ -1,0 +1,23 @@
+// What can be wrong with a pack that opened: each finding names its kind,
+// the entry (1-based, 0 for the pack as a whole) and says what it is.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "jox_pak/pack_contents.h"
+
+namespace jox_pak {
+
+struct Finding {
+  std::string kind;  // "directory", "outside", "overlap", "duplicate", "unterminated", "refused", "limit"
+  size_t entry = 0;
+  std::string message;
+  // A fault makes check fail; a note ("limit": past what the full-screen
+  // program opens) does not.
+  bool fault = true;
+};
+
+std::vector<Finding> CheckPack(const PackContents& pack);
+
+}  // namespace jox_pak

@@ -1,0 +1,39 @@
+// A pack's header and directory as read from its file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/pack_format.h"
+#include "jox_pak/open_file.h"
+
+namespace jox_pak {
+
+// The full-screen program opens packs of at most this many entries.
+inline constexpr size_t kFullScreenEntryLimit = 950;
+
+struct PackContents {
+  PackHeader header;
+  std::vector<PackEntry> entries;  // in directory order; entry n is entries[n - 1]
+  uint64_t fileSize = 0;
+
+  uint64_t DirectoryOffset() const { return static_cast<uint32_t>(header.dirOffset); }
+  uint64_t DirectoryEnd() const { return DirectoryOffset() + kRecordBytes * entries.size(); }
+};
+
+// Reads the header and every record. Fails (NotAPack) when the file is
+// shorter than a header, its magic is not "PACK", or the directory runs
+// past the end of the file; the message names the file and the reason.
+PackContents ReadPack(OpenFile& pack);
+
+// The bytes before the first zero of a record's name (all 56 without one).
+std::string_view EntryName(const PackEntry& entry);
+// Whether an entry's data lies inside a file of fileSize bytes (a negative
+// offset or size never does).
+bool InsideFile(const PackEntry& entry, uint64_t fileSize);
+// Fails (NotAPack) naming the first entry whose data lies outside the file:
+// such a pack can be listed, checked and partly extracted, not rewritten.
+void RequireWholeData(const std::string& packName, const PackContents& pack);
+
+}  // namespace jox_pak

@@ -1,0 +1,140 @@
+#include "jox_pak/pack_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "core/little_endian.h"
+#include "jox_pak/failure.h"
+
+namespace jox_pak {
+namespace {
+
+constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
+
+// Where the new entries' data and the directory go, from `start` on.
+struct Layout {
+  std::vector<PackEntry> records;
+  uint64_t dirOffset = 0;
+  uint64_t end = 0;
+};
+
+// New data back to back from `start`, in directory order; kept entries keep
+// their offsets. An empty entry takes the offset where the next data
+// begins, or 0 where that would be the directory itself, so that the
+// directory stays strictly behind every offset.
+Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
+  Layout layout;
+  uint64_t at = start;
+  for (const PlannedEntry& entry : entries) {
+    PackEntry record;
+    record.name = entry.name;
+    record.size = static_cast<int32_t>(entry.size);
+    if (!entry.NewData()) {
+      record.offset = static_cast<int32_t>(entry.position);
+    } else {
+      record.offset = static_cast<int32_t>(at);
+      at += entry.size;
+    }
+    layout.records.push_back(record);
+  }
+  layout.dirOffset = at;
+  layout.end = at + kRecordBytes * entries.size();
+  for (PackEntry& record : layout.records)
+    if (record.size == 0 && static_cast<uint64_t>(record.offset) >= layout.dirOffset) record.offset = 0;
+  return layout;
+}
+
+void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entries, const Layout& layout) {
+  for (const PlannedEntry& entry : entries)
+    if (entry.size > kFieldLimit)
+      throw Failure(ExitCode::Refused, name + ": an entry of " + std::to_string(entry.size) +
+                                           " bytes is larger than a pack can hold (2 GiB - 1); nothing was changed");
+  if (layout.end > kFieldLimit)
+    throw Failure(ExitCode::Refused, name + ": the pack would grow to " + std::to_string(layout.end) +
+                                         " bytes, more than its format can address (2 GiB - 1); nothing was changed");
+}
+
+std::vector<uint8_t> Records(const Layout& layout) {
+  std::vector<uint8_t> bytes(kRecordBytes * layout.records.size());
+  for (size_t i = 0; i < layout.records.size(); ++i) EncodeEntry(layout.records[i], &bytes[kRecordBytes * i]);
+  return bytes;
+}
+
+uint64_t NewBytes(const std::vector<PlannedEntry>& entries) {
+  uint64_t total = 0;
+  for (const PlannedEntry& entry : entries)
+    if (entry.NewData()) total += entry.size;
+  return total;
+}
+
+void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layout& layout, Console& console) {
+  console.StartProgress(NewBytes(entries));
+  const auto advance = [&](uint64_t bytes) { console.Advance(bytes); };
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const PlannedEntry& entry = entries[i];
+    if (!entry.NewData() || entry.size == 0) continue;
+    const uint64_t at = static_cast<uint32_t>(layout.records[i].offset);
+    if (entry.source) {
+      to.CopyFrom(*entry.source, entry.position, at, entry.size, advance);
+      continue;
+    }
+    OpenFile from = OpenFile::ForReading(to.Files(), entry.path);
+    to.CopyFrom(from, entry.position, at, entry.size, advance);
+  }
+  console.EndProgress();
+}
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
+                  Console& console) {
+  const Layout layout = Place(entries, kHeaderBytes);
+  CheckLimits(path, entries, layout);
+  OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
+  CopyData(out, entries, layout, console);
+  const std::vector<uint8_t> records = Records(layout);
+  out.WriteAll(records.data(), records.size(), layout.dirOffset);
+  PackHeader header;
+  std::memcpy(header.magic.data(), "PACK", 4);
+  header.dirOffset = static_cast<int32_t>(layout.dirOffset);
+  header.dirLength = static_cast<int32_t>(records.size());
+  uint8_t bytes[kHeaderBytes];
+  EncodeHeader(header, bytes);
+  out.WriteAll(bytes, kHeaderBytes, 0);
+  out.Sync();
+  out.Publish(path);
+  out.Close();
+}
+
+void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
+                      Console& console) {
+  uint64_t start = kHeaderBytes;
+  for (const PackEntry& entry : old.entries)
+    start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
+  Layout layout = Place(entries, start);
+  const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
+  if (!clearOfDirectory) layout = Place(entries, std::max(start, old.DirectoryEnd()));
+  CheckLimits(pack.Name(), entries, layout);
+  CopyData(pack, entries, layout, console);
+  const std::vector<uint8_t> records = Records(layout);
+  pack.WriteAll(records.data(), records.size(), layout.dirOffset);
+  pack.Sync();
+  uint8_t fields[8];
+  WriteLe32(fields, static_cast<int32_t>(layout.dirOffset));
+  WriteLe32(fields + 4, static_cast<int32_t>(records.size()));
+  pack.WriteAll(fields, sizeof fields, 4);
+  pack.Sync();
+  if (pack.Info().size > layout.end) {
+    pack.Truncate(layout.end);
+    pack.Sync();
+  }
+}
+
+}  // namespace jox_pak

@@ -1,0 +1,52 @@
+// Writing packs so that a failure, a crash or a kill at any moment leaves
+// either the old pack or the complete new one.
+//
+// A new pack (create, rebuild) is written into a file without a name beside
+// its target and made durable before it takes the target's name in one
+// step; until then the target is as it was.
+//
+// A pack changed in place (add, remove, rename) never has a byte written
+// where its header, its directory or any entry's data lies: new data and
+// the new directory go behind the last entry's data where that is clear of
+// the directory, else behind the directory. Once they are durable the
+// header's dir_offset and dir_length change in one 8-byte write, made
+// durable in turn; only then is anything behind the new directory cut off.
+// Either way the directory ends up behind every entry's data.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pack_format.h"
+#include "jox_pak/console.h"
+#include "jox_pak/pack_contents.h"
+
+namespace jox_pak {
+
+// One entry of the pack to write: its name field and its bytes, `size`
+// bytes at `position` of `source`, or of the file at `path` (opened only
+// while it is copied, so that any number of files can go in); with
+// neither, the data the pack being changed already holds at `position`.
+struct PlannedEntry {
+  std::array<uint8_t, kNameBytes> name{};
+  OpenFile* source = nullptr;
+  std::string path;
+  uint64_t position = 0;
+  uint64_t size = 0;
+
+  bool NewData() const { return source != nullptr || !path.empty(); }
+};
+
+// Fails (Refused) before anything is written when the pack would not fit
+// the format's signed 32-bit fields.
+void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
+                  Console& console);
+// `pack` is open for writing and locked; `old` is what it holds now.
+void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
+                      Console& console);
+
+// The directory that `path` lies in, for the nameless file beside it.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace jox_pak
