@@ -10,23 +10,6 @@
 #include "jox_pak/verbs.h"
 
 namespace jox_pak {
-namespace {
-
-std::string_view Field(const PackEntry& entry) {
-  return {reinterpret_cast<const char*>(entry.name.data()), entry.name.size()};
-}
-
-std::string Refusal(core::NameFault fault) {
-  switch (fault) {
-    case core::NameFault::LeavesDirectory: return "its name would lead out of the target directory";
-    case core::NameFault::NoFileName: return "its name ends in no file name";
-    case core::NameFault::HoldsSeparator: return "its bare name still holds a separator";
-    case core::NameFault::None: break;
-  }
-  return "";
-}
-
-}  // namespace
 
 // Entries whose names or ways are refused are said and counted; the others
 // are written all the same.
@@ -48,18 +31,18 @@ ExitCode RunExtract(const VerbContext& context) {
     const PackEntry& entry = pack.entries[i];
     const std::string shown = ShownName(EntryName(entry));
     std::string why;
-    const core::NameFault fault = core::ExtractionFault(Field(entry), !line.flat);
+    const core::NameFault fault = core::ExtractionFault(NameFieldOf(entry), !line.flat);
     if (fault != core::NameFault::None) {
-      why = Refusal(fault);
+      why = "its name is refused: " + RefusalReason(fault);
     } else if (!InsideFile(entry, pack.fileSize)) {
       why = "its data lies outside the pack file";
     } else {
       context.console.Processing(shown);
       std::vector<std::string_view> levels;
       if (line.flat)
-        levels.push_back(core::BareName(Field(entry)));
+        levels.push_back(core::BareName(NameFieldOf(entry)));
       else
-        levels = core::TreeLevels(Field(entry));
+        levels = core::TreeLevels(NameFieldOf(entry));
       why = target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
     }
     if (!why.empty()) {

@@ -87,6 +87,13 @@ class FileSystem {
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
 };
 
+// The directory that `path` lies in ("." for a bare name).
+inline std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The POSIX file system of the host.
 std::unique_ptr<FileSystem> MakeHostFileSystem();
 

@@ -34,7 +34,7 @@ std::string Table(const PackContents& pack) {
     const PackEntry& entry = pack.entries[i];
     out += Padded(std::to_string(i + 1), 5, true) + "  " + Padded(names[i], width, false) + "  " +
            Padded(std::to_string(entry.size), 10, true) + "  " + Padded(std::to_string(entry.offset), 10, true) +
-           "  " + std::string(TypeName(ClassifyEntry(entry))) + "\n";
+           "  " + TrimmedTypeName(entry) + "\n";
   }
   return out;
 }

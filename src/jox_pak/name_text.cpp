@@ -90,6 +90,16 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
+std::string RefusalReason(core::NameFault fault) {
+  switch (fault) {
+    case core::NameFault::LeavesDirectory: return "it would lead out of the directory extraction writes into";
+    case core::NameFault::NoFileName: return "it ends in no file name";
+    case core::NameFault::HoldsSeparator: return "its bare name still holds a separator";
+    case core::NameFault::None: break;
+  }
+  return "";
+}
+
 std::string HexBytes(std::string_view bytes) {
   std::string out;
   for (const char c : bytes) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/safe_names.h"
+
 namespace jox_pak {
 
 // The name for a terminal: valid UTF-8 that a terminal can show stays as it
@@ -15,6 +17,8 @@ std::string ShownName(std::string_view bytes);
 size_t ShownWidth(std::string_view shown);
 // A JSON string literal, quotes included, of valid UTF-8 text.
 std::string JsonString(std::string_view text);
+// Why extraction refuses a name with this fault ("" for None).
+std::string RefusalReason(core::NameFault fault);
 // Each byte as two lower-case hex digits.
 std::string HexBytes(std::string_view bytes);
 

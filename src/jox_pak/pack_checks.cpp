@@ -11,16 +11,6 @@
 namespace jox_pak {
 namespace {
 
-std::string FaultText(core::NameFault fault) {
-  switch (fault) {
-    case core::NameFault::LeavesDirectory: return "it would lead out of the directory extraction writes into";
-    case core::NameFault::NoFileName: return "it ends in no file name";
-    case core::NameFault::HoldsSeparator: return "its bare name still holds a separator";
-    case core::NameFault::None: break;
-  }
-  return "";
-}
-
 std::string Range(uint64_t from, uint64_t to) { return "bytes " + std::to_string(from) + "-" + std::to_string(to); }
 
 void CheckLayout(const PackContents& pack, std::vector<Finding>& findings) {
@@ -70,7 +60,7 @@ void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
   std::map<std::string_view, size_t> first;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
     const PackEntry& entry = pack.entries[i];
-    const std::string_view field(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
+    const std::string_view field = NameFieldOf(entry);
     const std::string_view name = EntryName(entry);
     if (name.size() == kNameBytes)
       findings.push_back({"unterminated", i + 1, "its name fills all 56 bytes with no terminating zero", true});
@@ -83,7 +73,7 @@ void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
       if (fault == core::NameFault::None) continue;
       findings.push_back({"refused", i + 1,
                           std::string(tree ? "extraction" : "flat extraction") + " refuses its name " + ShownName(name) +
-                              ": " + FaultText(fault),
+                              ": " + RefusalReason(fault),
                           true});
       break;
     }

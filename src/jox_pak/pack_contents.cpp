@@ -31,9 +31,11 @@ PackContents ReadPack(OpenFile& pack) {
   return contents;
 }
 
-std::string_view EntryName(const PackEntry& entry) {
-  return core::NameProper({reinterpret_cast<const char*>(entry.name.data()), entry.name.size()});
+std::string_view NameFieldOf(const PackEntry& entry) {
+  return {reinterpret_cast<const char*>(entry.name.data()), entry.name.size()};
 }
+
+std::string_view EntryName(const PackEntry& entry) { return core::NameProper(NameFieldOf(entry)); }
 
 bool InsideFile(const PackEntry& entry, uint64_t fileSize) {
   if (entry.offset < 0 || entry.size < 0) return false;

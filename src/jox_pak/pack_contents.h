@@ -27,6 +27,8 @@ struct PackContents {
 // past the end of the file; the message names the file and the reason.
 PackContents ReadPack(OpenFile& pack);
 
+// The record's 56 name bytes.
+std::string_view NameFieldOf(const PackEntry& entry);
 // The bytes before the first zero of a record's name (all 56 without one).
 std::string_view EntryName(const PackEntry& entry);
 // Whether an entry's data lies inside a file of fileSize bytes (a negative

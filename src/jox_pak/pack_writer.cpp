@@ -87,12 +87,6 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
 
 }  // namespace
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Console& console) {
   const Layout layout = Place(entries, kHeaderBytes);

@@ -46,7 +46,4 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Console& console);
 
-// The directory that `path` lies in, for the nameless file beside it.
-std::string DirectoryOf(const std::string& path);
-
 }  // namespace jox_pak

@@ -1,0 +1,80 @@
+// check, on small packs that each hold one fault, through the executable.
+#include <gtest/gtest.h>
+
+#include "pak_fixture.h"
+
+namespace {
+
+using jox_test::RunPak;
+
+class CheckVerb : public ::testing::Test {
+ protected:
+  jox_test::ScratchDirectory dir_;
+};
+
+struct CheckCase {
+  const char* what;
+  std::string pack;
+  std::string kind;  // the one finding expected; "" for none
+  int exitCode;
+};
+
+std::string Bytes(size_t n, char c) { return std::string(n, c); }
+
+TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
+  const std::string data = Bytes(100, 'a');
+  const CheckCase cases[] = {
+      {"sound pack", BuildPack({{"a.wav", data}, {"b/c.lmp", data}}), "", 0},
+      {"entry past the end", Header("PACK", 112, 64) + data + Record("a.wav", 12, 200), "outside", 1},
+      {"negative size", Header("PACK", 112, 64) + data + Record("a.wav", 12, -1), "outside", 1},
+      {"two entries share bytes",
+       Header("PACK", 112, 128) + data + Record("a.wav", 12, 100) + Record("b.wav", 50, 10), "overlap", 1},
+      {"data over the directory", Header("PACK", 12, 64) + Record("a.wav", 12, 64), "overlap", 1},
+      {"data over the header", Header("PACK", 112, 64) + data + Record("a.wav", 4, 20), "overlap", 1},
+      {"same name twice",
+       Header("PACK", 112, 128) + data + Record("a.wav", 12, 50) + Record("a.wav", 62, 50), "duplicate", 1},
+      {"name without its zero", Header("PACK", 112, 64) + data + Record(Bytes(56, 'n'), 12, 100), "unterminated", 1},
+      {"name that leaves", Header("PACK", 112, 64) + data + Record("../../etc/x", 12, 100), "refused", 1},
+      {"bare name that is no name", Header("PACK", 112, 64) + data + Record("maps/..", 12, 100), "refused", 1},
+      {"partial record", Header("PACK", 112, 65) + data + Record("a.wav", 12, 100) + "x", "directory", 1},
+      {"lower-case magic", Header("pack", 12, 0), "pack", 3},
+      {"directory past the end", Header("PACK", 12, 640), "pack", 3},
+      {"shorter than a header", "PACK", "pack", 3},
+  };
+  for (const CheckCase& c : cases) {
+    dir_.Put("t.pak", c.pack);
+    const auto run = RunPak(dir_.Path(), "check --json t.pak");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.out << run.err;
+    if (c.kind.empty()) {
+      EXPECT_NE(run.out.find("\"ok\":true,\"findings\":[\n]"), std::string::npos) << c.what << run.out;
+    } else {
+      EXPECT_NE(run.out.find("\"kind\":\"" + c.kind + "\""), std::string::npos) << c.what << "\n" << run.out;
+      EXPECT_NE(run.out.find("\"ok\":false"), std::string::npos) << c.what;
+    }
+  }
+}
+
+TEST_F(CheckVerb, NamesTheEntryInWordsAndIsSilentWhenQuietAndWhole) {
+  dir_.Put("t.pak", Header("PACK", 112, 128) + Bytes(100, 'a') + Record("a.wav", 12, 100) + Record("b.wav", 12, 300));
+  auto run = RunPak(dir_.Path(), "check t.pak");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("t.pak: entry 2 (b.wav): its data (offset 12, size 300) lies outside the file of 240 bytes"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("t.pak: 2 entries, 1 fault\n"), std::string::npos) << run.out;
+  dir_.Put("t.pak", BuildPack({{"a.wav", "x"}}));
+  run = RunPak(dir_.Path(), "-q check t.pak");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CheckVerb, ManyEntriesAreANoteNotAFault) {
+  std::vector<TestEntry> entries;
+  for (int i = 1; i <= 951; ++i) entries.push_back({"e" + std::to_string(i) + ".dat", "x"});
+  dir_.Put("t.pak", BuildPack(entries));
+  const auto run = RunPak(dir_.Path(), "check t.pak");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("note: 951 entries: the full-screen program opens at most 950"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// File systems for jox-pak's failure tests: one that forwards every call to
+// the host's after asking Before(call), one that fails the n-th call, and
+// one that loses power after the n-th call.
+#pragma once
+#include <cerrno>
+#include <cstddef>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jox_pak/file_system.h"
+
+namespace jox_test {
+
+class ForwardingFiles : public jox_pak::FileSystem {
+ public:
+  ForwardingFiles() : inner_(jox_pak::MakeHostFileSystem()) {}
+
+  int OpenRead(const std::string& path, int& fd) override { return Call(jox_pak::FileCall::Open, [&] { return inner_->OpenRead(path, fd); }); }
+  int OpenReadWrite(const std::string& path, int& fd) override {
+    return Call(jox_pak::FileCall::Open, [&] { return inner_->OpenReadWrite(path, fd); });
+  }
+  int CreateTemporary(const std::string& directory, int& fd) override {
+    return Call(jox_pak::FileCall::CreateTemporary, [&] { return inner_->CreateTemporary(directory, fd); });
+  }
+  int Publish(int fd, const std::string& path) override {
+    return Call(jox_pak::FileCall::Publish, [&] { return inner_->Publish(fd, path); });
+  }
+  int ReadAt(int fd, void* buffer, size_t count, uint64_t position, size_t& done) override {
+    done = 0;
+    return Call(jox_pak::FileCall::Read, [&] { return inner_->ReadAt(fd, buffer, count, position, done); });
+  }
+  int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
+    done = 0;
+    return Call(jox_pak::FileCall::Write, [&] { return inner_->WriteAt(fd, buffer, count, position, done); });
+  }
+  int CopyAt(int from, uint64_t fromPosition, int to, uint64_t toPosition, size_t count, size_t& done) override {
+    done = 0;
+    return Call(jox_pak::FileCall::Copy, [&] { return inner_->CopyAt(from, fromPosition, to, toPosition, count, done); });
+  }
+  int Sync(int fd) override { return Call(jox_pak::FileCall::Sync, [&] { return inner_->Sync(fd); }); }
+  int Truncate(int fd, uint64_t length) override {
+    return Call(jox_pak::FileCall::Truncate, [&] { return inner_->Truncate(fd, length); });
+  }
+  int Lock(int fd) override { return Call(jox_pak::FileCall::Lock, [&] { return inner_->Lock(fd); }); }
+  int StatHandle(int fd, jox_pak::FileInfo& info) override {
+    return Call(jox_pak::FileCall::Stat, [&] { return inner_->StatHandle(fd, info); });
+  }
+  int Stat(const std::string& path, bool follow, jox_pak::FileInfo& info) override {
+    return Call(jox_pak::FileCall::Stat, [&] { return inner_->Stat(path, follow, info); });
+  }
+  // A close always releases the descriptor, as the real one does.
+  int Close(int fd) override {
+    const int error = Before(jox_pak::FileCall::Close);
+    const int closed = inner_->Close(fd);
+    return error != 0 ? error : closed;
+  }
+  int OpenDirectory(const std::string& path, int& fd) override {
+    return Call(jox_pak::FileCall::Open, [&] { return inner_->OpenDirectory(path, fd); });
+  }
+  int OpenDirectoryAt(int directory, const std::string& name, int& fd) override {
+    return Call(jox_pak::FileCall::Open, [&] { return inner_->OpenDirectoryAt(directory, name, fd); });
+  }
+  int MakeDirectoryAt(int directory, const std::string& name) override {
+    return Call(jox_pak::FileCall::MakeDirectory, [&] { return inner_->MakeDirectoryAt(directory, name); });
+  }
+  int CreateFileAt(int directory, const std::string& name, int& fd) override {
+    return Call(jox_pak::FileCall::Open, [&] { return inner_->CreateFileAt(directory, name, fd); });
+  }
+  int RemoveAt(int directory, const std::string& name) override {
+    return Call(jox_pak::FileCall::Remove, [&] { return inner_->RemoveAt(directory, name); });
+  }
+  int StatAt(int directory, const std::string& name, jox_pak::FileInfo& info) override {
+    return Call(jox_pak::FileCall::Stat, [&] { return inner_->StatAt(directory, name, info); });
+  }
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    return Call(jox_pak::FileCall::Stat, [&] { return inner_->ListDirectory(path, names); });
+  }
+
+ protected:
+  // 0 lets the call through; an errno fails it without reaching the host.
+  virtual int Before(jox_pak::FileCall) { return 0; }
+  jox_pak::FileSystem& Inner() { return *inner_; }
+
+ private:
+  template <typename Forward>
+  int Call(jox_pak::FileCall call, Forward forward) {
+    if (const int error = Before(call); error != 0) return error;
+    return forward();
+  }
+
+  std::unique_ptr<jox_pak::FileSystem> inner_;
+};
+
+// The n-th call (1-based, of any kind) from now on fails with `error`.
+class FailingFiles final : public ForwardingFiles {
+ public:
+  void FailCall(size_t n, int error = EIO) {
+    remaining_ = n;
+    error_ = error;
+    failed_ = false;
+  }
+  bool Failed() const { return failed_; }
+
+ protected:
+  int Before(jox_pak::FileCall) override {
+    if (failed_ || remaining_ == 0 || --remaining_ != 0) return 0;
+    failed_ = true;
+    return error_;
+  }
+
+ private:
+  size_t remaining_ = 0;
+  int error_ = EIO;
+  bool failed_ = false;
+};
+
+// Loses power after the n-th call: every later call fails with EIO and
+// reaches no file. Restore() then puts each file that was written back as
+// it was at its last fsync (a published file under its new name, as it was
+// when published), plus, when asked, any one of the writes and truncations
+// made since: a disk may keep a later write before an earlier one until an
+// fsync orders them.
+class CrashingFiles final : public ForwardingFiles {
+ public:
+  void CrashAfter(size_t n) {
+    crashAfter_ = n;
+    calls_ = 0;
+  }
+  bool Crashed() const { return crashAfter_ != 0 && calls_ >= crashAfter_; }
+
+  size_t LateChanges() const {
+    size_t n = 0;
+    for (const auto& [path, id] : names_) n += files_.at(id).late.size();
+    return n;
+  }
+
+  void Restore(std::optional<size_t> keep = std::nullopt) const {
+    size_t k = 0;
+    for (const auto& [path, id] : names_) {
+      const File& file = files_.at(id);
+      std::string bytes = file.durable;
+      for (const Change& change : file.late)
+        if (keep && k++ == *keep) Apply(change, bytes);
+      Put(path, bytes);
+    }
+  }
+
+  int OpenReadWrite(const std::string& path, int& fd) override {
+    const int error = ForwardingFiles::OpenReadWrite(path, fd);
+    if (error == 0) Track(fd, path);
+    return error;
+  }
+  int CreateTemporary(const std::string& directory, int& fd) override {
+    const int error = ForwardingFiles::CreateTemporary(directory, fd);
+    if (error == 0) Track(fd, "");
+    return error;
+  }
+  int Publish(int fd, const std::string& path) override {
+    const int error = ForwardingFiles::Publish(fd, path);
+    if (error == 0 && open_.count(fd)) names_[path] = open_[fd];
+    return error;
+  }
+  int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
+    const int error = ForwardingFiles::WriteAt(fd, buffer, count, position, done);
+    if (done > 0 && open_.count(fd))
+      files_[open_[fd]].late.push_back({position, std::string(static_cast<const char*>(buffer), done), false});
+    return error;
+  }
+  int CopyAt(int from, uint64_t fromPosition, int to, uint64_t toPosition, size_t count, size_t& done) override {
+    const int error = ForwardingFiles::CopyAt(from, fromPosition, to, toPosition, count, done);
+    if (done > 0 && open_.count(to)) {
+      std::string bytes(done, '\0');
+      size_t got = 0;
+      Inner().ReadAt(to, bytes.data(), done, toPosition, got);
+      files_[open_[to]].late.push_back({toPosition, bytes, false});
+    }
+    return error;
+  }
+  int Truncate(int fd, uint64_t length) override {
+    const int error = ForwardingFiles::Truncate(fd, length);
+    if (error == 0 && open_.count(fd)) files_[open_[fd]].late.push_back({length, {}, true});
+    return error;
+  }
+  int Sync(int fd) override {
+    const int error = ForwardingFiles::Sync(fd);
+    if (error == 0 && open_.count(fd)) {
+      File& file = files_[open_[fd]];
+      file.durable = Contents(fd);
+      file.late.clear();
+    }
+    return error;
+  }
+  int Close(int fd) override {
+    open_.erase(fd);
+    return ForwardingFiles::Close(fd);
+  }
+
+ protected:
+  int Before(jox_pak::FileCall) override {
+    if (Crashed()) return EIO;
+    ++calls_;
+    return 0;
+  }
+
+ private:
+  struct Change {
+    uint64_t at;
+    std::string bytes;
+    bool truncate;
+  };
+  struct File {
+    std::string durable;
+    std::vector<Change> late;
+  };
+
+  void Track(int fd, const std::string& path) {
+    const int id = nextId_++;
+    File& file = files_[id];
+    file.durable = Contents(fd);
+    open_[fd] = id;
+    if (!path.empty() && !names_.count(path)) names_[path] = id;
+  }
+
+  std::string Contents(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (uint64_t at = 0;;) {
+      size_t got = 0;
+      if (Inner().ReadAt(fd, buffer, sizeof buffer, at, got) != 0 || got == 0) break;
+      bytes.append(buffer, got);
+      at += got;
+    }
+    return bytes;
+  }
+
+  static void Apply(const Change& change, std::string& bytes) {
+    const size_t at = static_cast<size_t>(change.at);
+    if (change.truncate) {
+      bytes.resize(at);
+      return;
+    }
+    if (bytes.size() < at + change.bytes.size()) bytes.resize(at + change.bytes.size());
+    bytes.replace(at, change.bytes.size(), change.bytes);
+  }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  size_t crashAfter_ = 0;
+  size_t calls_ = 0;
+  int nextId_ = 0;
+  std::map<int, int> open_;                // descriptor -> file
+  std::map<int, File> files_;              // every file written
+  std::map<std::string, int> names_;       // the file each written name holds
+};
+
+}  // namespace jox_test

@@ -1,0 +1,63 @@
+// Running jox-pak in tests: its verbs inside this process (with a file
+// system a test chooses), or the built executable as a user runs it.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "jox_pak/command_line.h"
+#include "jox_pak/console.h"
+#include "jox_pak/failure.h"
+#include "jox_pak/verbs.h"
+#include "machine/scratch_directory.h"
+#include "program/pack_check.h"
+#include "program/run_jox.h"
+
+namespace jox_test {
+
+inline const std::string kJoxPak = std::string(JOX_BUILD_DIR) + "/jox-pak";
+
+struct VerbRun {
+  jox_pak::ExitCode code = jox_pak::ExitCode::Ok;
+  std::string failure;  // the message of a failure, if one ended the verb
+};
+
+// The verb and its arguments, run quietly in this process on `files`.
+inline VerbRun RunVerb(jox_pak::FileSystem& files, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "-q");
+  const jox_pak::CommandLine line = jox_pak::ParseCommandLine(arguments);
+  jox_pak::Console console(line.verbosity, false);
+  try {
+    return {jox_pak::RunCommandLine(files, console, line), ""};
+  } catch (const jox_pak::Failure& failure) {
+    return {failure.Code(), failure.what()};
+  }
+}
+
+struct PakRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// `jox-pak ARGS` run by the shell in `dir`, standard input from `input`.
+inline PakRun RunPak(const std::string& dir, const std::string& args, const std::string& input = "/dev/null") {
+  const std::string errFile = dir + "/.stderr";
+  const std::string command = "cd " + ShellQuote(dir) + " && " + kJoxPak + " " + args + " <" + ShellQuote(input) +
+                              " 2>" + ShellQuote(errFile);
+  PakRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = FileBytes(errFile);
+  std::remove(errFile.c_str());
+  return run;
+}
+
+}  // namespace jox_test
