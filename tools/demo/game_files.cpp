@@ -55,8 +55,12 @@ Bytes MakeModel(int frames) {
   Bytes mdl;
   PutText(mdl, "IDPO");
   PutLe32(mdl, 6);
-  for (float scale : {0.2f, 0.2f, 0.2f}) PutFloat(mdl, scale);
-  for (float origin : {-25.0f, -25.0f, 0.0f}) PutFloat(mdl, origin);
+  // Vertex bytes are (coordinate - origin) / scale: the pyramid turns within
+  // x and y of +-28.3 and rises to z 40, all inside 0..255.
+  const float scale = 0.25f;
+  const float origins[3] = {-30.0f, -30.0f, 0.0f};
+  for (int axis = 0; axis < 3; ++axis) PutFloat(mdl, scale);
+  for (float origin : origins) PutFloat(mdl, origin);
   PutFloat(mdl, 34.0f);  // bounding radius
   for (float eye : {0.0f, 0.0f, 30.0f}) PutFloat(mdl, eye);
   for (uint32_t field : {1u, 32u, 32u, 5u, 6u, static_cast<uint32_t>(frames), 0u, 0u}) PutLe32(mdl, field);
@@ -81,7 +85,9 @@ Bytes MakeModel(int frames) {
       double angle = frame * 0.3;
       double x = corner[0] * std::cos(angle) - corner[1] * std::sin(angle);
       double y = corner[0] * std::sin(angle) + corner[1] * std::cos(angle);
-      for (double c : {x, y, static_cast<double>(corner[2])}) mdl.push_back(static_cast<uint8_t>((c + 25) * 5));
+      const double coordinates[3] = {x, y, corner[2]};
+      for (int axis = 0; axis < 3; ++axis)
+        mdl.push_back(static_cast<uint8_t>(std::lround((coordinates[axis] - origins[axis]) / scale)));
       mdl.push_back(0);
     }
   }
