@@ -11,7 +11,7 @@
 
 #include "hosts/environment.h"
 #include "hosts/host_table.h"
-#include "hosts/printable_text.h"
+#include "hosts/memory_setting.h"
 #include "hosts/program_run.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
@@ -31,15 +31,6 @@ std::string ExecutablePath() {
   return path;
 }
 
-// Digits only: blanks or signs around the number are refused alike.
-uint32_t MemoryBytes(const std::string& text) {
-  const bool digits = !text.empty() && text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || std::stoul(text) > 655360)
-    throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" +
-                                hosts::PrintableText(text) + "'");
-  return static_cast<uint32_t>(std::stoul(text));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +38,7 @@ int main(int argc, char** argv) {
   machine::MachineConfig config;
   try {
     host = hosts::MakeHost(hosts::Env("JOX_HOST"), argc > 1 ? argv[1] : "");
-    if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = MemoryBytes(memory);
+    if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = hosts::MemorySetting(memory);
     config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jox: %s\n", e.what());
