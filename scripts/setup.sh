@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data
           googletest libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term imagemagick
           libsdl2-dev libx11-dev xvfb xdotool sox)
+# Only fuzzing (scripts/fuzz.sh: -DJOX_FUZZ=ON) needs clang and libFuzzer;
+# Debian 12's default clang (14) lacks std::source_location, 16 has it.
+[[ " ${*:2} " == *" -DJOX_FUZZ=ON "* ]] && packages+=(clang-16 libclang-rt-16-dev)
 
 missing=()
 for p in "${packages[@]}"; do

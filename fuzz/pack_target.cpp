@@ -1,0 +1,40 @@
+// The whole program on a pack made of the fuzzer's bytes: start-up loads and
+// classifies it, then each entry is extracted (F1) and viewed or played
+// (F5), the pack information is shown (F6), every entry is extracted as a
+// tree into the run's directory (F2), and Esc ends the program.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "main/jox.h"
+#include "pack/pack_format.h"
+#include "support/fuzz_run.h"
+
+namespace {
+
+constexpr uint16_t kMostEntries = 950;  // more: start-up refuses the pack
+
+uint32_t EntryCount(const uint8_t* data, size_t size) {
+  if (size < kHeaderBytes) return 0;
+  const PackHeader header = DecodeHeader(data);
+  const uint32_t records = static_cast<uint32_t>(header.dirLength) / kRecordBytes;
+  return records > kMostEntries ? 0 : records;
+}
+
+// Commands that clear the keyboard first get their key after a wait. An
+// entry whose data runs past the end of the pack ends the program at the
+// first command that reads it: F5 comes first in a pack of odd length.
+std::string KeysFor(uint32_t entries, bool viewFirst) {
+  std::string keys;
+  for (uint32_t i = 0; i < entries; ++i) keys += viewFirst ? "F5 +1 Space F1 Space Down " : "F1 Space F5 +1 Space Down ";
+  return keys + "F6 +1 Space F2 +1 y . Enter +1 y +1 Space Esc";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const jox_fuzz::FuzzRun run;
+  run.Start("fuzz.pak", data, size);
+  run.Run({KeysFor(EntryCount(data, size), size % 2 == 1), {"fuzz.pak"}, 0x220}, RunJox);
+  return 0;
+}

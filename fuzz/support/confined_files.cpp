@@ -1,0 +1,43 @@
+#include "support/confined_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace jox_fuzz {
+
+ConfinedFileSystem::ConfinedFileSystem(std::string root)
+    : ForwardingFileSystem(machine::MakeRealFileSystem()), root_(std::move(root)) {}
+
+// Lexically, after "." and ".." are resolved: the run's directory holds no
+// links, and the program makes none.
+void ConfinedFileSystem::Check(const std::string& path, const char* call) const {
+  const std::filesystem::path target = std::filesystem::path(path).lexically_normal();
+  const std::filesystem::path inside = target.lexically_relative(root_);
+  if (!inside.empty() && *inside.begin() != "..") return;
+  std::fprintf(stderr, "jox fuzz: %s of '%s' outside the run's directory %s\n", call, path.c_str(), root_.c_str());
+  std::abort();
+}
+
+int ConfinedFileSystem::Open(const std::string& path, machine::HostOpen how, int& fd) {
+  if (how != machine::HostOpen::Read) Check(path, "open for writing");
+  return ForwardingFileSystem::Open(path, how, fd);
+}
+
+int ConfinedFileSystem::MakeDirectory(const std::string& path) {
+  Check(path, "mkdir");
+  return ForwardingFileSystem::MakeDirectory(path);
+}
+
+int ConfinedFileSystem::Rename(const std::string& from, const std::string& to) {
+  Check(from, "rename");
+  Check(to, "rename");
+  return ForwardingFileSystem::Rename(from, to);
+}
+
+int ConfinedFileSystem::Remove(const std::string& path) {
+  Check(path, "remove");
+  return ForwardingFileSystem::Remove(path);
+}
+
+}  // namespace jox_fuzz

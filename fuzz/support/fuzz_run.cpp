@@ -1,0 +1,68 @@
+#include "support/fuzz_run.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "hosts/headless_host.h"
+#include "machine/machine.h"
+#include "machine/program_end.h"
+#include "platform/boot.h"
+#include "support/confined_files.h"
+
+namespace jox_fuzz {
+namespace {
+
+// Memory-backed when the host has it: a run writes every entry it extracts.
+std::string MakeRunDirectory() {
+  for (const char* parent : {"/dev/shm", "/tmp"}) {
+    std::string pattern = std::string(parent) + "/jox-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+  }
+  throw std::runtime_error("cannot make a directory for the fuzzed runs");
+}
+
+}  // namespace
+
+FuzzRun::FuzzRun() : dir_(MakeRunDirectory()) {}
+
+FuzzRun::~FuzzRun() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void FuzzRun::Start(const std::string& name, const uint8_t* data, size_t size) const {
+  for (const auto& item : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(item.path());
+  std::FILE* file = std::fopen((dir_ + "/" + name).c_str(), "wb");
+  if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
+    throw std::runtime_error("cannot write the fuzzed input into " + dir_);
+}
+
+int FuzzRun::Run(const RunSetup& setup, const std::function<void()>& program) const {
+  std::unique_ptr<hosts::Host> host = hosts::MakeHeadlessHost({setup.keys, "", nullptr});
+  machine::MachineConfig config;
+  config.time = host->Time();
+  config.programPath = JOX_BINARY;
+  config.startDirectory = dir_;
+  config.arguments = setup.arguments;
+  config.hostFiles = std::make_shared<ConfinedFileSystem>(dir_);
+  config.soundBlasterBase = setup.soundBlaster;
+  machine::Machine m(std::move(config));
+  m.SetFrontend(&host->Front());
+  platform::AttachMachine(&m);
+  int exitCode = -1;
+  host->Run(m, [&] {
+    try {
+      program();
+    } catch (const machine::ProgramEnd& e) {
+      exitCode = e.exitCode;
+    }
+  });
+  platform::AttachMachine(nullptr);
+  return exitCode;
+}
+
+}  // namespace jox_fuzz
