@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/key_script.h"
+#include "hosts/headless/key_script.h"
 #include "support/fuzz_run.h"
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"

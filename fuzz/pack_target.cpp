@@ -7,7 +7,7 @@
 #include <string>
 
 #include "main/jox.h"
-#include "pack/pack_format.h"
+#include "core/pack_format.h"
 #include "support/fuzz_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal_keys.h"
+#include "hosts/terminal/terminal_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/output_files.h"
+#include "hosts/headless/output_files.h"
 #include "main/jox.h"
-#include "pack/pack_format.h"
+#include "core/pack_format.h"
 #include "support/fuzz_run.h"
 #include "toolkit/console.h"
 #include "viewers/view_entry.h"

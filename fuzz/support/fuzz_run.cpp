@@ -7,10 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "hosts/headless_host.h"
-#include "machine/machine.h"
-#include "machine/program_end.h"
-#include "platform/boot.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/program_run.h"
 #include "support/confined_files.h"
 
 namespace jox_fuzz {
@@ -42,27 +40,15 @@ void FuzzRun::Start(const std::string& name, const uint8_t* data, size_t size) c
 }
 
 int FuzzRun::Run(const RunSetup& setup, const std::function<void()>& program) const {
-  std::unique_ptr<hosts::Host> host = hosts::MakeHeadlessHost({setup.keys, "", nullptr});
   machine::MachineConfig config;
-  config.time = host->Time();
   config.programPath = JOX_BINARY;
   config.startDirectory = dir_;
   config.arguments = setup.arguments;
   config.hostFiles = std::make_shared<ConfinedFileSystem>(dir_);
   config.soundBlasterBase = setup.soundBlaster;
-  machine::Machine m(std::move(config));
-  m.SetFrontend(&host->Front());
-  platform::AttachMachine(&m);
-  int exitCode = -1;
-  host->Run(m, [&] {
-    try {
-      program();
-    } catch (const machine::ProgramEnd& e) {
-      exitCode = e.exitCode;
-    }
-  });
-  platform::AttachMachine(nullptr);
-  return exitCode;
+  hosts::ProgramRun run(hosts::MakeHeadlessHost({setup.keys, "", nullptr}), std::move(config));
+  const std::optional<machine::ProgramEnd> end = run.Run(program);
+  return end ? end->exitCode : -1;
 }
 
 }  // namespace jox_fuzz
