@@ -7,7 +7,6 @@
 #include "pack/directory_placement.h"
 #include "pack/entry_dirs.h"
 #include "pack/pack_directory.h"
-#include "pack/safe_names.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "toolkit/console.h"
@@ -59,8 +58,7 @@ uint16_t ExtractEach(bool withPaths, const std::string& base) {
   uint16_t skipped = 0;
   for (uint16_t i = 1; i <= Directory.count; ++i) {
     CountLine(i);
-    if (ExtractionFault(i, withPaths) != NameFault::None) ++skipped;
-    ExtractEntry(i, true, withPaths);
+    if (!ExtractEntry(i, true, withPaths)) ++skipped;
     if (withPaths) platform::ChangeDirectory(base);
   }
   return skipped;
@@ -74,8 +72,8 @@ void ClosingMessage(uint16_t skipped) {
   if (skipped > 0) {
     WriteText(" Skipped ");
     WriteNumber(skipped, 0);
-    WriteText(skipped == 1 ? " entry whose name is unsafe or names no file."
-                           : " entries whose names are unsafe or name no file.");
+    WriteText(skipped == 1 ? " entry whose name is unsafe or cannot be written."
+                           : " entries whose names are unsafe or cannot be written.");
     NewLine();
   }
   ReadKeyChar();

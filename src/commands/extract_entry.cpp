@@ -5,9 +5,12 @@
 
 #include "commands/command_window.h"
 #include "pack/entry_names.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "pack/safe_names.h"
+#include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -26,10 +29,13 @@ void ShowProgress(int32_t copied, int32_t size) {
   WriteText(" copied.");
 }
 
+constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kSharingViolation = 32;
+
 // A negative size (a damaged directory) copies nothing.
-void CopyEntry(const PackEntry& entry, const std::string& name) {
+void CopyEntry(const PackEntry& entry, platform::FileHandle out) {
   platform::SeekFile(PackFile, static_cast<uint32_t>(entry.offset));
-  const platform::FileHandle out = platform::CreateFile(name);
   const int32_t size = entry.size;
   int32_t rest = size;
   if (size > kBlockBytes) {
@@ -59,9 +65,33 @@ const char* Refusal(NameFault fault) {
   }
 }
 
+const char* CreateRefusal(uint16_t error) {
+  switch (error) {
+    case kSharingViolation: return " Not extracted: that file is the open pack itself.";
+    case kPathNotFound: return " Not extracted: a file or a link stands in the way of its directories.";
+    default: return " Not extracted: a link, a directory or a read-only file stands in its place.";
+  }
+}
+
+// Creates the output file and copies the entry into it; the reason when the
+// entry is not written. A name the disk refuses (3, 5, or the open pack) is
+// a refusal; any other failure is checked.
+const char* Write(uint16_t entry, bool withPaths) {
+  const NameFault fault = ExtractionFault(entry, withPaths);
+  if (fault != NameFault::None) return Refusal(fault);
+  const std::string name = withPaths ? DosPath(entry) : ShortName(entry);
+  if (NamesOpenPack(name)) return CreateRefusal(kSharingViolation);
+  platform::FileHandle out = 0;
+  const uint16_t error = platform::DosCreateBelow(name, out);
+  if (error == kPathNotFound || error == kAccessDenied || error == kSharingViolation) return CreateRefusal(error);
+  platform::IoCheck(error);
+  CopyEntry(Directory.entries[entry], out);
+  return nullptr;
+}
+
 }  // namespace
 
-void ExtractEntry(uint16_t entry, bool quiet, bool withPaths) {
+bool ExtractEntry(uint16_t entry, bool quiet, bool withPaths) {
   if (quiet) {
     SetWindow(2, 16, 79, 24);
     SetTextColour(14);
@@ -70,15 +100,14 @@ void ExtractEntry(uint16_t entry, bool quiet, bool withPaths) {
     OpenCommandWindow();
     ClearWindow();
   }
-  const NameFault fault = ExtractionFault(entry, withPaths);
-  if (fault == NameFault::None) CopyEntry(Directory.entries[entry], withPaths ? DosPath(entry) : ShortName(entry));
+  const char* refusal = Write(entry, withPaths);
   if (!quiet) {
     ClearWindow();
     NewLine();
-    if (fault == NameFault::None) {
+    if (refusal == nullptr) {
       WriteText(" Done!! Press a key!");
     } else {
-      WriteText(Refusal(fault));
+      WriteText(refusal);
       NewLine();
       WriteText(" Press a key!");
     }
@@ -88,4 +117,5 @@ void ExtractEntry(uint16_t entry, bool quiet, bool withPaths) {
   SetWindow(1, 1, 80, 25);
   SetTextColour(15);
   SetBackColour(1);
+  return refusal == nullptr;
 }

@@ -15,6 +15,9 @@ inline constexpr uint16_t kDosInvalidDrive = 15;
 inline constexpr uint16_t kDosNotSameDevice = 17;
 inline constexpr uint16_t kDosWriteFault = 29;
 inline constexpr uint16_t kDosReadFault = 30;
+// A file that a handle of the program has open for writing, named again to
+// be written or created anew.
+inline constexpr uint16_t kDosSharingViolation = 32;
 inline constexpr uint16_t kDosFileExists = 80;
 // The run-time library's "disk write error": buffered bytes that found the
 // disk full when they were flushed, reported by the call that flushed them.

@@ -3,9 +3,25 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/levels.h"
+#include "machine/cp437.h"
 #include "machine/dos_errors.h"
 
 namespace machine {
+namespace {
+
+// Host errors of a name below the current directory: a link in the way is
+// refused, a file or a missing directory on the way is no path.
+uint16_t BelowError(int hostError) {
+  switch (hostError) {
+    case ELOOP: return kDosAccessDenied;
+    case ENOENT:
+    case ENOTDIR: return kDosPathNotFound;
+    default: return DosErrorFromHost(hostError, kDosAccessDenied);
+  }
+}
+
+}  // namespace
 
 DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string startDirectory)
     : host_(std::move(host)) {
@@ -14,7 +30,23 @@ DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string s
 
 void DosFileSystem::EnterDirectory(HostLevels levels) {
   KnowLevels(levels);
+  ReleaseCurrent();
   current_ = std::move(levels);
+}
+
+void DosFileSystem::ReleaseCurrent() {
+  if (currentFd_ >= 0) host_->Close(currentFd_);
+  currentFd_ = -1;
+  madeBelow_.clear();
+}
+
+uint16_t DosFileSystem::HeldCurrent(int& fd) {
+  if (currentFd_ < 0 && host_->OpenDirectory(HostPathOf(current_), currentFd_) != 0) {
+    currentFd_ = -1;
+    return kDosPathNotFound;
+  }
+  fd = currentFd_;
+  return 0;
 }
 
 void DosFileSystem::KnowLevels(const HostLevels& levels) {
@@ -38,6 +70,7 @@ HostLevels DosFileSystem::AbsoluteLevels(const std::string& hostPath) {
 DosFileSystem::~DosFileSystem() {
   for (auto& open : handles_)
     if (open) open->Close();
+  ReleaseCurrent();
 }
 
 DosHandle* DosFileSystem::Use(uint16_t handle, bool changes) {
@@ -88,6 +121,15 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool ca
     if (how == HostOpen::CreateNew) host_->Remove(hostPath);
     return DosErrorFromHost(error, kDosReadFault);
   }
+  return Adopt(fd, canRead, canWrite, info, handle);
+}
+
+uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle) {
+  auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
+  if (slot == handles_.end()) {
+    host_->Close(fd);
+    return kDosTooManyOpenFiles;
+  }
   *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode);
   handle = static_cast<uint16_t>(slot - handles_.begin());
   NoteSharing();
@@ -108,6 +150,7 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
   const bool writes = access != 0;
   if (info.kind == HostKind::Directory || (reads && !info.ownerCanRead) || (writes && !info.ownerCanWrite))
     return kDosAccessDenied;
+  if (writes && IsOpenForWriting(info)) return kDosSharingViolation;
   const HostOpen how = access == 0 ? HostOpen::Read : access == 1 ? HostOpen::Write : HostOpen::ReadWrite;
   return Admit(path, how, reads, writes, handle);
 }
@@ -115,6 +158,12 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
 bool DosFileSystem::IsOpen(const HostFileInfo& info) const {
   return std::any_of(handles_.begin(), handles_.end(),
                      [&](const auto& open) { return open && open->HoldsFile(info.device, info.inode); });
+}
+
+bool DosFileSystem::IsOpenForWriting(const HostFileInfo& info) const {
+  return std::any_of(handles_.begin(), handles_.end(), [&](const auto& open) {
+    return open && open->CanWrite() && open->HoldsFile(info.device, info.inode);
+  });
 }
 
 uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& handle) {
@@ -126,8 +175,69 @@ uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& hand
   const int error = host_->Stat(path, info);
   if (error == 0 && how == HostOpen::CreateNew) return kDosFileExists;
   if (error == 0 && (info.kind != HostKind::File || !info.ownerCanWrite)) return kDosAccessDenied;
+  if (error == 0 && IsOpen(info)) return kDosSharingViolation;
   if (error != 0 && error != ENOENT) return PathError(error, path);
   return Admit(path, how, true, true, handle);
+}
+
+uint16_t DosFileSystem::LevelsBelow(std::string_view name, std::vector<std::string>& levels) const {
+  levels.clear();
+  name = name.substr(0, name.find('\0'));
+  if (name.empty()) return kDosFileNotFound;
+  if ((name.size() >= 2 && name[1] == ':') || name[0] == '\\' || name[0] == '/') return kDosAccessDenied;
+  bool above = false;
+  core::ForEachLevel(name, [](char c) { return c == '\\' || c == '/'; }, [&](std::string_view level) {
+    if (level == "..") above = true;
+    if (!level.empty() && level != ".") levels.push_back(Cp437ToUtf8(level));
+  });
+  if (above) return kDosAccessDenied;
+  return levels.empty() ? kDosFileNotFound : 0;
+}
+
+uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
+  handle = 0;
+  std::vector<std::string> levels;
+  if (uint16_t error = LevelsBelow(name, levels)) return error;
+  int at = -1;
+  if (uint16_t error = HeldCurrent(at)) return error;
+  HostFileInfo info;
+  const int there = host_->StatBelow(at, levels, info);
+  if (there == 0 && (info.kind != HostKind::File || !info.ownerCanWrite)) return kDosAccessDenied;
+  if (there == 0 && IsOpen(info)) return kDosSharingViolation;
+  if (there != 0 && there != ENOENT) return BelowError(there);
+  // Made without emptying, so that the file it turns out to be is known
+  // before a byte of it is lost.
+  int fd = -1;
+  if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd)) return BelowError(error);
+  int error = host_->StatHandle(fd, info);
+  if (error == 0 && IsOpen(info)) {
+    host_->Close(fd);
+    return kDosSharingViolation;
+  }
+  if (error == 0) error = host_->Truncate(fd, 0);
+  if (error != 0) {
+    host_->Close(fd);
+    return DosErrorFromHost(error, kDosWriteFault);
+  }
+  return Adopt(fd, true, true, info, handle);
+}
+
+uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {
+  std::vector<std::string> levels;
+  if (uint16_t error = LevelsBelow(name, levels)) return error == kDosFileNotFound ? kDosPathNotFound : error;
+  if (madeBelow_.count(levels) != 0) return 0;
+  int at = -1;
+  if (uint16_t error = HeldCurrent(at)) return error;
+  const int error = host_->MakeDirectoryBelow(at, levels);
+  if (error != 0 && error != EEXIST) return BelowError(error);
+  if (error == EEXIST) {
+    HostFileInfo info;
+    const int there = host_->StatBelow(at, levels, info);
+    if (there != 0) return BelowError(there);
+    if (info.kind != HostKind::Directory) return kDosAccessDenied;
+  }
+  madeBelow_.insert(std::move(levels));
+  return 0;
 }
 
 uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) { return Make(name, HostOpen::Create, handle); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,19 @@ class DosFileSystem {
   // Makes a file only when no file of that name exists (80 when one does),
   // open for reading and writing (INT 21h 5Bh).
   uint16_t CreateNew(std::string_view name, uint16_t& handle);
+  // Writing a file that a handle has open for writing (an open for writing,
+  // Create, CreateBelow) is 32, as under DOS's file sharing: the open pack
+  // is never emptied or written through another name.
+  //
+  // For names that come from a pack: `name` is relative to the current
+  // directory and goes no higher (5 otherwise); no symbolic link is followed
+  // on the way or at its end (5 for a link in the way, 3 for a file or a
+  // missing directory on the way). The current directory is held open, so
+  // such names are resolved from it and never through its path again.
+  // CreateBelow makes or empties a file, open for reading and writing;
+  // MakeDirectoryBelow makes a directory, and succeeds when one is there.
+  uint16_t CreateBelow(std::string_view name, uint16_t& handle);
+  uint16_t MakeDirectoryBelow(std::string_view name);
   uint16_t Close(uint16_t handle);
   uint16_t Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done);
   uint16_t Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done);
@@ -110,13 +124,27 @@ class DosFileSystem {
   void EnterDirectory(HostLevels levels);
   void KnowLevels(const HostLevels& levels);
   uint16_t Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite, uint16_t& handle);
-  // Whether a handle has this file open.
+  // Gives the host file fd a DOS handle (4 when none is free: fd is closed).
+  uint16_t Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle);
+  // Whether a handle has this file open (for writing).
   bool IsOpen(const HostFileInfo& info) const;
+  bool IsOpenForWriting(const HostFileInfo& info) const;
+  // The levels of a name from a pack (see CreateBelow) and the held-open
+  // current directory they are resolved from.
+  uint16_t LevelsBelow(std::string_view name, std::vector<std::string>& levels) const;
+  uint16_t HeldCurrent(int& fd);
+  void ReleaseCurrent();
   // Create and CreateNew: a file that exists and may be replaced, or none.
   uint16_t Make(std::string_view name, HostOpen how, uint16_t& handle);
 
   std::shared_ptr<HostFileSystem> host_;
   HostLevels current_;
+  // current_ held open, once a name from a pack needed it (-1 until then),
+  // and the directories below it that MakeDirectoryBelow found or made:
+  // the program changes nothing behind them, and every later walk through
+  // them still follows no link.
+  int currentFd_ = -1;
+  std::set<std::vector<std::string>> madeBelow_;
   // Directories once current, and paths named from outside, whose DOS
   // names lost characters.
   std::vector<HostLevels> lossy_;

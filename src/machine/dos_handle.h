@@ -90,6 +90,7 @@ class DosHandle {
   void Release(bool keepReadAhead);
   bool SameFile(const DosHandle& other) const { return HoldsFile(other.device_, other.inode_); }
   bool HoldsFile(uint64_t device, uint64_t inode) const { return device_ == device && inode_ == inode; }
+  bool CanWrite() const { return canWrite_; }
   uint64_t Device() const { return device_; }
   uint64_t Inode() const { return inode_; }
 

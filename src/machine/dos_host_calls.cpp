@@ -45,6 +45,26 @@ int ForwardingFileSystem::StatHandle(int fd, HostFileInfo& info) {
   return inner_->StatHandle(fd, info);
 }
 
+int ForwardingFileSystem::OpenDirectory(const std::string& path, int& fd) {
+  if (int error = Before(HostCall::OpenDirectory)) return error;
+  return inner_->OpenDirectory(path, fd);
+}
+
+int ForwardingFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) {
+  if (int error = Before(HostCall::OpenBelow)) return error;
+  return inner_->OpenBelow(at, levels, how, fd);
+}
+
+int ForwardingFileSystem::MakeDirectoryBelow(int at, const std::vector<std::string>& levels) {
+  if (int error = Before(HostCall::MakeDirectoryBelow)) return error;
+  return inner_->MakeDirectoryBelow(at, levels);
+}
+
+int ForwardingFileSystem::StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) {
+  if (int error = Before(HostCall::StatBelow)) return error;
+  return inner_->StatBelow(at, levels, info);
+}
+
 int ForwardingFileSystem::Stat(const std::string& path, HostFileInfo& info) {
   if (int error = Before(HostCall::Stat)) return error;
   return inner_->Stat(path, info);

@@ -13,8 +13,9 @@ namespace machine {
 enum class HostCall {
   Open, Read, Write, Seek, Truncate, Close, Sync, StatHandle, Stat,
   MakeDirectory, FreeSpace, WorkingDirectory, ExecutablePath, Rename, Remove,
+  OpenDirectory, OpenBelow, MakeDirectoryBelow, StatBelow,
 };
-inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::Remove) + 1;
+inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::StatBelow) + 1;
 
 // Passes every call to `inner`, asking Before() first: a non-zero errno from
 // it is returned instead of making the call (a closed handle is released
@@ -34,6 +35,10 @@ class ForwardingFileSystem : public HostFileSystem {
     inner_->StartWriteback(fd, offset, length, durable);
   }
   int StatHandle(int fd, HostFileInfo& info) override;
+  int OpenDirectory(const std::string& path, int& fd) override;
+  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) override;
+  int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override;
+  int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) override;
   int Stat(const std::string& path, HostFileInfo& info) override;
   int MakeDirectory(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;

@@ -32,28 +32,116 @@ void Describe(const struct stat& st, HostFileInfo& info) {
   info.inode = static_cast<uint64_t>(st.st_ino);
 }
 
+int OpenFlags(HostOpen how) {
+  switch (how) {
+    case HostOpen::Read: return O_RDONLY;
+    case HostOpen::Write: return O_WRONLY;
+    case HostOpen::ReadWrite: return O_RDWR;
+    case HostOpen::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case HostOpen::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case HostOpen::Make: return O_RDWR | O_CREAT;
+  }
+  return O_RDONLY;
+}
+
+// Keeps fd only when it is a regular file; then makes it blocking again.
+int KeepRegularFile(int& fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return ENOENT;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+// Goes from `at` through every level but the last, following no link.
+// Returns the directory that holds the last level (`at` itself, or a new
+// descriptor that `owned` then closes) and its name.
+class Walk {
+ public:
+  Walk(int at, const std::vector<std::string>& levels) : dir_(at) {
+    if (levels.empty()) {
+      error_ = ENOENT;
+      return;
+    }
+    for (size_t i = 0; i + 1 < levels.size(); ++i) {
+      const int next = Retry([&] {
+        return ::openat(dir_, levels[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      });
+      if (next < 0) {
+        // A link in the way says ENOTDIR under O_DIRECTORY: tell it apart.
+        error_ = errno;
+        struct stat st {};
+        if (error_ == ENOTDIR && ::fstatat(dir_, levels[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+          error_ = ELOOP;
+        return;
+      }
+      Release();
+      dir_ = next;
+      owned_ = true;
+    }
+    last_ = levels.back();
+  }
+  ~Walk() { Release(); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  int Error() const { return error_; }
+  int Dir() const { return dir_; }
+  const char* Last() const { return last_.c_str(); }
+
+ private:
+  void Release() {
+    if (owned_) ::close(dir_);
+    owned_ = false;
+  }
+  int dir_;
+  bool owned_ = false;
+  int error_ = 0;
+  std::string last_;
+};
+
 class RealFileSystem final : public HostFileSystem {
  public:
   int Open(const std::string& path, HostOpen how, int& fd) override {
-    int flags = O_CLOEXEC;
-    switch (how) {
-      case HostOpen::Read: flags |= O_RDONLY; break;
-      case HostOpen::Write: flags |= O_WRONLY; break;
-      case HostOpen::ReadWrite: flags |= O_RDWR; break;
-      case HostOpen::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-      case HostOpen::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-    }
     // Never blocks (a FIFO put in the file's place after it was checked)
     // and opens regular files only: anything else is no file here.
-    fd = Retry([&] { return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, 0666); });
+    fd = Retry([&] { return ::open(path.c_str(), OpenFlags(how) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666); });
     if (fd < 0) return errno;
+    return KeepRegularFile(fd);
+  }
+
+  int OpenDirectory(const std::string& path, int& fd) override {
+    fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return fd < 0 ? errno : 0;
+  }
+
+  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) override {
+    fd = -1;
+    const Walk walk(at, levels);
+    if (walk.Error()) return walk.Error();
+    fd = Retry([&] {
+      return ::openat(walk.Dir(), walk.Last(), OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    });
+    if (fd < 0) return errno;
+    return KeepRegularFile(fd);
+  }
+
+  int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override {
+    const Walk walk(at, levels);
+    if (walk.Error()) return walk.Error();
+    return ::mkdirat(walk.Dir(), walk.Last(), 0777) < 0 ? errno : 0;
+  }
+
+  int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) override {
+    const Walk walk(at, levels);
+    if (walk.Error()) return walk.Error();
     struct stat st {};
-    if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      fd = -1;
-      return ENOENT;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (::fstatat(walk.Dir(), walk.Last(), &st, AT_SYMLINK_NOFOLLOW) < 0) return errno;
+    Describe(st, info);
     return 0;
   }
 

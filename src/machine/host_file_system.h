@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace machine {
 
 // How a host file is opened; Create makes or empties it, CreateNew makes it
-// only when no file of that name exists (EEXIST), both for reading and writing.
-enum class HostOpen { Read, Write, ReadWrite, Create, CreateNew };
+// only when no file of that name exists (EEXIST), Make makes it when missing
+// and keeps what an existing one holds, all for reading and writing.
+enum class HostOpen { Read, Write, ReadWrite, Create, CreateNew, Make };
 
 enum class HostKind { File, Directory, Other };
 
@@ -50,6 +52,18 @@ class HostFileSystem {
   // or Close report.
   virtual void StartWriteback(int /*fd*/, uint64_t /*offset*/, uint64_t /*length*/, bool /*durable*/) {}
   virtual int StatHandle(int fd, HostFileInfo& info) = 0;
+  // A directory held open, so that names below it are resolved from it and
+  // never again through its path. The path's links are followed: a
+  // directory is used as it was named. Close releases it.
+  virtual int OpenDirectory(const std::string& path, int& fd) = 0;
+  // Names below the held-open directory `at`: `levels` are the directories
+  // to go through, then the name to open, make or describe. No symbolic link
+  // is followed on the way (ELOOP) nor at the end: OpenBelow opens regular
+  // files only (ELOOP for a link, ENOENT for anything else but a file),
+  // StatBelow describes a link as HostKind::Other.
+  virtual int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) = 0;
+  virtual int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) = 0;
+  virtual int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) = 0;
   virtual int Stat(const std::string& path, HostFileInfo& info) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;
   // Gives `from` the name `to` in one step, replacing a file of that name,

@@ -6,6 +6,7 @@
 #include "pack/safe_names.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 
 bool DirExists(std::string_view path) {
   const std::string remembered = platform::CurrentDirectory();
@@ -15,14 +16,19 @@ bool DirExists(std::string_view path) {
 }
 
 void MakeEntryDirs(uint16_t entry) {
+  constexpr uint16_t kPathNotFound = 3;
+  constexpr uint16_t kAccessDenied = 5;
   if (ExtractionFault(entry, true) != NameFault::None) return;
-  const std::string remembered = platform::CurrentDirectory();
-  // Every level but the last, the file's own name.
+  // Every level but the last, the file's own name, each inside the one
+  // before, never through a link.
   const std::vector<std::string_view> levels = core::TreeLevels(NameField(entry));
+  std::string dir;
   for (size_t k = 0; k + 1 < levels.size(); ++k) {
-    const std::string dir(levels[k]);
-    if (!DirExists(dir)) platform::MakeDirectory(dir);
-    platform::ChangeDirectory(dir);
+    if (k > 0) dir += '\\';
+    dir += levels[k];
+    const uint16_t error = platform::DosMakeDirectoryBelow(dir);
+    // A link or a file in the way: the entry is refused when it is written.
+    if (error == kPathNotFound || error == kAccessDenied) return;
+    platform::IoCheck(error);
   }
-  platform::ChangeDirectory(remembered);
 }

@@ -9,9 +9,11 @@
 // where it was is checked; it fails the program through the I/O check.
 bool DirExists(std::string_view path);
 // Creates the directories of entry 1..count's name below the current
-// directory, each level inside the one before; levels that exist are
-// entered as they are. The levels are those of the name proper, split at
-// '/' and '\' (core::TreeLevels): bytes behind the name's zero would make a
+// directory, each level inside the one before; levels that exist are kept
+// as they are. The levels are those of the name proper, split at '/' and
+// '\' (core::TreeLevels): bytes behind the name's zero would make a
 // directory of the file's own name. A name that extraction may not write
-// (safe_names.h) creates nothing. Every creation and change is checked.
+// (safe_names.h) creates nothing; a symbolic link or a file in the way of a
+// level stops the making there (the entry is then refused when it is
+// written). Any other failure is checked. The current directory stays.
 void MakeEntryDirs(uint16_t entry);

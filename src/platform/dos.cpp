@@ -16,6 +16,12 @@ uint16_t DosCreateNew(std::string_view name, FileHandle& handle) {
   return EnterMachine().Dos().CreateNew(name, handle);
 }
 
+uint16_t DosCreateBelow(std::string_view name, FileHandle& handle) {
+  return EnterMachine().Dos().CreateBelow(name, handle);
+}
+
+uint16_t DosMakeDirectoryBelow(std::string_view name) { return EnterMachine().Dos().MakeDirectoryBelow(name); }
+
 uint16_t DosClose(FileHandle handle) { return EnterMachine().Dos().Close(handle); }
 
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {

@@ -4,7 +4,7 @@
 //
 // Errors: 2 file not found, 3 path not found, 4 too many open files,
 // 5 access denied, 6 invalid handle, 15 invalid drive, 17 not the same
-// device, 29 write fault, 30 read fault, 80 file exists. Names are CP437; '\' and '/' both separate levels; drive C:
+// device, 29 write fault, 30 read fault, 32 sharing violation, 80 file exists. Names are CP437; '\' and '/' both separate levels; drive C:
 // is the host's root and no other drive exists. Small reads and writes are
 // buffered; a write error shows at the latest on the next seek, truncate,
 // commit or close of the handle.
@@ -30,13 +30,22 @@ inline constexpr uint8_t kWriteOnly = 1;
 inline constexpr uint8_t kReadWrite = 2;
 
 // Opens an existing file. A directory is not a file (5). Writing modes on a
-// file without write permission give 5.
+// file without write permission give 5; on a file that a handle has open
+// for writing, 32 (sharing violation), as does any create of an open file.
 uint16_t DosOpen(std::string_view name, uint8_t access, FileHandle& handle);
 // Creates a file, or empties an existing one, open for reading and writing.
 uint16_t DosCreate(std::string_view name, FileHandle& handle);
 // Creates a file only when none of that name exists (80 when one does),
 // open for reading and writing (INT 21h 5Bh).
 uint16_t DosCreateNew(std::string_view name, FileHandle& handle);
+// Names that come from a pack, relative to the current directory and never
+// above it (5 otherwise): no symbolic link is followed on the way or at the
+// end (5 for a link in the way, 3 for a file or a missing directory on the
+// way). DosCreateBelow makes or empties a file, open for reading and
+// writing; DosMakeDirectoryBelow makes a directory and succeeds when one is
+// there already.
+uint16_t DosCreateBelow(std::string_view name, FileHandle& handle);
+uint16_t DosMakeDirectoryBelow(std::string_view name);
 uint16_t DosClose(FileHandle handle);
 // Reads up to count bytes; `done` tells how many came (fewer at end of file).
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done);

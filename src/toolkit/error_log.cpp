@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "toolkit/file_exists.h"
 
 namespace {
 constexpr const char* kLogName = "error.log";
 constexpr uint32_t kCtrlZWindow = 128;
 constexpr char kCtrlZ = 0x1A;
+constexpr uint16_t kSharingViolation = 32;
 }  // namespace
 
 void LogError(std::string_view message) {
@@ -20,8 +23,13 @@ void LogError(std::string_view message) {
     platform::WriteFile(log, header.data(), static_cast<uint32_t>(header.size()));
     platform::CloseFile(log);
   }
-  // Append as a text file: continue at the end, or at a Ctrl-Z near it.
-  platform::FileHandle log = platform::OpenFile(kLogName, platform::kReadWrite);
+  // Append as a text file: continue at the end, or at a Ctrl-Z near it. A
+  // log the program holds open for writing is the pack itself, named
+  // error.log: it is never written into, and the message goes nowhere.
+  platform::FileHandle log = 0;
+  const uint16_t error = platform::DosOpen(kLogName, platform::kReadWrite, log);
+  if (error == kSharingViolation) return;
+  platform::IoCheck(error);
   const uint32_t size = platform::FileLength(log);
   const uint32_t tailStart = size > kCtrlZWindow ? size - kCtrlZWindow : 0;
   std::vector<char> tail(size - tailStart);

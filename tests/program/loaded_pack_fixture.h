@@ -15,11 +15,11 @@ class LoadedPackTest : public LoadDirectoryTest {
     ASSERT_EQ(LoadDirectoryTest::Load(bytes, keys, name).exitCode, -1);
   }
 
-  // Every path below the scratch directory's `below`, relative to it.
+  // Every path below the scratch directory's `below`, relative to it; links
+  // are listed, never followed.
   std::set<std::string> Tree(const std::string& below = "") const {
     std::set<std::string> paths;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(Path(below)))
-      paths.insert(std::filesystem::relative(e.path(), Path(below)).string());
+    List(Path(below), "", paths);
     return paths;
   }
 
@@ -28,6 +28,14 @@ class LoadedPackTest : public LoadDirectoryTest {
     std::string path;
     EXPECT_EQ(Run([&] { path = platform::CurrentDirectory(); }).exitCode, -1);
     return path;
+  }
+
+  static void List(const std::filesystem::path& dir, const std::string& prefix, std::set<std::string>& paths) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const std::string name = prefix + e.path().filename().string();
+      paths.insert(name);
+      if (!e.is_symlink() && e.is_directory()) List(e.path(), name + "/", paths);
+    }
   }
 
   // A name field holding exactly these bytes (zero bytes included), padded.

@@ -169,12 +169,13 @@ TEST_F(ExtractAllTest, TheTreeStandsBeforeTheFirstFile) {
   recording->calls.clear();
   ExtractFrom();
   const auto& calls = recording->calls;
-  const auto firstOpen = std::find(calls.begin(), calls.end(), machine::HostCall::Open);
-  const auto lastMake = std::find(calls.rbegin(), calls.rend(), machine::HostCall::MakeDirectory);
+  const auto firstOpen = std::find(calls.begin(), calls.end(), machine::HostCall::OpenBelow);
+  const auto lastMake = std::find(calls.rbegin(), calls.rend(), machine::HostCall::MakeDirectoryBelow);
   ASSERT_NE(firstOpen, calls.end());
   ASSERT_NE(lastMake, calls.rend());
   EXPECT_LT(lastMake.base() - calls.begin(), firstOpen - calls.begin());
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::MakeDirectory), 5);
+  // One host call per new directory, however many entries share it.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::MakeDirectoryBelow), 5);
 }
 
 TEST_F(ExtractAllTest, CountLinesNumberEveryEntry) {
@@ -211,10 +212,50 @@ TEST_F(ExtractAllTest, AHostilePackLeavesNothingOutsideTheBase) {
     EXPECT_EQ(outside, std::set<std::string>{});
     EXPECT_EQ(Tree("base/inner"), m.inside);
     EXPECT_NE(Echoed().find(" Phew! All Done, Press a key...\n Skipped " + std::to_string(m.skipped) +
-                            " entries whose names are unsafe or name no file.\n"),
+                            " entries whose names are unsafe or cannot be written.\n"),
               std::string::npos);
     fs::remove_all(Path("base/inner"));
     fs::create_directories(Path("base/inner"));
+  }
+}
+
+TEST_F(ExtractAllTest, LinksTheOpenPackAndNamesInTheWayAreSkippedAndCounted) {
+  // The base is the pack's own directory, which holds links to "outside".
+  const std::vector<TestEntry> entries = {
+      {"linkdir/x.txt", "1"}, {"linkdir/sub/y.txt", "2"}, {"linkfile", "3"}, {"dangling", "4"},
+      {"loop/z", "5"},        {"x", "6"},                 {"x/y", "7"},        {"sub\\inner.txt", "8"},
+      {"test.pak", "9"},      {"good.txt", "10"},
+  };
+  struct Mode {
+    const char* key;
+    std::set<std::string> written;
+    int skipped;
+  } const modes[] = {
+      {"n", {"x.txt", "y.txt", "z", "x", "y", "inner.txt", "good.txt"}, 3},
+      {"y", {"x", "x/y", "sub", "sub/inner.txt", "good.txt"}, 7},
+  };
+  const std::set<std::string> before = {"test.pak", "outside", "outside/victim", "linkdir", "linkfile", "dangling", "loop"};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.key);
+    Load(BuildPack(entries), std::string("y . Enter ") + m.key + " Enter");
+    const std::string pack = ReadHostFile("test.pak");
+    fs::create_directory(Path("outside"));
+    WriteHostFile("outside/victim", "victim");
+    fs::create_directory_symlink("outside", Path("linkdir"));
+    fs::create_symlink("outside/victim", Path("linkfile"));
+    fs::create_symlink("outside/new", Path("dangling"));
+    fs::create_symlink("loop", Path("loop"));
+    ExtractFrom();
+    EXPECT_EQ(ReadHostFile("test.pak"), pack);
+    EXPECT_EQ(ReadHostFile("outside/victim"), "victim");
+    std::set<std::string> expected = before;
+    expected.insert(m.written.begin(), m.written.end());
+    EXPECT_EQ(Tree(), expected);
+    EXPECT_NE(Echoed().find(" Skipped " + std::to_string(m.skipped) +
+                            " entries whose names are unsafe or cannot be written.\n"),
+              std::string::npos);
+    for (const std::string& p : Tree())
+      if (p != "test.pak") fs::remove_all(Path(p));
   }
 }
 

@@ -148,6 +148,44 @@ TEST_F(ExtractEntryTest, OnlyTheBareNameReachesTheDisk) {
   }
 }
 
+TEST_F(ExtractEntryTest, NothingIsWrittenOntoTheOpenPackOrThroughALink) {
+  // The pack is test.pak in the scratch directory; F1 runs in "here".
+  struct Case {
+    std::string name;
+    std::string message;
+  } const cases[] = {
+      {"dir/test.pak", " Not extracted: that file is the open pack itself."},  // run from the pack's own directory
+      {"hard.pak", " Not extracted: that file is the open pack itself."},
+      {"soft.pak", " Not extracted: that file is the open pack itself."},
+      {"linkfile", " Not extracted: a link, a directory or a read-only file stands in its place."},
+      {"dangling", " Not extracted: a link, a directory or a read-only file stands in its place."},
+      {"taken", " Not extracted: a link, a directory or a read-only file stands in its place."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(BuildPack({{c.name, "hostile"}}), "Enter");
+    const std::string pack = ReadHostFile("test.pak");
+    fs::create_directories(Path("here/taken"));
+    fs::create_directory(Path("outside"));
+    WriteHostFile("outside/victim", "victim");
+    fs::create_hard_link(Path("test.pak"), Path("here/hard.pak"));
+    fs::create_symlink("../test.pak", Path("here/soft.pak"));
+    fs::create_symlink("../outside/victim", Path("here/linkfile"));
+    fs::create_symlink("../outside/new", Path("here/dangling"));
+    if (c.name != "dir/test.pak") {
+      ASSERT_EQ(Run([] { platform::ChangeDirectory("here"); }).exitCode, -1);
+    }
+    ASSERT_EQ(Run([] { ExtractEntry(1, false, false); }).exitCode, -1);
+    EXPECT_EQ(ReadHostFile("test.pak"), pack);
+    EXPECT_EQ(Tree("outside"), std::set<std::string>{"victim"});
+    EXPECT_EQ(ReadHostFile("outside/victim"), "victim");
+    EXPECT_EQ(Row(16).substr(1, c.message.size()), c.message);
+    EXPECT_EQ(Row(17).substr(1, 13), " Press a key!");
+    fs::remove_all(Path("here"));
+    fs::remove_all(Path("outside"));
+  }
+}
+
 TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
   auto counting = std::make_shared<machine::CountingFileSystem>();
   hostFiles_ = counting;

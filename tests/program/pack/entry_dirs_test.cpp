@@ -76,10 +76,20 @@ TEST_F(EntryDirsTest, UnsafeNamesMakeNoDirectory) {
   }
 }
 
-TEST_F(EntryDirsTest, ALevelTakenByAFileEndsTheProgram) {
-  Load(BuildPack({{"taken/b.mdl", ""}}));
-  WriteHostFile("taken", "a file");
-  const Ended ended = Run([] { MakeEntryDirs(1); });
-  EXPECT_GT(ended.exitCode, 0);
-  EXPECT_EQ(ended.report.rfind("Runtime error ", 0), 0u) << ended.report;
+TEST_F(EntryDirsTest, ALevelInTheWayStopsTheMakingWithoutEndingTheProgram) {
+  Load(BuildPack({{"taken/b/c.mdl", ""}}));
+  fs::create_directory(Path("outside"));
+  for (const char* way : {"file", "link", "loop"}) {
+    SCOPED_TRACE(way);
+    const std::string w = way;
+    if (w == "file") WriteHostFile("taken", "a file");
+    if (w == "link") fs::create_directory_symlink("outside", Path("taken"));
+    if (w == "loop") fs::create_symlink("taken", Path("taken"));
+    ASSERT_EQ(Run([] { MakeEntryDirs(1); }).exitCode, -1);
+    EXPECT_EQ(Tree("outside"), std::set<std::string>{});
+    if (w == "file") {
+      EXPECT_EQ(ReadHostFile("taken"), "a file");
+    }
+    fs::remove(Path("taken"));
+  }
 }

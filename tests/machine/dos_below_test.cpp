@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "machine/dos_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory "base" beside "outside", with links from base out of it.
+class DosBelow : public jox_test::DosFixture {
+ protected:
+  void SetUp() override {
+    fs::create_directories(scratch.Path("base/sub"));
+    fs::create_directory(scratch.Path("outside"));
+    scratch.Put("outside/victim", "victim");
+    scratch.Put("base/old", "old bytes");
+    scratch.Put("base/file", "f");
+    fs::create_directory_symlink("../outside", scratch.Path("base/linkdir"));
+    fs::create_symlink("../outside/victim", scratch.Path("base/linkfile"));
+    fs::create_symlink("../outside/new", scratch.Path("base/dangling"));
+    fs::create_symlink("loop", scratch.Path("base/loop"));
+    ASSERT_EQ(dos.ChangeDirectory("base"), 0);
+  }
+
+  std::set<std::string> Outside() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(scratch.Path("outside"))) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  uint16_t Create(const std::string& name) {
+    uint16_t handle = 0;
+    const uint16_t error = dos.CreateBelow(name, handle);
+    if (error == 0) {
+      EXPECT_EQ(dos.Close(handle), 0);
+    }
+    return error;
+  }
+};
+
+}  // namespace
+
+TEST_F(DosBelow, CreateFollowsNoLinkAndGoesNoHigher) {
+  struct Case {
+    const char* name;
+    uint16_t error;
+  } const cases[] = {
+      {"new", 0},          {"sub\\new", 0},   {"sub/./new2", 0},  {"old", 0},
+      {"linkfile", 5},     {"dangling", 5},   {"linkdir\\x", 5},  {"loop\\x", 5},
+      {"loop", 5},         {"sub", 5},        {"file\\x", 3},     {"missing\\x", 3},
+      {"..\\outside\\x", 5}, {"sub\\..\\..\\x", 5}, {"\\tmp\\x", 5}, {"C:x", 5},
+      {"", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Create(c.name), c.error) << c.name;
+  EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
+  EXPECT_EQ(scratch.Get("outside/victim"), "victim");
+  EXPECT_EQ(scratch.Get("base/old"), "");
+  EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new")));
+  EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new2")));
+}
+
+TEST_F(DosBelow, MakeDirectoryFollowsNoLinkAndKeepsWhatIsThere) {
+  struct Case {
+    const char* name;
+    uint16_t error;
+  } const cases[] = {
+      {"made", 0}, {"made\\deeper", 0}, {"sub", 0}, {"made", 0},
+      {"linkdir", 5}, {"linkdir\\x", 5}, {"loop", 5}, {"file", 5}, {"file\\x", 3}, {"..\\x", 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos.MakeDirectoryBelow(c.name), c.error) << c.name;
+  EXPECT_TRUE(fs::is_directory(scratch.Path("base/made/deeper")));
+  EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
+}
+
+TEST_F(DosBelow, NamesAreResolvedFromTheDirectoryOnceEntered) {
+  ASSERT_EQ(Create("first"), 0);
+  // The directory's path now leads elsewhere: names still go where it was.
+  fs::rename(scratch.Path("base"), scratch.Path("moved"));
+  fs::create_directory_symlink("outside", scratch.Path("base"));
+  EXPECT_EQ(Create("second"), 0);
+  EXPECT_EQ(dos.MakeDirectoryBelow("third"), 0);
+  EXPECT_TRUE(fs::exists(scratch.Path("moved/second")));
+  EXPECT_TRUE(fs::is_directory(scratch.Path("moved/third")));
+  EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
+}
+
+TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName) {
+  scratch.Put("base/pack", "PACK bytes");
+  fs::create_hard_link(scratch.Path("base/pack"), scratch.Path("base/hard"));
+  fs::create_symlink("pack", scratch.Path("base/soft"));
+  uint16_t pack = 0;
+  ASSERT_EQ(dos.Open("pack", 2, pack), 0);
+  uint16_t other = 0;
+  for (const char* name : {"pack", "hard", "..\\base\\pack", "soft"}) {
+    EXPECT_EQ(dos.Create(name, other), 32) << name;
+    EXPECT_EQ(dos.Open(name, 2, other), 32) << name;
+    EXPECT_EQ(dos.Open(name, 1, other), 32) << name;
+  }
+  EXPECT_EQ(dos.CreateBelow("pack", other), 32);
+  EXPECT_EQ(dos.CreateBelow("hard", other), 32);
+  // Reading it through another handle is fine.
+  ASSERT_EQ(dos.Open("hard", 0, other), 0);
+  EXPECT_EQ(dos.Close(other), 0);
+  EXPECT_EQ(dos.Close(pack), 0);
+  EXPECT_EQ(scratch.Get("base/pack"), "PACK bytes");
+}
