@@ -9,10 +9,13 @@
 
 namespace jox_pak {
 
-// The operands behind PACK and the --from list, walked below -C; fails
-// (Refused) when two of them give one name, (Usage) when none is given.
+// The operands behind PACK and the --from list, walked below -C, the one
+// file renamed by --as; fails (Refused) naming a name that a pack cannot
+// hold or extraction would refuse, or one that two files give, and
+// (Usage) when no file is named.
 std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack);
-// The identity of the file at path, when there is one.
+// The identity of the file at path, when there is one (fails on other
+// errors than its absence).
 std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path);
 
 }  // namespace jox_pak

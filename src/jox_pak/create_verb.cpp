@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,16 @@ std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::opti
   }
   if (paths.empty()) throw Failure(ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
   std::vector<InputFile> inputs = GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
+  if (line.as) {
+    if (inputs.size() != 1)
+      throw Failure(ExitCode::Usage, line.verb + ": --as names one file, and " + std::to_string(inputs.size()) + " were given");
+    inputs[0].name = *line.as;
+    inputs[0].nameFault.clear();
+  }
   std::map<std::string, const InputFile*> seen;
   for (const InputFile& input : inputs) {
+    if (!input.nameFault.empty()) throw Failure(ExitCode::Refused, input.nameFault);
+    NameField(input.name);
     const auto [at, fresh] = seen.emplace(input.name, &input);
     if (!fresh)
       throw Failure(ExitCode::Refused, "name " + ShownName(input.name) + " given twice (" + at->second->path + " and " +
@@ -32,7 +41,9 @@ std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::opti
 
 std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path) {
   FileInfo info;
-  if (files.Stat(path, true, info) != 0) return std::nullopt;
+  const int error = files.Stat(path, true, info);
+  if (error == ENOENT) return std::nullopt;
+  if (error != 0) FailIo(path, "cannot look at it", error);
   return info.identity;
 }
 

@@ -38,12 +38,7 @@ ExitCode RunAdd(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const std::string& packName = context.line.operands[0];
   EditedPack pack(context.files, packName);
-  std::vector<InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
-  if (context.line.as) {
-    if (inputs.size() != 1)
-      throw Failure(ExitCode::Usage, "add: --as names one file, and " + std::to_string(inputs.size()) + " were given");
-    inputs[0].name = *context.line.as;
-  }
+  const std::vector<InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
   for (const InputFile& input : inputs) {
     context.console.Processing(ShownName(input.name));
     const PlannedEntry added{NameField(input.name), nullptr, input.path, 0, input.size};

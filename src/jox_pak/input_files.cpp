@@ -13,17 +13,18 @@
 namespace jox_pak {
 namespace {
 
-// The path's levels as an entry name: "." and empty levels dropped.
-std::string NameOf(const std::string& path) {
+// The path's levels as an entry name: "." and empty levels dropped; or
+// why the path gives none.
+std::string NameOf(const std::string& path, std::string& fault) {
   if (!path.empty() && path.front() == '/')
-    throw Failure(ExitCode::Refused, path + ": an absolute path gives no name below the base directory (use -C)");
+    fault = path + ": an absolute path gives no name below the base directory (use -C)";
   std::string name;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     const std::string level = path.substr(start, end - start);
-    if (level == "..") throw Failure(ExitCode::Refused, path + ": a \"..\" level leads out of the base directory");
+    if (level == "..") fault = path + ": a \"..\" level leads out of the base directory";
     if (!level.empty() && level != ".") name += (name.empty() ? "" : "/") + level;
     start = end + 1;
   }
@@ -41,7 +42,8 @@ class Gatherer {
       : files_(files), base_(base), skip_(skip), console_(console) {}
 
   void Take(const std::string& given) {
-    const std::string name = NameOf(given);
+    fault_.clear();
+    const std::string name = NameOf(given, fault_);
     const std::string path = Joined(base_, given);
     FileInfo info;
     if (const int error = files_.Stat(path, true, info); error != 0) FailIo(path, "cannot read it", error);
@@ -57,8 +59,7 @@ class Gatherer {
       return;
     }
     if (info.kind == FileKind::File) {
-      NameField(name);
-      inputs_.push_back({name, path, info.size});
+      inputs_.push_back({name, path, info.size, fault_});
       return;
     }
     if (info.kind != FileKind::Directory) {
@@ -91,6 +92,7 @@ class Gatherer {
   std::string base_;
   std::optional<core::FileIdentity> skip_;
   Console& console_;
+  std::string fault_;  // of the path being taken
   std::vector<InputFile> inputs_;
 };
 

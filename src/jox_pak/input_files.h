@@ -17,6 +17,7 @@ struct InputFile {
   std::string name;  // the entry name: the path below the base, '/' between levels
   std::string path;  // where the file is
   uint64_t size = 0;
+  std::string nameFault;  // why the path gives no name, when it does not
 };
 
 // Each path, relative to `base`, as a file or as a folder whose files are
@@ -24,8 +25,7 @@ struct InputFile {
 // tree always gives the same pack. Links to files are read through; links
 // to folders below a named folder, and anything that is no file, are
 // skipped with a note; `skip` (the pack itself) is skipped too. Fails
-// (Io, Refused) naming the path that is missing, leads out of `base`, or
-// gives a name that a pack cannot hold or extraction would refuse.
+// (Io) naming a path that is missing; the names are not judged here.
 std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
                                     std::optional<core::FileIdentity> skip, Console& console);
 

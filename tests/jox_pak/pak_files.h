@@ -104,11 +104,14 @@ class FailingFiles final : public ForwardingFiles {
     failed_ = false;
   }
   bool Failed() const { return failed_; }
+  // The kind of call that failed.
+  jox_pak::FileCall FailedCall() const { return failedCall_; }
 
  protected:
-  int Before(jox_pak::FileCall) override {
+  int Before(jox_pak::FileCall call) override {
     if (failed_ || remaining_ == 0 || --remaining_ != 0) return 0;
     failed_ = true;
+    failedCall_ = call;
     return error_;
   }
 
@@ -116,6 +119,7 @@ class FailingFiles final : public ForwardingFiles {
   size_t remaining_ = 0;
   int error_ = EIO;
   bool failed_ = false;
+  jox_pak::FileCall failedCall_ = jox_pak::FileCall::Open;
 };
 
 // Loses power after the n-th call: every later call fails with EIO and

@@ -196,7 +196,7 @@ TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
       {"add t.pak tree/Zed.wav --as ../up.wav", 5, "jox-pak: name ../up.wav refused: extraction would refuse it\n"},
       {"add t.pak tree/Zed.wav --as 'a\\b.wav'", 5,
        "jox-pak: name a\\\\b.wav refused: extraction reads '\\' as a separator\n"},
-      {"add t.pak ../x", 5, "jox-pak: ../x: a \"..\" level leads out of the base directory\n"},
+      {"add t.pak -C tree ../short.pak", 5, "jox-pak: ../short.pak: a \"..\" level leads out of the base directory\n"},
       {"add t.pak /etc/hostname", 5,
        "jox-pak: /etc/hostname: an absolute path gives no name below the base directory (use -C)\n"},
       {"add t.pak nothing.txt", 4, "jox-pak: nothing.txt: cannot read it: No such file or directory\n"},

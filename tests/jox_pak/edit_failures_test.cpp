@@ -1,0 +1,161 @@
+// Every verb that writes a pack, failed at each of its file calls in turn
+// and stopped by a loss of power after each of them: the pack is always the
+// old one or the new one, every entry byte for byte, and a new pack has its
+// name only once it is complete.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "pak_fixture.h"
+#include "pak_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> arguments;  // "@" stands for the scratch directory
+  std::string target;                  // the pack that is written
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+// The records and data a pack file holds, for comparing states.
+std::optional<PackState> StateIn(const std::string& file) {
+  const auto records = LoadRecords(file);
+  if (!records) return std::nullopt;
+  PackState state{*records, {}};
+  for (const PackRecord& record : *records) {
+    if (record.offset < 0 || record.size < 0 || static_cast<size_t>(record.offset) + record.size > file.size())
+      return std::nullopt;
+    state.data.push_back(file.substr(static_cast<size_t>(record.offset), static_cast<size_t>(record.size)));
+  }
+  return state;
+}
+
+class EditFailures : public ::testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    old_ = {{"maps/e1m1.bsp", std::string(5000, 'b')}, {"sound/a.wav", std::string(300, 'w')}, {"gfx/c.lmp", "lmp"}};
+    dir_.Put("new.bin", std::string(7000, 'n'));
+    dir_.Put("c.lmp", "a new picture");
+    fs::create_directories(dir_.Path("tree/sub"));
+    dir_.Put("tree/a.cfg", "config");
+    dir_.Put("tree/sub/b.dat", std::string(3000, 'd'));
+  }
+
+  // The scenario's command line with the scratch directory put in.
+  std::vector<std::string> Arguments() const {
+    std::vector<std::string> arguments;
+    for (std::string argument : GetParam().arguments) {
+      if (const size_t at = argument.find('@'); at != std::string::npos) argument.replace(at, 1, dir_.Path());
+      arguments.push_back(argument);
+    }
+    return arguments;
+  }
+
+  void PutOldPack() const {
+    dir_.Put("t.pak", BuildPack(old_));
+    std::error_code ignored;
+    fs::remove(dir_.Path("out.pak"), ignored);
+  }
+
+  // What the target holds when the verb runs through.
+  std::optional<std::string> NewTarget() {
+    PutOldPack();
+    auto files = jox_pak::MakeHostFileSystem();
+    const auto run = jox_test::RunVerb(*files, Arguments());
+    EXPECT_EQ(run.code, jox_pak::ExitCode::Ok) << run.failure;
+    return FileBytes(dir_.Path(GetParam().target));
+  }
+
+  // The target's state after a failure or crash: nothing (a new pack not
+  // yet there), the old pack or the new one, in records and data.
+  void ExpectOldOrNew(const std::string& finalBytes, const std::string& when) {
+    const std::string target = dir_.Path(GetParam().target);
+    const bool targetIsOld = GetParam().target == "t.pak";
+    if (!targetIsOld || GetParam().arguments[0] == "rebuild") {
+      EXPECT_EQ(FileBytes(dir_.Path("t.pak")), BuildPack(old_)) << when << ": the pack read from changed";
+    }
+    if (!fs::exists(target)) {
+      EXPECT_FALSE(targetIsOld) << when << ": the pack is gone";
+      return;
+    }
+    const std::string bytes = FileBytes(target);
+    if (!targetIsOld || GetParam().arguments[0] == "rebuild") {
+      // A new file is either absent, or complete and durable.
+      if (targetIsOld && bytes == BuildPack(old_)) return;
+      EXPECT_EQ(bytes, finalBytes) << when;
+      return;
+    }
+    const auto state = StateIn(bytes);
+    ASSERT_TRUE(state) << when << ": the pack does not load";
+    const auto newState = StateIn(finalBytes);
+    const PackState oldState = StateOf(old_);
+    const bool isOld = state->records == oldState.records && state->data == oldState.data;
+    const bool isNew = state->records == newState->records && state->data == newState->data;
+    EXPECT_TRUE(isOld || isNew) << when << ": a mix of old and new";
+  }
+
+  jox_test::ScratchDirectory dir_;
+  std::vector<TestEntry> old_;
+};
+
+TEST_P(EditFailures, AFailedCallLeavesTheOldPackOrTheNew) {
+  const std::optional<std::string> finalBytes = NewTarget();
+  ASSERT_TRUE(finalBytes);
+  size_t failures = 0;
+  for (size_t n = 1;; ++n) {
+    PutOldPack();
+    jox_test::FailingFiles files;
+    files.FailCall(n);
+    const auto run = jox_test::RunVerb(files, Arguments());
+    if (!files.Failed()) break;
+    ++failures;
+    // Closing a file that was only read loses nothing; every other failure
+    // is reported.
+    if (files.FailedCall() != jox_pak::FileCall::Close) {
+      EXPECT_NE(run.code, jox_pak::ExitCode::Ok) << "call " << n << " failed and the verb said nothing";
+    }
+    ExpectOldOrNew(*finalBytes, "call " + std::to_string(n) + " failed");
+  }
+  EXPECT_GT(failures, 5u);
+}
+
+TEST_P(EditFailures, ACrashAtAnyCallLeavesTheOldPackOrTheNew) {
+  const std::optional<std::string> finalBytes = NewTarget();
+  ASSERT_TRUE(finalBytes);
+  size_t crashes = 0;
+  for (size_t n = 1;; ++n) {
+    PutOldPack();
+    jox_test::CrashingFiles files;
+    files.CrashAfter(n);
+    jox_test::RunVerb(files, Arguments());
+    if (!files.Crashed()) break;
+    ++crashes;
+    std::vector<std::optional<size_t>> keeps = {std::nullopt};
+    for (size_t k = 0; k < files.LateChanges(); ++k) keeps.push_back(k);
+    for (const auto& keep : keeps) {
+      files.Restore(keep);
+      ExpectOldOrNew(*finalBytes, "crash after call " + std::to_string(n) +
+                                      (keep ? ", late change " + std::to_string(*keep) + " kept" : ""));
+    }
+  }
+  EXPECT_GT(crashes, 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbs, EditFailures,
+    ::testing::Values(Scenario{"AddANewEntry", {"add", "@/t.pak", "-C", "@", "new.bin"}, "t.pak"},
+                      Scenario{"AddReplacing", {"add", "@/t.pak", "@/c.lmp", "--as", "gfx/c.lmp"}, "t.pak"},
+                      Scenario{"AddAFolder", {"add", "@/t.pak", "-C", "@", "tree"}, "t.pak"},
+                      Scenario{"Remove", {"remove", "@/t.pak", "sound/a.wav"}, "t.pak"},
+                      Scenario{"Rename", {"rename", "@/t.pak", "gfx/c.lmp", "gfx/d.lmp"}, "t.pak"},
+                      Scenario{"RebuildInPlace", {"rebuild", "@/t.pak"}, "t.pak"},
+                      Scenario{"RebuildToANewFile", {"rebuild", "@/t.pak", "@/out.pak"}, "out.pak"},
+                      Scenario{"Create", {"create", "@/out.pak", "-C", "@", "tree", "new.bin"}, "out.pak"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
