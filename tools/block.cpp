@@ -8,16 +8,17 @@
 namespace tools {
 
 Bytes MakeBlock(const Palette& palette, const VgaFont& font) {
-  Bytes block(palette.begin(), palette.end());
-  block.insert(block.end(), font.begin(), font.end());
-  block.push_back(0x1A);
-  return block;
+  Bytes data(palette.begin(), palette.end());
+  data.insert(data.end(), font.begin(), font.end());
+  data.push_back(core::kBlockEnd);
+  return core::MarkedBlock(data);
 }
 
 void SplitBlock(const Bytes& block, Palette& palette, VgaFont& font) {
-  if (block.size() != kBlockSize || block.back() != 0x1A) throw std::runtime_error("not a font and palette block");
-  std::copy_n(block.begin(), palette.size(), palette.begin());
-  std::copy_n(block.begin() + palette.size(), font.size(), font.begin());
+  if (block.size() != kBlockSize || !core::EndsWithMarkedBlock(block)) throw std::runtime_error("not a font and palette block");
+  const auto data = block.end() - core::kBlockData;
+  std::copy_n(data, palette.size(), palette.begin());
+  std::copy_n(data + static_cast<ptrdiff_t>(palette.size()), font.size(), font.begin());
 }
 
 std::string BuiltinFontSource(const VgaFont& font) {

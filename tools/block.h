@@ -4,18 +4,19 @@
 #include <string>
 
 #include "bytes.h"
-#include "toolkit/appended_block.h"
+#include "core/program_block.h"
 #include "palette.h"
 #include "vga_font.h"
 
 namespace tools {
 
-constexpr size_t kBlockSize = kPaletteFromEnd;
+// Mark and check, palette, font, end byte.
+constexpr size_t kBlockSize = core::kBlockFromEnd;
 
 Bytes MakeBlock(const Palette& palette, const VgaFont& font);
 
 // Splits a block file back into its palette and font; throws
-// std::runtime_error when it has the wrong size or end byte.
+// std::runtime_error when it has the wrong size, mark, check or end byte.
 void SplitBlock(const Bytes& block, Palette& palette, VgaFont& font);
 
 // C++ source defining machine::kBuiltinFont as these glyphs.

@@ -12,6 +12,7 @@
 #include "hosts/environment.h"
 #include "hosts/host_table.h"
 #include "hosts/memory_setting.h"
+#include "hosts/program_file.h"
 #include "hosts/program_run.h"
 #include "main/jox.h"
 #include "machine/blaster_setting.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<hosts::Host> host;
   machine::MachineConfig config;
   try {
+    config.programPath = ExecutablePath();
+    hosts::CheckProgramFile(config.programPath);
     host = hosts::MakeHost(hosts::Env("JOX_HOST"), argc > 1 ? argv[1] : "");
     if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = hosts::MemorySetting(memory);
     config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
@@ -44,7 +47,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "jox: %s\n", e.what());
     return kUsageExit;
   }
-  config.programPath = ExecutablePath();
   for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
 
   hosts::ProgramRun run(std::move(host), std::move(config));

@@ -1,6 +1,6 @@
 #include "title/title_screen.h"
 
-
+#include "platform/dos.h"
 #include "title/ripple.h"
 #include "title/sine_table.h"
 #include "toolkit/console.h"
@@ -11,15 +11,28 @@
 #include "toolkit/screen.h"
 
 namespace {
+
 constexpr const char* kTitlePicture = "jox.pcx";
+// Where an installed jox keeps its picture: share/jox beside its bin folder.
+constexpr const char* kInstalledPicture = "..\\share\\jox\\jox.pcx";
+
+}  // namespace
+
+std::string TitlePictureName() {
+  if (FileExists(kTitlePicture)) return kTitlePicture;
+  const std::string program = platform::ProgramPath();
+  const size_t folder = program.rfind('\\');
+  if (folder == std::string::npos) return {};
+  const std::string installed = program.substr(0, folder + 1) + kInstalledPicture;
+  return FileExists(installed) ? installed : std::string();
 }
 
 void TitleScreen() {
   AllocSineTable();
-  if (FileExists(kTitlePicture)) {
+  if (const std::string picture = TitlePictureName(); !picture.empty()) {
     SetGraphicsMode();
     AllocBuffer();
-    LoadPcx(kTitlePicture, 1);
+    LoadPcx(picture, 1);
     CopyScreen(Screen(), GraphicsBuffer);
     Ripple ripple;
     do {

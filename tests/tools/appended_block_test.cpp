@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "machine/vga.h"
+#include "core/program_block.h"
 #include "toolkit/appended_block.h"
 
 namespace {
 
-constexpr size_t kBlock = kPaletteFromEnd;
+constexpr size_t kBlock = core::kBlockFromEnd;
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,6 +73,10 @@ TEST(AppendedBlock, ProgramEndsWithMarkerAfterTheBuiltinFont) {
   EXPECT_EQ(Program().back(), 0x1A);
   std::vector<uint8_t> font = Tail(kFontFromEnd, kFontBytes);
   EXPECT_TRUE(std::equal(font.begin(), font.end(), machine::kBuiltinFont.begin()));
+}
+
+TEST(AppendedBlock, ProgramEndsWithTheMarkedBlockThatStartUpChecks) {
+  EXPECT_TRUE(core::EndsWithMarkedBlock(Program()));
 }
 
 TEST(AppendedBlock, IsAppendedOnlyOnce) {
@@ -145,14 +151,76 @@ TEST(BuiltinFont, HeaderBoxStrokesMeetTheirNeighbours) {
       EXPECT_EQ(EdgeInk(column[i], Edge::Down), EdgeInk(column[i + 1], Edge::Up)) << column[i] << " " << column[i + 1];
 }
 
-TEST(AppendedBlock, InstalledProgramKeepsTheBlock) {
-  const std::filesystem::path prefix =
-      std::filesystem::temp_directory_path() / ("jox-install-" + std::to_string(::getpid()));
-  const std::string command = "cmake --install '" + std::string(JOX_BUILD_DIR) + "' --prefix '" + prefix.string() +
-                              "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::vector<uint8_t> installed = ReadAll((prefix / "bin" / "jox").string());
-  std::filesystem::remove_all(prefix);
-  ASSERT_EQ(installed.size(), Program().size());
-  EXPECT_TRUE(std::equal(installed.end() - kBlock, installed.end(), Program().end() - kBlock));
+// What a run of `program` in `dir` printed on each stream, and its exit code.
+struct Ran {
+  int exitCode = -1;
+  std::string out, err;
+};
+Ran RunIn(const std::filesystem::path& dir, const std::string& program, const std::string& args) {
+  const std::string command = "cd '" + dir.string() + "' && JOX_HOST=headless JOX_KEYS=Esc JOX_SCREEN=screen.txt '" +
+                              program + "' " + args + " >out.txt 2>err.txt </dev/null";
+  const int status = std::system(command.c_str());
+  const auto text = [&](const char* name) {
+    const std::vector<uint8_t> bytes = ReadAll((dir / name).string());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text("out.txt"), text("err.txt")};
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/jox-block-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(AppendedBlock, InstalledProgramKeepsTheBlockAndFindsItsTitlePictureStrippedOrNot) {
+  for (const std::string strip : {"", "--strip"}) {
+    SCOPED_TRACE(strip);
+    ScratchDir scratch;
+    const std::filesystem::path prefix = scratch.path() / "prefix";
+    const std::string command = "cmake --install '" + std::string(JOX_BUILD_DIR) + "' --prefix '" + prefix.string() +
+                                "' " + strip + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<uint8_t> installed = ReadAll((prefix / "bin" / "jox").string());
+    EXPECT_EQ(installed.size() < Program().size(), !strip.empty());
+    EXPECT_TRUE(core::EndsWithMarkedBlock(installed));
+    EXPECT_TRUE(std::equal(installed.end() - kBlock, installed.end(), Program().end() - kBlock));
+    EXPECT_EQ(ReadAll((prefix / "share" / "jox" / "jox.pcx").string()), ReadAll(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx"));
+    // Run from a directory without a title picture, the title comes up.
+    std::filesystem::copy_file(std::string(JOX_BUILD_DIR) + "/demo/demo.pak", scratch.path() / "demo.pak");
+    const Ran ran = RunIn(scratch.path(), (prefix / "bin" / "jox").string(), "demo.pak");
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    const std::vector<uint8_t> screens = ReadAll((scratch.path() / "screen.txt").string());
+    EXPECT_EQ(std::string(screens.begin(), screens.begin() + 28), "=== screen 1 mode 13 key Esc");
+  }
+}
+
+TEST(AppendedBlock, ADamagedProgramSaysWhichFileAndStopsBeforeAnythingStarts) {
+  struct Case {
+    const char* name;
+    std::string damage;  // a shell command on the copy, "jox"
+  } cases[] = {{"stripped", "strip jox"},
+               {"a byte of the font changed", "printf 'x' | dd of=jox bs=1 seek=$(($(stat -c %s jox) - 900)) conv=notrunc 2>/dev/null"},
+               {"shifted", "printf 'tail' >> jox"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    std::filesystem::copy_file(JOX_BINARY, scratch.path() / "jox");
+    const std::string command = "cd '" + scratch.path().string() + "' && " + c.damage;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ofstream(scratch.path() / "t.pak", std::ios::binary) << std::string("PACK\x0c\0\0\0\0\0\0\0", 12);
+    const Ran ran = RunIn(scratch.path(), (scratch.path() / "jox").string(), "t.pak");
+    EXPECT_EQ(ran.exitCode, 64);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err.find("jox: '" + (scratch.path() / "jox").string() + "' is damaged"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("cmake --install"), std::string::npos) << ran.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "screen.txt"));
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "frame_recorder.h"
 #include "pack_builder.h"
 #include "pcx_builder.h"
+#include "platform/dos.h"
 #include "platform/ports.h"
 #include "platform/runtime.h"
 #include "program_fixture.h"
@@ -172,6 +174,43 @@ TEST_F(TitleRunTest, TypedAheadKeyEndsItAfterOneFrameInAFixedOrder) {
   ASSERT_TRUE(platform::BiosKeyWaiting(key));
   EXPECT_EQ(key >> 8, kDown);
   EXPECT_EQ(M().Video().Mode(), 0x03);
+}
+
+TEST_F(TitleRunTest, AnInstalledJoxFindsItsPictureBesideItsBinFolderAfterTheCurrentDirectory) {
+  // jox installed in DIR/prefix/bin, its picture in DIR/prefix/share/jox.
+  std::filesystem::create_directories(Path("prefix/bin"));
+  std::filesystem::create_directories(Path("prefix/share/jox"));
+  programPath_ = Path("prefix/bin/jox");
+  struct Case {
+    bool here, installed;
+    std::string picture;
+  } cases[] = {{true, true, "jox.pcx"},
+               {false, true, "..\\share\\jox\\jox.pcx"},
+               {true, false, "jox.pcx"},
+               {false, false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.here) + " " + std::to_string(c.installed));
+    std::filesystem::remove(Path("jox.pcx"));
+    std::filesystem::remove(Path("prefix/share/jox/jox.pcx"));
+    if (c.here) WriteHostFile("jox.pcx", TitlePcx());
+    if (c.installed) WriteHostFile("prefix/share/jox/jox.pcx", TitlePcx());
+    Boot({}, "");
+    std::string name, program;
+    Run([&] {
+      name = TitlePictureName();
+      program = platform::ProgramPath();
+    });
+    const std::string expected = c.picture.empty() || c.here ? c.picture : program.substr(0, program.size() - 3) + c.picture;
+    EXPECT_EQ(name, expected);
+  }
+  // Shown from there, run from another directory.
+  WriteHostFile("prefix/share/jox/jox.pcx", TitlePcx());
+  Boot({}, "!x");
+  FrameRecorder recorder(M());
+  EXPECT_EQ(Run(TitleScreen).exitCode, -1);
+  ASSERT_GT(recorder.frames.size(), 66u);
+  EXPECT_EQ(recorder.frames[66].mode, 0x13);
+  EXPECT_EQ(recorder.frames[66].pixels[320 * 20 + 40], PicturePixel(40, 20));
 }
 
 TEST_F(TitleRunTest, WithoutThePictureOnlyTheTextFadesOut) {
