@@ -37,7 +37,7 @@ esac
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-"$top/scripts/setup.sh" "$build" -DJOX_FUZZ=ON -DJOX_TESTS=OFF -DJOX_BENCH=OFF \
+"$top/scripts/setup.sh" run "$build" -DJOX_FUZZ=ON -DJOX_TESTS=OFF -DJOX_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" >/dev/null
 
 # Whole files made or kept elsewhere (the demo, ../shared/data): too large
