@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "machine/dos_file_system.h"
-#include "machine/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace jox_test {
 

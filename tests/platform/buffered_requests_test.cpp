@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "machine/scratch_directory.h"
 #include "platform/attached_machine.h"
 #include "platform/files.h"
 #include "platform/ports.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "machine/failing_file_system.h"
 #include "machine/program_end.h"
-#include "machine/scratch_directory.h"
 #include "platform/boot.h"
 #include "platform/runtime.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

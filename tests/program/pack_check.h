@@ -2,14 +2,12 @@
 // command or a failure left behind.
 #pragma once
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/little_endian.h"
-#include "pack_builder.h"
+#include "support/files.h"
+#include "support/pack_builder.h"
 
 struct PackRecord {
   std::string name;  // the 56-byte field, zero bytes included
@@ -18,17 +16,6 @@ struct PackRecord {
   bool operator==(const PackRecord&) const = default;
 };
 
-inline uint32_t GetLeU32(const std::string& bytes, size_t at) {
-  return ReadLeU32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-}
-inline int32_t GetLe32(const std::string& bytes, size_t at) {
-  return ReadLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
-}
-
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The records, when the file loads: magic, at most 950 records, all inside
 // the file. Empty when it would not load.

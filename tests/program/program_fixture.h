@@ -4,8 +4,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "platform/bios.h"
+#include "support/scratch_directory.h"
 #include "toolkit/console.h"
 
 struct Ended {
@@ -34,16 +33,11 @@ class ProgramTest : public ::testing::Test {
     std::free(echoBuffer_);
     echo_ = nullptr;
     echoBuffer_ = nullptr;
-    std::filesystem::remove_all(dir_);
   }
 
   // A fresh machine with these arguments and key script (JOX_KEYS syntax).
   void Boot(std::vector<std::string> arguments, const std::string& keys, uint32_t memory = 563200) {
     run_.reset();
-    if (dir_.empty()) {
-      char pattern[] = "/tmp/jox-test-XXXXXX";
-      dir_ = mkdtemp(pattern);
-    }
     if (echo_ == nullptr) echo_ = open_memstream(&echoBuffer_, &echoSize_);
     machine::MachineConfig config;
     config.startDirectory = dir_;
@@ -69,16 +63,9 @@ class ProgramTest : public ::testing::Test {
     return std::string(echoBuffer_, echoSize_);
   }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void WriteHostFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-
-  std::string ReadHostFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
+  void WriteHostFile(const std::string& name, const std::string& bytes) const { scratch_.Put(name, bytes); }
+  std::string ReadHostFile(const std::string& name) const { return scratch_.Get(name); }
 
   // Screen contents: characters of a row (0-based), attribute of a cell.
   static std::string Row(int row) {
@@ -98,7 +85,8 @@ class ProgramTest : public ::testing::Test {
   // The machine goes, as at the end of the program: DOS closes its files.
   void PowerOff() { run_.reset(); }
 
-  std::string dir_;
+  jox_test::ScratchDirectory scratch_;
+  const std::string dir_ = scratch_.Path();
   std::string programPath_ = JOX_BINARY;
   std::optional<uint16_t> soundBlaster_;  // the card of the next Boot
   // The host file system under the next Boot (null: the real one).

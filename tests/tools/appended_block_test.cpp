@@ -14,21 +14,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "machine/vga.h"
 #include "core/program_block.h"
+#include "machine/vga.h"
+#include "support/scratch_directory.h"
 #include "toolkit/appended_block.h"
 
 namespace {
 
 constexpr size_t kBlock = core::kBlockFromEnd;
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::vector<uint8_t>& Program() {
-  static const std::vector<uint8_t> bytes = ReadAll(JOX_BINARY);
+  static const std::vector<uint8_t> bytes = jox_test::ReadFileByteVector(JOX_BINARY);
   return bytes;
 }
 
@@ -102,15 +98,15 @@ TEST(AppendedBlock, PaletteStartsWithGreyRampAndStaysWithinRange) {
 TEST(AppendedBlock, ToolAppendsTheBlockOnceToTheSameFile) {
   const std::string tool = std::string(JOX_BUILD_DIR) + "/tools/jox_block_tool";
   const std::string block = std::string(JOX_BUILD_DIR) + "/tools/jox_block.bin";
-  const auto copy = std::filesystem::temp_directory_path() / "jox_append_once_test";
-  std::ofstream(copy, std::ios::binary) << std::string(1000, 'x');
-  const std::string command = tool + " append " + copy.string() + " " + block;
+  const jox_test::ScratchDirectory scratch("jox-block");
+  const std::string copy = scratch.Path("copy");
+  scratch.Put("copy", std::string(1000, 'x'));
+  const std::string command = tool + " append " + copy + " " + block;
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::vector<uint8_t> result = ReadAll(copy.string());
-  std::filesystem::remove(copy);
+  std::vector<uint8_t> result = jox_test::ReadFileByteVector(copy);
   ASSERT_EQ(result.size(), 1000 + kBlock);
-  EXPECT_EQ(std::vector<uint8_t>(result.begin() + 1000, result.end()), ReadAll(block));
+  EXPECT_EQ(std::vector<uint8_t>(result.begin() + 1000, result.end()), jox_test::ReadFileByteVector(block));
 }
 
 TEST(BuiltinFont, OnlyNulBlankAndCode255AreEmpty) {
@@ -160,44 +156,29 @@ Ran RunIn(const std::filesystem::path& dir, const std::string& program, const st
   const std::string command = "cd '" + dir.string() + "' && JOX_HOST=headless JOX_KEYS=Esc JOX_SCREEN=screen.txt '" +
                               program + "' " + args + " >out.txt 2>err.txt </dev/null";
   const int status = std::system(command.c_str());
-  const auto text = [&](const char* name) {
-    const std::vector<uint8_t> bytes = ReadAll((dir / name).string());
-    return std::string(bytes.begin(), bytes.end());
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text("out.txt"), text("err.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, jox_test::ReadFileBytes(dir / "out.txt"),
+          jox_test::ReadFileBytes(dir / "err.txt")};
 }
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/jox-block-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(AppendedBlock, InstalledProgramKeepsTheBlockAndFindsItsTitlePictureStrippedOrNot) {
   for (const std::string strip : {"", "--strip"}) {
     SCOPED_TRACE(strip);
-    ScratchDir scratch;
-    const std::filesystem::path prefix = scratch.path() / "prefix";
+    const jox_test::ScratchDirectory scratch("jox-block");
+    const std::filesystem::path here = scratch.Path();
+    const std::filesystem::path prefix = here / "prefix";
     const std::string command = "cmake --install '" + std::string(JOX_BUILD_DIR) + "' --prefix '" + prefix.string() +
                                 "' " + strip + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::vector<uint8_t> installed = ReadAll((prefix / "bin" / "jox").string());
+    const std::vector<uint8_t> installed = jox_test::ReadFileByteVector((prefix / "bin" / "jox").string());
     EXPECT_EQ(installed.size() < Program().size(), !strip.empty());
     EXPECT_TRUE(core::EndsWithMarkedBlock(installed));
     EXPECT_TRUE(std::equal(installed.end() - kBlock, installed.end(), Program().end() - kBlock));
-    EXPECT_EQ(ReadAll((prefix / "share" / "jox" / "jox.pcx").string()), ReadAll(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx"));
+    EXPECT_EQ(jox_test::ReadFileByteVector((prefix / "share" / "jox" / "jox.pcx").string()), jox_test::ReadFileByteVector(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx"));
     // Run from a directory without a title picture, the title comes up.
-    std::filesystem::copy_file(std::string(JOX_BUILD_DIR) + "/demo/demo.pak", scratch.path() / "demo.pak");
-    const Ran ran = RunIn(scratch.path(), (prefix / "bin" / "jox").string(), "demo.pak");
+    std::filesystem::copy_file(std::string(JOX_BUILD_DIR) + "/demo/demo.pak", here / "demo.pak");
+    const Ran ran = RunIn(here, (prefix / "bin" / "jox").string(), "demo.pak");
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
-    const std::vector<uint8_t> screens = ReadAll((scratch.path() / "screen.txt").string());
+    const std::vector<uint8_t> screens = jox_test::ReadFileByteVector((here / "screen.txt").string());
     EXPECT_EQ(std::string(screens.begin(), screens.begin() + 28), "=== screen 1 mode 13 key Esc");
   }
 }
@@ -211,16 +192,17 @@ TEST(AppendedBlock, ADamagedProgramSaysWhichFileAndStopsBeforeAnythingStarts) {
                {"shifted", "printf 'tail' >> jox"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir scratch;
-    std::filesystem::copy_file(JOX_BINARY, scratch.path() / "jox");
-    const std::string command = "cd '" + scratch.path().string() + "' && " + c.damage;
+    const jox_test::ScratchDirectory scratch("jox-block");
+    const std::filesystem::path here = scratch.Path();
+    std::filesystem::copy_file(JOX_BINARY, here / "jox");
+    const std::string command = "cd '" + here.string() + "' && " + c.damage;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ofstream(scratch.path() / "t.pak", std::ios::binary) << std::string("PACK\x0c\0\0\0\0\0\0\0", 12);
-    const Ran ran = RunIn(scratch.path(), (scratch.path() / "jox").string(), "t.pak");
+    scratch.Put("t.pak", std::string("PACK\x0c\0\0\0\0\0\0\0", 12));
+    const Ran ran = RunIn(here, (here / "jox").string(), "t.pak");
     EXPECT_EQ(ran.exitCode, 64);
     EXPECT_EQ(ran.out, "");
-    EXPECT_NE(ran.err.find("jox: '" + (scratch.path() / "jox").string() + "' is damaged"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("jox: '" + (here / "jox").string() + "' is damaged"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("cmake --install"), std::string::npos) << ran.err;
-    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "screen.txt"));
+    EXPECT_FALSE(std::filesystem::exists(here / "screen.txt"));
   }
 }

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "core/little_endian.h"
+#include "support/files.h"
 #include "toolkit/appended_block.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 
 struct Entry {
@@ -42,7 +38,7 @@ struct DemoPack {
 const DemoPack& Demo() {
   static const DemoPack pack = [] {
     DemoPack p;
-    p.file = ReadAll(std::string(JOX_BUILD_DIR) + "/demo/demo.pak");
+    p.file = jox_test::ReadFileByteVector(std::string(JOX_BUILD_DIR) + "/demo/demo.pak");
     if (p.file.size() < 12) return p;
     p.directoryOffset = ReadLeU32(&p.file[4]);
     p.directoryLength = ReadLeU32(&p.file[8]);
@@ -76,7 +72,7 @@ std::vector<const Entry*> EntriesOf(const std::string& extension) {
 
 const Bytes& ProgramPalette() {
   static const Bytes palette = [] {
-    Bytes program = ReadAll(JOX_BINARY);
+    Bytes program = jox_test::ReadFileByteVector(JOX_BINARY);
     return program.size() < kPaletteFromEnd ? Bytes() : Bytes(program.end() - kPaletteFromEnd, program.end() - kFontFromEnd);
   }();
   return palette;
@@ -217,7 +213,7 @@ TEST(DemoPack, TextScreenFillsTheScreenInColour) {
 }
 
 TEST(TitlePicture, HeaderIsThePcxSubsetTheLoaderReads) {
-  Bytes pcx = ReadAll(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx");
+  Bytes pcx = jox_test::ReadFileByteVector(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx");
   ASSERT_GE(pcx.size(), 897u);
   EXPECT_LE(pcx.size(), 64000u);  // the loader reads it whole into 64000 bytes
   EXPECT_EQ(pcx[0], 10);
@@ -234,7 +230,7 @@ TEST(TitlePicture, HeaderIsThePcxSubsetTheLoaderReads) {
 }
 
 TEST(TitlePicture, DecodesToExactlyOneScreenWithItsPalette) {
-  Bytes pcx = ReadAll(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx");
+  Bytes pcx = jox_test::ReadFileByteVector(std::string(JOX_BUILD_DIR) + "/demo/jox.pcx");
   ASSERT_GE(pcx.size(), 897u);
   Bytes pixels(64000);
   EXPECT_EQ(DecodedPixels(pcx, pixels), 64000u);

@@ -13,17 +13,13 @@
 #include "hosts/window/vga_monitor.h"
 #include "program/run_jox.h"
 #include "snapshot_frames.h"
+#include "support/files.h"
 #include "x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using jox_test::Screenshot;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The program started in a window on `display`, in `dir`, its standard
 // output and error kept in out.txt and err.txt there.
@@ -79,10 +75,10 @@ class WindowedJox {
     return -1;
   }
 
-  std::string Out() const { return ReadAll(dir_ / "out.txt"); }
+  std::string Out() const { return jox_test::ReadFileBytes(dir_ / "out.txt"); }
   // What the window played: 8-bit unsigned mono at 44100 Hz.
-  std::string Audio() const { return ReadAll(dir_ / "audio.raw"); }
-  std::string Err() const { return ReadAll(dir_ / "err.txt"); }
+  std::string Audio() const { return jox_test::ReadFileBytes(dir_ / "audio.raw"); }
+  std::string Err() const { return jox_test::ReadFileBytes(dir_ / "err.txt"); }
 
  private:
   fs::path dir_;
@@ -164,7 +160,7 @@ class WindowHost : public testing::Test {
       fs::create_directories(dir_ / sub);
       fs::copy_file(demo, dir_ / sub / "test.pak");
     }
-    pack_ = ReadAll(demo);
+    pack_ = jox_test::ReadFileBytes(demo);
     server_ = std::make_unique<jox_test::Xvfb>(1600, 1200);
     ASSERT_FALSE(server_->Name().empty()) << "Xvfb did not start";
     x_ = std::make_unique<jox_test::XClient>(server_->Name());
@@ -237,7 +233,7 @@ TEST_F(WindowHost, ShowsTheHeadlessScreensPixelForPixelAndTakesKeys) {
   const std::string out = jox.Out();
   EXPECT_EQ(out.rfind("J∙O∙X v1.1 ─", 0), 0u) << out;
   EXPECT_NE(out.find(" ■ Reading/Init Pack\n"), std::string::npos) << out;
-  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_ / "window" / "test.pak"), pack_);
 }
 
 namespace {
@@ -317,7 +313,7 @@ TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
   // sound/misc/chime.wav, entry 16; the headless run writes what it played.
   const std::vector<jox_test::SnapshotFrame> screens = HeadlessScreens(downs + " F5 +3000 Esc", "JOX_AUDIO_OUT=played.wav");
   ASSERT_EQ(screens.size(), 14u);
-  const std::string played = ReadAll(dir_ / "headless" / "played.wav");
+  const std::string played = jox_test::ReadFileBytes(dir_ / "headless" / "played.wav");
   ASSERT_GT(played.size(), 44u);
   const std::vector<std::string> expected = Sounds(played.substr(44), 100);
   ASSERT_EQ(expected.size(), 1u);
@@ -390,7 +386,7 @@ TEST_F(WindowHost, ClosingTheWindowEndsAsCtrlBreakAndLeavesThePackWhole) {
   EXPECT_EQ(jox.Wait(), 255) << jox.Err();
   const std::string out = jox.Out();
   EXPECT_EQ(out.substr(out.size() - 3), "^C\n") << out;
-  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_ / "window" / "test.pak"), pack_);
 }
 
 TEST_F(WindowHost, CtrlCIsCtrlBreak) {
@@ -400,7 +396,7 @@ TEST_F(WindowHost, CtrlCIsCtrlBreak) {
   x_->Focus(w);
   Type("ctrl+c");
   EXPECT_EQ(jox.Wait(), 255) << jox.Err();
-  EXPECT_EQ(ReadAll(dir_ / "window" / "test.pak"), pack_);
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_ / "window" / "test.pak"), pack_);
 }
 
 TEST_F(WindowHost, WithoutADesktopSaysSoAndTouchesNothing) {

@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "hosts/audio_render.h"
 #include "headless_machine.h"
+#include "hosts/audio_render.h"
 #include "hosts/headless/headless_host.h"
-#include "machine/program_end.h"
-#include "platform/boot.h"
 #include "platform/ports.h"
+#include "support/le_bytes.h"
 
 namespace {
-
-uint32_t Le(const std::string& bytes, size_t at, int count) {
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  return value;
-}
 
 // The headless host with JOX_AUDIO_OUT, on a machine with a card at 220h.
 class HeadlessAudio : public ::testing::Test {
@@ -31,11 +21,10 @@ class HeadlessAudio : public ::testing::Test {
   }
   std::string Run(const std::function<void()>& program) {
     headless_.run->Run(program);
-    std::ifstream in(headless_.dir + "/out.wav", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return headless_.scratch.Get("out.wav");
   }
 
-  HeadlessMachine headless_{"/tmp/jox-audio-XXXXXX"};
+  HeadlessMachine headless_{"jox-audio"};
 };
 
 TEST_F(HeadlessAudio, WritesAWavFileOfEightBitMonoAt44100) {
@@ -43,17 +32,17 @@ TEST_F(HeadlessAudio, WritesAWavFileOfEightBitMonoAt44100) {
   const std::string wav = Run([] { platform::WaitMicroseconds(500'000); });
   ASSERT_EQ(wav.size(), 44u + 22050u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(Le(wav, 4, 4), wav.size() - 8);
+  EXPECT_EQ(GetLe(wav, 4, 4), wav.size() - 8);
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le(wav, 16, 4), 16u);
-  EXPECT_EQ(Le(wav, 20, 2), 1u);
-  EXPECT_EQ(Le(wav, 22, 2), 1u);
-  EXPECT_EQ(Le(wav, 24, 4), 44100u);
-  EXPECT_EQ(Le(wav, 28, 4), 44100u);
-  EXPECT_EQ(Le(wav, 32, 2), 1u);
-  EXPECT_EQ(Le(wav, 34, 2), 8u);
+  EXPECT_EQ(GetLe(wav, 16, 4), 16u);
+  EXPECT_EQ(GetLe(wav, 20, 2), 1u);
+  EXPECT_EQ(GetLe(wav, 22, 2), 1u);
+  EXPECT_EQ(GetLe(wav, 24, 4), 44100u);
+  EXPECT_EQ(GetLe(wav, 28, 4), 44100u);
+  EXPECT_EQ(GetLe(wav, 32, 2), 1u);
+  EXPECT_EQ(GetLe(wav, 34, 2), 8u);
   EXPECT_EQ(wav.substr(36, 4), "data");
-  EXPECT_EQ(Le(wav, 40, 4), 22050u);
+  EXPECT_EQ(GetLe(wav, 40, 4), 22050u);
   EXPECT_EQ(wav.find_first_not_of('\x80', 44), std::string::npos);
 }
 

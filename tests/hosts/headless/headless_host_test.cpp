@@ -31,10 +31,7 @@ class HeadlessTest : public ::testing::Test {
     const std::optional<machine::ProgramEnd> end = headless_.run->Run(program);
     return end ? end->exitCode : -1;
   }
-  std::string Screens() {
-    std::ifstream in(headless_.dir + "/screen.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Screens() { return headless_.scratch.Get("screen.txt"); }
   std::vector<std::string> Headers() {
     std::vector<std::string> headers;
     std::istringstream in(Screens());
@@ -48,7 +45,7 @@ class HeadlessTest : public ::testing::Test {
     return std::string(echoText_, echoSize_);
   }
 
-  HeadlessMachine headless_{"/tmp/jox-headless-XXXXXX"};
+  HeadlessMachine headless_{"jox-headless"};
   std::FILE* echo_ = nullptr;
   char* echoText_ = nullptr;
   size_t echoSize_ = 0;

@@ -4,10 +4,10 @@
 
 #include "pack/entry_types.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
 #include "pack_check.h"
 #include "platform/files.h"
 #include "program_fixture.h"
+#include "support/pack_builder.h"
 
 class EditTest : public ProgramTest {
  protected:

@@ -17,6 +17,7 @@
 
 #include "pack_check.h"
 #include "run_jox.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ std::string Pattern(size_t n) {
 
 class EditProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/jox-kill-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Put(const std::string& path, const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
+  static void Put(const std::string& path, const std::string& bytes) { jox_test::WriteFileBytes(path, bytes); }
 
   // Starts jox headless on test.pak in `cwd` with the key script; its
   // output goes nowhere. A file-size limit, when given, makes writes past
@@ -76,7 +69,8 @@ class EditProcessTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
-  std::string dir_;
+  jox_test::ScratchDirectory scratch_{"jox-kill"};
+  const std::string dir_ = scratch_.Path();
 };
 
 }  // namespace
@@ -94,7 +88,7 @@ TEST_F(EditProcessTest, KilledAtAnyInstantOfALargeInsertThePackHoldsTheOldOrTheN
   const auto start = Clock::now();
   ASSERT_EQ(Wait(Spawn(dir_, keys)), 0);
   const auto whole = Clock::now() - start;
-  ASSERT_EQ(FileBytes(pack), BuildPack(inserted));
+  ASSERT_EQ(jox_test::ReadFileBytes(pack), BuildPack(inserted));
 
   int oldSeen = 0, newSeen = 0;
   constexpr int kInstants = 18;
@@ -105,10 +99,10 @@ TEST_F(EditProcessTest, KilledAtAnyInstantOfALargeInsertThePackHoldsTheOldOrTheN
     // A closed terminal or a polite stop ends the process as abruptly.
     kill(pid, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGHUP : SIGKILL);
     const int ended = Wait(pid);
-    const std::string state = WhichState(FileBytes(pack), before, after);
+    const std::string state = WhichState(jox_test::ReadFileBytes(pack), before, after);
     ASSERT_TRUE(state == "old" || state == "new") << "killed at " << i << "/" << kInstants << ": " << state;
     if (ended == 0) {
-      EXPECT_EQ(FileBytes(pack), BuildPack(inserted));
+      EXPECT_EQ(jox_test::ReadFileBytes(pack), BuildPack(inserted));
     }
     (state == "old" ? oldSeen : newSeen)++;
   }
@@ -121,11 +115,11 @@ TEST_F(EditProcessTest, CtrlBreakAtTheNamePromptLeavesEveryEntry) {
   Put(dir_ + "/test.pak", pack);
   const JoxRun run = RunJoxBinary(dir_, "test.pak", "F4 \"big.bin\" Enter \"half a na\" CtrlBreak");
   EXPECT_EQ(run.exitCode, 255) << run.out;
-  EXPECT_EQ(WhichState(FileBytes(dir_ + "/test.pak"), StateOf(kEntries), StateOf(kEntries)), "old");
+  EXPECT_EQ(WhichState(jox_test::ReadFileBytes(dir_ + "/test.pak"), StateOf(kEntries), StateOf(kEntries)), "old");
   // The next run edits the pack as usual.
   const JoxRun again = RunJoxBinary(dir_, "test.pak", "F3 +50 y Esc");
   ASSERT_EQ(again.exitCode, 0) << again.out;
-  const auto records = LoadRecords(FileBytes(dir_ + "/test.pak"));
+  const auto records = LoadRecords(jox_test::ReadFileBytes(dir_ + "/test.pak"));
   ASSERT_TRUE(records);
   EXPECT_EQ(records->size(), 2u);
 }
@@ -142,7 +136,7 @@ TEST_F(EditProcessTest, ADiskThatFillsUpDuringALargeInsertLeavesEveryEntry) {
   const bool mounted = geteuid() == 0 && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") == 0;
   Put(disk + "/test.pak", pack);
   const int ended = Wait(Spawn(disk, keys, mounted ? std::nullopt : std::optional<rlim_t>(1 << 20)));
-  const std::string file = FileBytes(disk + "/test.pak");
+  const std::string file = jox_test::ReadFileBytes(disk + "/test.pak");
   if (mounted) umount2(disk.c_str(), MNT_DETACH);
   EXPECT_EQ(ended, 101) << (mounted ? "tmpfs" : "file-size limit");
   EXPECT_EQ(WhichState(file, StateOf(kEntries), StateOf(kEntries)), "old");

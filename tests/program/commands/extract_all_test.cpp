@@ -10,8 +10,8 @@
 
 #include "loaded_pack_fixture.h"
 #include "machine/dos_host_calls.h"
-#include "pack_builder.h"
 #include "platform/files.h"
+#include "support/pack_builder.h"
 #include "toolkit/console.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pack_builder.h"
 #include "rebuild_fixture.h"
+#include "support/pack_builder.h"
 #include "toolkit/console.h"
 
 namespace {

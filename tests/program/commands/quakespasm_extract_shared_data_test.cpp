@@ -9,6 +9,7 @@
 #include "pack_check.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,8 @@ class QuakespasmExtract : public ProgramTest {};
 }  // namespace
 
 TEST_F(QuakespasmExtract, EveryEntryComesOutAsThePackHoldsIt) {
-  std::ifstream in(std::string(JOX_SHARED_DATA) + "/quakespasm.pak", std::ios::binary);
-  ASSERT_TRUE(in);
-  const std::string pack(std::istreambuf_iterator<char>(in), {});
+  const std::string pack = jox_test::ReadFileBytes(std::string(JOX_SHARED_DATA) + "/quakespasm.pak");
+  ASSERT_FALSE(pack.empty());
   WriteHostFile("quakespasm.pak", pack);
   fs::create_directory(Path("out"));
   const JoxRun run = RunJoxBinary(dir_, "quakespasm.pak", "F2 y 'out' Enter y Enter Esc");

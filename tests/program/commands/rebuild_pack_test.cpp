@@ -15,10 +15,10 @@
 #include "main/browser.h"
 #include "pack/directory_placement.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
 #include "platform/files.h"
 #include "rebuild_fixture.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "pack_builder.h"
 #include "pack_check.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/files.h"
+#include "support/pack_builder.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ std::vector<Entry> EntriesOf(const std::string& pack) {
 
 TEST_F(RebuildSharedData, QuakespasmPakRebuildsIntoACompactCopyWithEveryEntry) {
   const std::filesystem::path source = std::filesystem::path(JOX_SHARED_DATA) / "quakespasm.pak";
-  std::ifstream in(source, std::ios::binary);
-  const std::string original(std::istreambuf_iterator<char>(in), {});
+  const std::string original = jox_test::ReadFileBytes(source);
   WriteHostFile("quakespasm.pak", original);
 
   const std::vector<Entry> entries = EntriesOf(original);

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pack_builder.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "main/jox.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
 #include "platform/files.h"
 #include "program_fixture.h"
 #include "sound/sound_blaster.h"
+#include "support/pack_builder.h"
 #include "toolkit/palette.h"
 
 using ProgramState = ProgramTest;

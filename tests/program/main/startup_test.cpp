@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "pack_builder.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
 
 namespace {
 

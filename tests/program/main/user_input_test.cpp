@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "pack_builder.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
 
 namespace {
 

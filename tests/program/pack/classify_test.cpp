@@ -4,8 +4,8 @@
 
 #include "pack/entry_types.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
 #include "program_fixture.h"
+#include "support/pack_builder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "loaded_pack_fixture.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
+#include "support/pack_builder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "loaded_pack_fixture.h"
-#include "pack_builder.h"
 #include "platform/files.h"
+#include "support/pack_builder.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;

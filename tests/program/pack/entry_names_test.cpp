@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "loaded_pack_fixture.h"
-#include "pack_builder.h"
+#include "support/pack_builder.h"
 
 using namespace std::string_literals;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "load_directory_fixture.h"
-#include "pack_builder.h"
 #include "platform/files.h"
+#include "support/pack_builder.h"
 
 namespace {
 

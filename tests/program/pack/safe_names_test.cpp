@@ -5,7 +5,7 @@
 #include <string>
 
 #include "loaded_pack_fixture.h"
-#include "pack_builder.h"
+#include "support/pack_builder.h"
 
 using namespace std::string_literals;
 

@@ -8,6 +8,7 @@
 #include "main/jox.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ TEST_F(SoundBlasterTest, StartUpReportsTheCardItFound) {
 
 // The card the launcher gives the machine, as the start-up line shows it.
 TEST(SoundBlasterSetting, BlasterAndTheAudioOutputDecideTheCard) {
-  char pattern[] = "/tmp/jox-blaster-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  const jox_test::ScratchDirectory scratch("jox-blaster");
+  const std::string& dir = scratch.Path();
   struct Case {
     std::string environment, line;
     int exitCode;
@@ -174,7 +175,6 @@ TEST(SoundBlasterSetting, BlasterAndTheAudioOutputDecideTheCard) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.environment;
     EXPECT_NE(run.out.find(c.line + "\n"), std::string::npos) << c.environment << "\n" << run.out;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "frame_recorder.h"
-#include "pack_builder.h"
 #include "pcx_builder.h"
 #include "platform/dos.h"
 #include "platform/ports.h"
 #include "platform/runtime.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
 #include "title/ripple.h"
 #include "title/sine_table.h"
 #include "title/title_screen.h"

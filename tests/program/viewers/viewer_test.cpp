@@ -7,10 +7,11 @@
 #include "main/browser.h"
 #include "pack/entry_types.h"
 #include "pack/pack_directory.h"
-#include "pack_builder.h"
 #include "platform/files.h"
 #include "program_fixture.h"
 #include "run_jox.h"
+#include "support/files.h"
+#include "support/pack_builder.h"
 #include "viewers/picture_viewer.h"
 #include "viewers/text_screen_viewer.h"
 #include "viewers/view_entry.h"
@@ -28,8 +29,7 @@ std::string Picture(int32_t width, int32_t height, int64_t pixels = -1) {
 }
 
 std::string ProgramTail(size_t fromEnd, size_t count) {
-  std::ifstream in(JOX_BINARY, std::ios::binary);
-  const std::string all(std::istreambuf_iterator<char>(in), {});
+  const std::string all = jox_test::ReadFileBytes(JOX_BINARY);
   return all.substr(all.size() - fromEnd, count);
 }
 

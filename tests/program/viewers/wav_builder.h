@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <string>
 
-inline std::string Le(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
-  return out;
-}
+#include "support/le_bytes.h"
 
 // A chunk of a RIFF file: id, length, body, the pad byte after an odd length.
 inline std::string Chunk(const std::string& id, const std::string& body) {

@@ -1,25 +1,19 @@
 // 16-bit sounds of a real game, as Debian ships them, played with F5 and
 // heard through the headless host's audio file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "heard_sound.h"
-#include "pack_builder.h"
 #include "run_jox.h"
+#include "support/pack_builder.h"
+#include "support/scratch_directory.h"
 #include "wav_builder.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using jox_test::ReadFileBytes;
 
 struct Sound {
   const char* name;
@@ -30,20 +24,14 @@ struct Sound {
 
 class WavPlaybackGameSounds : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/jox-sounds-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // The file as entry 5 of a pack, F5 on it, the audio file's samples back.
   std::string Play(const std::string& wav) {
     std::vector<TestEntry> entries = NumberedEntries(4);
     entries.push_back({"sound/s.wav", wav});
-    std::ofstream(dir_ + "/t.pak", std::ios::binary) << BuildPack(entries);
+    scratch_.Put("t.pak", BuildPack(entries));
     const JoxRun run = RunJoxBinary(dir_, "t.pak", "F5 +3000 Esc", "JOX_AUDIO_OUT=" + dir_ + "/out.wav env -u BLASTER");
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    return ReadAll(dir_ + "/out.wav").substr(44);
+    return scratch_.Get("out.wav").substr(44);
   }
 
   // Heard as the file's frames made 8-bit mono, at its rate, as long as it says.
@@ -60,14 +48,15 @@ class WavPlaybackGameSounds : public ::testing::Test {
     EXPECT_NEAR(static_cast<double>(span.last - span.first) / 1193181, s.seconds, s.seconds / 100);
   }
 
-  std::string dir_;
+  jox_test::ScratchDirectory scratch_{"jox-sounds"};
+  const std::string dir_ = scratch_.Path();
 };
 
 TEST_F(WavPlaybackGameSounds, SixteenBitMonoSoundsLastAsLongAsTheirFilesSay) {
   const Sound sounds[] = {{"rune22.wav", 1, 22050, 1.525}, {"coilgun.wav", 1, 44100, 0.664}};
   for (const Sound& s : sounds) {
     SCOPED_TRACE(s.name);
-    ExpectHeard(ReadAll(std::string(JOX_GAME_SOUNDS) + "/" + s.name), s);
+    ExpectHeard(ReadFileBytes(std::string(JOX_GAME_SOUNDS) + "/" + s.name), s);
   }
 }
 
@@ -77,9 +66,9 @@ TEST_F(WavPlaybackGameSounds, AStereoSoundMadeBySoxHearsBothChannels) {
   const std::string command = "sox " + ShellQuote(source) + " " + dir_ + "/back.wav reverse && sox -M " +
                               ShellQuote(source) + " " + dir_ + "/back.wav " + dir_ + "/stereo.wav";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string stereo = ReadAll(dir_ + "/stereo.wav");
+  const std::string stereo = ReadFileBytes(dir_ + "/stereo.wav");
   const std::string data = DataChunkOf(stereo);
-  ASSERT_NE(AsEightBitMono(data, 2, 16), AsEightBitMono(DataChunkOf(ReadAll(source)), 1, 16));
+  ASSERT_NE(AsEightBitMono(data, 2, 16), AsEightBitMono(DataChunkOf(ReadFileBytes(source)), 1, 16));
   ExpectHeard(stereo, {"stereo", 2, 22050, 1.525});
 }
 

@@ -1,18 +1,17 @@
-// Pack files for tests: header, entry data, directory, in the layout asked.
+// Pack files for tests and benchmarks: header, entry data, directory, in the
+// layout asked, whatever the values (a wrong magic, offsets past the end).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/le_bytes.h"
 
 struct TestEntry {
   std::string name;  // up to 56 bytes; padded with zero bytes
   std::string data;
 };
-
-inline void PutLe32(std::string& out, size_t at, int64_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 inline std::string Record(const std::string& name, int64_t offset, int64_t size) {
   std::string record(64, '\0');
