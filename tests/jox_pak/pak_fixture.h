@@ -11,9 +11,9 @@
 #include "jox_pak/console.h"
 #include "jox_pak/failure.h"
 #include "jox_pak/verbs.h"
-#include "machine/scratch_directory.h"
 #include "program/pack_check.h"
 #include "program/run_jox.h"
+#include "support/scratch_directory.h"
 
 namespace jox_test {
 
@@ -55,7 +55,7 @@ inline PakRun RunPak(const std::string& dir, const std::string& args, const std:
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = FileBytes(errFile);
+  run.err = ReadFileBytes(errFile);
   std::remove(errFile.c_str());
   return run;
 }

@@ -21,7 +21,7 @@ class Verbs : public ::testing::Test {
     dir_.Put("tree/empty.dat", "");
   }
 
-  std::string Pack() const { return FileBytes(dir_.Path("t.pak")); }
+  std::string Pack() const { return jox_test::ReadFileBytes(dir_.Path("t.pak")); }
 
   jox_test::ScratchDirectory dir_;
 };
@@ -160,11 +160,11 @@ TEST_F(Verbs, RebuildWritesTheCompactLayout) {
   auto run = RunPak(dir_.Path(), "rebuild t.pak copy.pak");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Pack(), pack);
-  EXPECT_EQ(FileBytes(dir_.Path("copy.pak")),
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("copy.pak")),
             Header("PACK", 32, 128) + "0123456789" + "0123456789" + Record("a.wav", 12, 10) + Record("b.wav", 22, 10));
   run = RunPak(dir_.Path(), "rebuild t.pak");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Pack(), FileBytes(dir_.Path("copy.pak")));
+  EXPECT_EQ(Pack(), jox_test::ReadFileBytes(dir_.Path("copy.pak")));
   // A last empty entry keeps the directory behind every offset.
   dir_.Put("t.pak", BuildPack({{"a.wav", "x"}, {"e.dat", ""}}));
   ASSERT_EQ(RunPak(dir_.Path(), "rebuild t.pak").exitCode, 0);
@@ -240,7 +240,7 @@ TEST_F(Verbs, CreateTakesTheListOfNamesFromAFileOrStandardInput) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   run = RunPak(dir_.Path(), "create s.pak -C tree --from -", dir_.Path("list.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(FileBytes(dir_.Path("s.pak")), Pack());
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("s.pak")), Pack());
   const auto records = LoadRecords(Pack());
   ASSERT_TRUE(records);
   ASSERT_EQ(records->size(), 2u);
