@@ -68,7 +68,7 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
     auto files = jox_pak::MakeHostFileSystem();
     const auto run = jox_test::RunVerb(*files, Arguments());
     EXPECT_EQ(run.code, jox_pak::ExitCode::Ok) << run.failure;
-    return FileBytes(dir_.Path(GetParam().target));
+    return jox_test::ReadFileBytes(dir_.Path(GetParam().target));
   }
 
   // The target's state after a failure or crash: nothing (a new pack not
@@ -77,13 +77,13 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
     const std::string target = dir_.Path(GetParam().target);
     const bool targetIsOld = GetParam().target == "t.pak";
     if (!targetIsOld || GetParam().arguments[0] == "rebuild") {
-      EXPECT_EQ(FileBytes(dir_.Path("t.pak")), BuildPack(old_)) << when << ": the pack read from changed";
+      EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("t.pak")), BuildPack(old_)) << when << ": the pack read from changed";
     }
     if (!fs::exists(target)) {
       EXPECT_FALSE(targetIsOld) << when << ": the pack is gone";
       return;
     }
-    const std::string bytes = FileBytes(target);
+    const std::string bytes = jox_test::ReadFileBytes(target);
     if (!targetIsOld || GetParam().arguments[0] == "rebuild") {
       // A new file is either absent, or complete and durable.
       if (targetIsOld && bytes == BuildPack(old_)) return;

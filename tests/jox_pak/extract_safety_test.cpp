@@ -99,7 +99,7 @@ TEST_F(ExtractSafety, ThePackItselfIsNeverWritten) {
   EXPECT_EQ(dir_.Get("base/other.txt"), "fine");
   run = RunPak(dir_.Path("base"), "extract self.pak --flat -C out");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(FileBytes(dir_.Path("base/self.pak")), pack);
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("base/self.pak")), pack);
 }
 
 TEST_F(ExtractSafety, AFileWhereADirectoryMustGoIsRefusedInWords) {

@@ -52,7 +52,7 @@ TEST_P(KillDuringAChange, LeavesTheOldPackOrTheNew) {
   std::string arguments;
   for (const std::string& argument : GetParam().arguments) arguments += " " + argument;
   ASSERT_EQ(jox_test::RunPak(dir.Path(), arguments).exitCode, 0);
-  const std::string finalPack = FileBytes(dir.Path("t.pak"));
+  const std::string finalPack = jox_test::ReadFileBytes(dir.Path("t.pak"));
   const auto finalRecords = LoadRecords(finalPack);
   ASSERT_TRUE(finalRecords);
   PackState after{*finalRecords, {}};
@@ -62,7 +62,7 @@ TEST_P(KillDuringAChange, LeavesTheOldPackOrTheNew) {
   for (const int micros : {0, 300, 1000, 3000, 10000, 30000, 60000, 100000, 200000}) {
     dir.Put("t.pak", BuildPack(old));
     killed += KilledDuring(dir.Path(), GetParam().arguments, std::chrono::microseconds(micros)) ? 1 : 0;
-    const std::string state = WhichState(FileBytes(dir.Path("t.pak")), StateOf(old), after);
+    const std::string state = WhichState(jox_test::ReadFileBytes(dir.Path("t.pak")), StateOf(old), after);
     EXPECT_TRUE(state == "old" || state == "new") << "killed after " << micros << " us: " << state;
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir.Path())) files += entry.path().filename() != ".stderr" ? 1 : 0;

@@ -55,7 +55,7 @@ inline PakRun RunPak(const std::string& dir, const std::string& args, const std:
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = ReadFileBytes(errFile);
+  run.err = jox_test::ReadFileBytes(errFile);
   std::remove(errFile.c_str());
   return run;
 }

@@ -17,7 +17,7 @@ TEST(RealPacks, ListedCheckedAndExtractedByteForByte) {
     if (file.path().extension() != ".pak") continue;
     ++packs;
     const std::string path = file.path().string();
-    const std::string bytes = FileBytes(path);
+    const std::string bytes = jox_test::ReadFileBytes(path);
     const auto records = LoadRecords(bytes);
     ASSERT_TRUE(records) << path;
     jox_test::ScratchDirectory dir;

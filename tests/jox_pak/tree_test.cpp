@@ -31,7 +31,7 @@ class Tree : public ::testing::Test {
   static std::map<std::string, std::string> Contents(const std::string& root) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-      if (entry.is_regular_file()) contents[fs::relative(entry.path(), root).string()] = FileBytes(entry.path().string());
+      if (entry.is_regular_file()) contents[fs::relative(entry.path(), root).string()] = jox_test::ReadFileBytes(entry.path().string());
     return contents;
   }
 
