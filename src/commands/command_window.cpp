@@ -27,6 +27,13 @@ void ShowAndWaitForKey(std::string_view text) {
   ReadKeyChar();
 }
 
+void ShowRefusal(std::string_view text) {
+  WriteText(text);
+  NewLine();
+  NewLine();
+  ShowAndWaitForKey(" Press a key to continue...");
+}
+
 void ShowDirectoryNotAtEnd() {
   WriteText(" In order to remove a file, the pak directory must be at the");
   NewLine();

@@ -16,3 +16,5 @@ void ShowAndWaitForKey(std::string_view text);
 // The refusal of the commands that need the directory at the end of the
 // file; waits for any key after dropping those typed ahead.
 void ShowDirectoryNotAtEnd();
+// A refusal in the same form: its text, an empty row, the same wait.
+void ShowRefusal(std::string_view text);

@@ -9,6 +9,7 @@
 #include "commands/command_window.h"
 #include "pack/directory_guard.h"
 #include "pack/directory_placement.h"
+#include "pack/edit_check.h"
 #include "pack/entry_types.h"
 #include "pack/open_pack.h"
 #include "pack/pack_directory.h"
@@ -57,6 +58,10 @@ void CopyIntoPack(platform::FileHandle source, uint32_t size) {
 
 void InsertFile() {
   OpenCommandWindow();
+  if (const char* refusal = EditAccessRefusal()) {
+    ShowRefusal(refusal);
+    return;
+  }
   if (!DirectoryAtEnd()) {
     ShowDirectoryNotAtEnd();
     return;
@@ -84,6 +89,8 @@ void InsertFile() {
     refusal = " The pak file cannot be inserted into itself.";
   } else if (finalEnd > kLargestOffset) {
     refusal = " The file is too large to fit into this pak file.";
+  } else if (const char* inPlace = InPlaceRefusal()) {
+    refusal = inPlace;
   }
   if (!refusal.empty()) {
     platform::CloseFile(source);

@@ -4,6 +4,7 @@
 
 #include "commands/command_window.h"
 #include "pack/directory_placement.h"
+#include "pack/edit_check.h"
 #include "pack/pack_directory.h"
 #include "toolkit/console.h"
 #include "toolkit/keyboard.h"
@@ -11,6 +12,10 @@
 void RemoveEntry(uint16_t entry) {
   if (entry < 1 || entry > Directory.count) return;
   OpenCommandWindow();
+  if (const char* refusal = EditAccessRefusal()) {
+    ShowRefusal(refusal);
+    return;
+  }
   if (!DirectoryAtEnd()) {
     ShowDirectoryNotAtEnd();
     return;
@@ -24,6 +29,10 @@ void RemoveEntry(uint16_t entry) {
   NewLine();
   FlushKeys();
   if (WaitForYesNo() == 'N') return;
+  if (const char* refusal = InPlaceRefusal()) {
+    ShowRefusal(refusal);
+    return;
+  }
   Directory.header.dirLength -= static_cast<int32_t>(kRecordBytes);
   for (uint16_t i = static_cast<uint16_t>(entry + 1); i <= Directory.count; ++i) {
     Directory.entries[i - 1u] = Directory.entries[i];

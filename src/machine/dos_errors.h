@@ -18,6 +18,8 @@ inline constexpr uint16_t kDosReadFault = 30;
 // A file that a handle of the program has open for writing, named again to
 // be written or created anew.
 inline constexpr uint16_t kDosSharingViolation = 32;
+// A lock that another program holds on the file (INT 21h 5Ch).
+inline constexpr uint16_t kDosLockViolation = 33;
 inline constexpr uint16_t kDosFileExists = 80;
 // The run-time library's "disk write error": buffered bytes that found the
 // disk full when they were flushed, reported by the call that flushed them.

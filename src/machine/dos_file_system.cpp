@@ -291,6 +291,11 @@ uint16_t DosFileSystem::Truncate(uint16_t handle) {
   return file ? file->Truncate() : kDosInvalidHandle;
 }
 
+uint16_t DosFileSystem::Lock(uint16_t handle) {
+  DosHandle* file = Use(handle);
+  return file ? file->Lock() : kDosInvalidHandle;
+}
+
 uint16_t DosFileSystem::Commit(uint16_t handle) {
   DosHandle* file = Use(handle);
   return file ? file->Commit() : kDosInvalidHandle;

@@ -74,6 +74,8 @@ class DosFileSystem {
   uint16_t FileSize(uint16_t handle, uint32_t& size);
   uint16_t Truncate(uint16_t handle);
   uint16_t Commit(uint16_t handle);
+  // INT 21h 5Ch, for the whole file: see DosHandle::Lock.
+  uint16_t Lock(uint16_t handle);
 
   // "C:\" or "C:\DIR\SUB", in CP437.
   uint16_t GetCurrentDirectory(std::string& path) const;

@@ -202,6 +202,12 @@ uint16_t DosHandle::Truncate() {
   return 0;
 }
 
+uint16_t DosHandle::Lock() {
+  const int error = host_.Lock(fd_, canWrite_);
+  if (error == EAGAIN) return kDosLockViolation;
+  return DosErrorFromHost(error, kDosAccessDenied);
+}
+
 uint16_t DosHandle::Commit() {
   if (uint16_t error = Flush()) return error;
   committed_ = true;

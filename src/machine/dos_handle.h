@@ -91,6 +91,9 @@ class DosHandle {
   bool SameFile(const DosHandle& other) const { return HoldsFile(other.device_, other.inode_); }
   bool HoldsFile(uint64_t device, uint64_t inode) const { return device_ == device && inode_ == inode; }
   bool CanWrite() const { return canWrite_; }
+  // Locks the whole file for as long as the handle is open: exclusively
+  // when it may write. 33 when another program holds a lock in the way.
+  uint16_t Lock();
   uint64_t Device() const { return device_; }
   uint64_t Inode() const { return inode_; }
 

@@ -45,6 +45,11 @@ int ForwardingFileSystem::StatHandle(int fd, HostFileInfo& info) {
   return inner_->StatHandle(fd, info);
 }
 
+int ForwardingFileSystem::Lock(int fd, bool exclusive) {
+  if (int error = Before(HostCall::Lock)) return error;
+  return inner_->Lock(fd, exclusive);
+}
+
 int ForwardingFileSystem::OpenDirectory(const std::string& path, int& fd) {
   if (int error = Before(HostCall::OpenDirectory)) return error;
   return inner_->OpenDirectory(path, fd);

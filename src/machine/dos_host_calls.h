@@ -13,9 +13,9 @@ namespace machine {
 enum class HostCall {
   Open, Read, Write, Seek, Truncate, Close, Sync, StatHandle, Stat,
   MakeDirectory, FreeSpace, WorkingDirectory, ExecutablePath, Rename, Remove,
-  OpenDirectory, OpenBelow, MakeDirectoryBelow, StatBelow,
+  OpenDirectory, OpenBelow, MakeDirectoryBelow, StatBelow, Lock,
 };
-inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::StatBelow) + 1;
+inline constexpr size_t kHostCallKinds = static_cast<size_t>(HostCall::Lock) + 1;
 
 // Passes every call to `inner`, asking Before() first: a non-zero errno from
 // it is returned instead of making the call (a closed handle is released
@@ -35,6 +35,7 @@ class ForwardingFileSystem : public HostFileSystem {
     inner_->StartWriteback(fd, offset, length, durable);
   }
   int StatHandle(int fd, HostFileInfo& info) override;
+  int Lock(int fd, bool exclusive) override;
   int OpenDirectory(const std::string& path, int& fd) override;
   int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) override;
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override;

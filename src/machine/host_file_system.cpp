@@ -114,6 +114,14 @@ class RealFileSystem final : public HostFileSystem {
     return KeepRegularFile(fd);
   }
 
+  int Lock(int fd, bool exclusive) override {
+    struct flock lock {};
+    lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+    lock.l_whence = SEEK_SET;
+    if (Retry([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) return 0;
+    return errno == EACCES ? EAGAIN : errno;
+  }
+
   int OpenDirectory(const std::string& path, int& fd) override {
     fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return fd < 0 ? errno : 0;

@@ -52,6 +52,11 @@ class HostFileSystem {
   // or Close report.
   virtual void StartWriteback(int /*fd*/, uint64_t /*offset*/, uint64_t /*length*/, bool /*durable*/) {}
   virtual int StatHandle(int fd, HostFileInfo& info) = 0;
+  // Takes an advisory lock on the whole file for as long as fd is open (an
+  // open-file-description lock, which other programs' record locks meet):
+  // exclusive for a writer, shared for a reader. EAGAIN when another open
+  // of the file holds a lock in the way; never waits.
+  virtual int Lock(int fd, bool exclusive) = 0;
   // A directory held open, so that names below it are resolved from it and
   // never again through its path. The path's links are followed: a
   // directory is used as it was named. Close releases it.

@@ -1,6 +1,7 @@
 #include "pack/pack_directory.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -8,10 +9,32 @@
 
 PackDirectory Directory;
 platform::FileHandle PackFile = 0;
+PackAccess PackOpenAs = PackAccess::ReadWrite;
 
 void OpenPack() {
+  constexpr uint16_t kAccessDenied = 5;
+  constexpr uint16_t kLockViolation = 33;
   FileOpenMode = platform::kReadWrite;
-  PackFile = platform::OpenFile(platform::ParamStr(1), FileOpenMode);
+  const std::string name = platform::ParamStr(1);
+  const uint16_t error = platform::DosOpen(name, FileOpenMode, PackFile);
+  if (error == kAccessDenied) {
+    PackOpenAs = PackAccess::ReadOnly;
+    PackFile = platform::OpenFile(name, platform::kReadOnly);
+    return;
+  }
+  platform::IoCheck(error);
+  const uint16_t locked = platform::DosLockFile(PackFile);
+  if (locked != kLockViolation) {
+    platform::IoCheck(locked);
+    PackOpenAs = PackAccess::ReadWrite;
+    return;
+  }
+  platform::CloseFile(PackFile);
+  PackOpenAs = PackAccess::InUse;
+  PackFile = platform::OpenFile(name, platform::kReadOnly);
+  WriteText("Another program has this pack open: it is read only for this run.");
+  NewLine();
+  NewLine();
 }
 
 void LoadDirectory() {

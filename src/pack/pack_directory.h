@@ -18,10 +18,19 @@ struct PackDirectory {
   std::array<EntryType, kDirectoryCapacity + 1> types{};
 };
 
+// How the pack is open for this run: for reading and writing, for reading
+// only because it cannot be written (its permissions, a read-only medium),
+// or for reading only because another program holds it (its lock).
+enum class PackAccess : uint8_t { ReadWrite, ReadOnly, InUse };
+
 extern PackDirectory Directory;
 extern platform::FileHandle PackFile;
+extern PackAccess PackOpenAs;
 
-// Opens the pack named by the first argument for reading and writing.
+// Opens the pack named by the first argument for reading and writing, and
+// locks it for the run so that no other program changes it meanwhile. A
+// pack that cannot be opened for writing is opened for reading; so is one
+// another program holds, which start-up says. Other failures are checked.
 void OpenPack();
 // Reads and checks the header and copies the directory in; ends the program
 // with exit code 3 (not a pack) or 4 (more than 950 entries).

@@ -6,5 +6,6 @@
 void ResetPackState() {
   Directory = PackDirectory{};
   PackFile = 0;
+  PackOpenAs = PackAccess::ReadWrite;
   FileOpenMode = platform::kReadOnly;
 }

@@ -50,6 +50,8 @@ uint16_t DosTruncate(FileHandle handle) { return EnterMachine().Dos().Truncate(h
 
 uint16_t DosCommit(FileHandle handle) { return EnterMachine().Dos().Commit(handle); }
 
+uint16_t DosLockFile(FileHandle handle) { return EnterMachine().Dos().Lock(handle); }
+
 uint16_t DosGetCurrentDirectory(std::string& path) { return EnterMachine().Dos().GetCurrentDirectory(path); }
 
 uint16_t DosChangeDirectory(std::string_view path) { return EnterMachine().Dos().ChangeDirectory(path); }

@@ -57,8 +57,13 @@ uint16_t DosTell(FileHandle handle, uint32_t& position);
 uint16_t DosFileSize(FileHandle handle, uint32_t& size);
 // Cuts the file at the current position.
 uint16_t DosTruncate(FileHandle handle);
-// Makes the handle's data durable (INT 21h 68h).
+// Makes the handle's data durable (INT 21h 68h) and drops what it read
+// ahead, so that the next read sees the file as it is now.
 uint16_t DosCommit(FileHandle handle);
+// Locks the whole file while the handle stays open (INT 21h 5Ch), against
+// other programs: exclusively for a handle that may write, shared for a
+// reader. 33 when another program holds a lock in the way.
+uint16_t DosLockFile(FileHandle handle);
 
 // Current directory of the current drive, as "C:\DIR\SUB" ("C:\" at the root).
 uint16_t DosGetCurrentDirectory(std::string& path);

@@ -108,3 +108,23 @@ TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName
   EXPECT_EQ(dos.Close(pack), 0);
   EXPECT_EQ(scratch.Get("base/pack"), "PACK bytes");
 }
+
+TEST(DosLock, AWriterLocksOutAnotherWriterUntilItCloses) {
+  jox_test::ScratchDirectory scratch;
+  scratch.Put("pack", "PACK");
+  machine::DosFileSystem first(machine::MakeRealFileSystem(), scratch.Path());
+  machine::DosFileSystem second(machine::MakeRealFileSystem(), scratch.Path());
+  uint16_t a = 0, b = 0;
+  ASSERT_EQ(first.Open("pack", 2, a), 0);
+  EXPECT_EQ(first.Lock(a), 0);
+  ASSERT_EQ(second.Open("pack", 2, b), 0);
+  EXPECT_EQ(second.Lock(b), 33);
+  EXPECT_EQ(second.Close(b), 0);
+  ASSERT_EQ(second.Open("pack", 0, b), 0);
+  EXPECT_EQ(second.Lock(b), 33);  // a reader's shared lock meets the writer's too
+  EXPECT_EQ(second.Close(b), 0);
+  EXPECT_EQ(first.Close(a), 0);
+  ASSERT_EQ(second.Open("pack", 2, b), 0);
+  EXPECT_EQ(second.Lock(b), 0);
+  EXPECT_EQ(second.Close(b), 0);
+}

@@ -70,12 +70,17 @@ TEST_F(LoadDirectoryTest, ShortFilesEndWithReadError) {
   }
 }
 
-TEST_F(LoadDirectoryTest, ReadOnlyPackEndsWithAccessDenied) {
+TEST_F(LoadDirectoryTest, APackThatCannotBeWrittenOpensForReading) {
   WriteHostFile("test.pak", BuildPack({{"a.cfg", "bind"}}));
   std::filesystem::permissions(Path("test.pak"), std::filesystem::perms::owner_read);
   Boot({"test.pak"}, "");
-  Ended end = Run([] { OpenPack(); });
-  EXPECT_EQ(end.exitCode, 5);
+  Ended end = Run([] {
+    OpenPack();
+    LoadDirectory();
+  });
+  EXPECT_EQ(end.exitCode, -1) << end.report;
+  EXPECT_EQ(PackOpenAs, PackAccess::ReadOnly);
+  EXPECT_EQ(Directory.count, 1);
 }
 
 TEST_F(LoadDirectoryTest, KeepsRecordsByteForByte) {

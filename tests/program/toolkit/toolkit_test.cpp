@@ -49,6 +49,16 @@ TEST_F(ToolkitTest, ErrorLogAppendsAtACtrlZNearTheEnd) {
   EXPECT_EQ(ReadHostFile("error.log"), early + "end\r\n");
 }
 
+TEST_F(ToolkitTest, ErrorLogNeverWritesIntoAFileOpenForWriting) {
+  // The pack itself may be named error.log; ending in a Ctrl-Z, it would be cut.
+  const std::string pack = "PACK" + std::string(8, '\0') + "data\x1A";
+  WriteHostFile("error.log", pack);
+  platform::FileHandle open = platform::OpenFile("error.log", platform::kReadWrite);
+  LogError("PCX File not found");
+  EXPECT_EQ(ReadHostFile("error.log"), pack);
+  platform::CloseFile(open);
+}
+
 TEST_F(ToolkitTest, KeyReadsSplitScanAndCharacter) {
   Boot({}, "F1 F1 y Esc");
   EXPECT_EQ(ReadKeyChar(), 0x00);
