@@ -1,5 +1,8 @@
-// Start-up of a 950-entry pack through classification, headless: CPU time
-// per start-up and the host read calls it costs.
+// Start-up of a 950-entry pack, headless: CPU time per start-up through
+// classification and the host read calls it costs, and CPU time per start-up
+// through the title screen (without a title picture the start-up report
+// fades out: 64 steps of 256 DAC entries through the ports), which is what
+// every headless run pays before its first key (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +17,7 @@
 #include "hosts/program_run.h"
 #include "machine/machine.h"
 #include "main/jox.h"
+#include "title/title_screen.h"
 
 namespace {
 
@@ -66,6 +70,27 @@ void StartUpOf950Entries(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(StartUpOf950Entries)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void StartUpAndTitleOf950Entries(benchmark::State& state) {
+  char pattern[] = "/tmp/jox-bench-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  MakePack(dir, 950);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    machine::MachineConfig config;
+    config.startDirectory = dir;
+    config.arguments = {"big.pak"};
+    hosts::ProgramRun run(hosts::MakeHeadlessHost({"Esc", "", sink}), config);
+    if (const std::optional<machine::ProgramEnd> end = run.Run([] {
+          StartUp();
+          TitleScreen();
+        }))
+      state.SkipWithError(("start-up ended: " + end->report).c_str());
+  }
+  std::fclose(sink);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(StartUpAndTitleOf950Entries)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

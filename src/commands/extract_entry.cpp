@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/command_window.h"
+#include "commands/copy_progress.h"
 #include "pack/entry_names.h"
 #include "pack/open_pack.h"
 #include "pack/pack_directory.h"
@@ -18,16 +19,6 @@
 namespace {
 
 constexpr int32_t kBlockBytes = 4072;
-
-void ShowProgress(int32_t copied, int32_t size) {
-  SetCursorPos(1, 19);
-  ClearToLineEnd();
-  WriteText("  ");
-  WriteNumber(copied, 0);
-  WriteText(" bytes of ");
-  WriteNumber(size, 0);
-  WriteText(" copied.");
-}
 
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kAccessDenied = 5;
@@ -44,7 +35,7 @@ void CopyEntry(const PackEntry& entry, platform::FileHandle out) {
     for (int32_t j = 1; j <= blocks; ++j) {
       platform::ReadFile(PackFile, block.data(), kBlockBytes);
       platform::WriteFile(out, block.data(), kBlockBytes);
-      ShowProgress(j * kBlockBytes, size);
+      ShowCopyProgress(1, "  ", j * kBlockBytes, size);
     }
     rest = size - blocks * kBlockBytes;
   }

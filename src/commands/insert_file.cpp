@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/command_window.h"
+#include "commands/copy_progress.h"
 #include "pack/directory_guard.h"
 #include "pack/directory_placement.h"
 #include "pack/edit_check.h"
@@ -38,12 +39,7 @@ void CopyIntoPack(platform::FileHandle source, uint32_t size) {
     for (uint32_t j = 1; j <= size / kBlockBytes; ++j) {
       platform::ReadFile(source, block.data(), kBlockBytes);
       platform::WriteFile(PackFile, block.data(), kBlockBytes);
-      SetCursorPos(2, 19);
-      ClearToLineEnd();
-      WriteNumber(static_cast<int32_t>(j * kBlockBytes));
-      WriteText(" bytes of ");
-      WriteNumber(static_cast<int32_t>(size));
-      WriteText(" copied.");
+      ShowCopyProgress(2, "", static_cast<int32_t>(j * kBlockBytes), static_cast<int32_t>(size));
     }
     left = size % kBlockBytes;
   }

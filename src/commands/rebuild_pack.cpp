@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/command_window.h"
+#include "commands/copy_progress.h"
 #include "pack/directory_placement.h"
 #include "pack/open_pack.h"
 #include "pack/pack_directory.h"
@@ -83,12 +84,7 @@ void CopyEntry(int32_t size) {
   for (uint32_t k = 1; k <= bytes / kCopyBlock; ++k) {
     platform::ReadFile(PackFile, block, kCopyBlock);
     platform::WriteFile(WorkFile, block, kCopyBlock);
-    SetCursorPos(2, 19);
-    ClearToLineEnd();
-    WriteNumber(static_cast<int32_t>(k * kCopyBlock));
-    WriteText(" bytes of ");
-    WriteNumber(size);
-    WriteText(" copied.");
+    ShowCopyProgress(2, "", static_cast<int32_t>(k * kCopyBlock), size);
   }
   CopyBytes(bytes % kCopyBlock);
 }

@@ -37,14 +37,18 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
-void Machine::ServeSafePoint() {
+uint64_t Machine::ServeSafePoint() {
   quickCallsLeft_ = kQuickCallsPerClockRead;
   uint64_t now = clock_.Now();
   if (now >= pit_.NextTick() || pic_.Pending()) {
     DeliverDueTicks();
     now = clock_.Now();
   }
-  if (!clock_.IsVirtual() && now - lastPublish_ >= kPublishEveryNs) Publish();
+  if (!clock_.IsVirtual() && now - lastPublish_ >= kPublishEveryNs) {
+    Publish();
+    now = clock_.Now();
+  }
+  return now;
 }
 
 void Machine::DeliverDueTicks() {

@@ -100,13 +100,9 @@ class Machine {
   // Port access through the bus.
   uint8_t In(uint16_t port) {
     // The input status port is a safe point of its own (its polling rule).
-    if (port != kInputStatusPort) SafePoint();
-    return bus_.In(port, Now());
+    return bus_.In(port, port == kInputStatusPort ? Now() : EnterAt());
   }
-  void Out(uint16_t port, uint8_t value) {
-    SafePoint();
-    bus_.Out(port, value, Now());
-  }
+  void Out(uint16_t port, uint8_t value) { bus_.Out(port, value, EnterAt()); }
 
   // Interrupt vectors. Vector 08h starts as the BIOS timer handler.
   InterruptHandler GetVector(uint8_t number) const { return vectors_[number]; }
@@ -147,7 +143,18 @@ class Machine {
 
   // Virtual time: a tick is due or a request waits for delivery.
   bool TickDue() const { return clock_.Now() >= pit_.NextTick() || pic_.Pending(); }
-  void ServeSafePoint();
+  // The work of a safe point; returns the clock's time after it.
+  uint64_t ServeSafePoint();
+  // SafePoint(), then the machine time (Now()) without a second clock read.
+  uint64_t EnterAt() {
+    lastCall_ = Call::Other;
+    if (clock_.IsVirtual()) {
+      if (TickDue()) ServeSafePoint();
+      return Now();
+    }
+    const uint64_t now = ServeSafePoint();
+    return inInterrupt_ ? tickTime_ : now;
+  }
   void CopyFrame(Frame& frame) const;
   void DeliverDueTicks();
   void RunTimerInterrupt();

@@ -6,6 +6,19 @@
 namespace machine {
 
 void PortBus::Attach(uint16_t first, uint16_t last, PortHandlers handlers) {
+  auto owned = std::make_unique<PortHandlers>(std::move(handlers));
+  PortDevice device{owned.get(), nullptr, nullptr};
+  if (owned->in)
+    device.in = [](void* h, uint16_t port, uint64_t now) { return static_cast<PortHandlers*>(h)->in(port, now); };
+  if (owned->out)
+    device.out = [](void* h, uint16_t port, uint8_t value, uint64_t now) {
+      static_cast<PortHandlers*>(h)->out(port, value, now);
+    };
+  AttachDevice(first, last, device);
+  handlers_.push_back(std::move(owned));
+}
+
+void PortBus::AttachDevice(uint16_t first, uint16_t last, PortDevice device) {
   if (last < first) throw std::invalid_argument("empty port range");
   for (const Range& r : ranges_)
     if (first <= r.last && r.first <= last) {
@@ -14,7 +27,7 @@ void PortBus::Attach(uint16_t first, uint16_t last, PortHandlers handlers) {
       throw std::invalid_argument(text);
     }
   if (ranges_.size() >= 0xFF) throw std::invalid_argument("too many port ranges");
-  ranges_.push_back({first, last, std::move(handlers)});
+  ranges_.push_back({first, last, device});
   const auto index = static_cast<uint8_t>(ranges_.size());
   for (uint32_t port = first; port <= last && port < kTablePorts; ++port) table_[port] = index;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace machine {
@@ -13,6 +14,14 @@ namespace machine {
 struct PortHandlers {
   std::function<uint8_t(uint16_t port, uint64_t now)> in;           // null: reads FFh
   std::function<void(uint16_t port, uint8_t value, uint64_t now)> out;  // null: ignored
+};
+
+// The same as plain functions on a device: the bus calls them directly, with
+// the arguments in registers (the DAC's ports take a fade's traffic).
+struct PortDevice {
+  void* device = nullptr;
+  uint8_t (*in)(void* device, uint16_t port, uint64_t now) = nullptr;           // null: reads FFh
+  void (*out)(void* device, uint16_t port, uint8_t value, uint64_t now) = nullptr;  // null: ignored
 };
 
 // One bus access, as a tracer sees it.
@@ -27,6 +36,7 @@ class PortBus {
   // Attaches ports first..last. Throws std::invalid_argument when one of
   // them is answered already.
   void Attach(uint16_t first, uint16_t last, PortHandlers handlers);
+  void AttachDevice(uint16_t first, uint16_t last, PortDevice device);
   // Whether a device answers the port.
   bool Answers(uint16_t port) const { return Find(port) != nullptr; }
 
@@ -34,14 +44,14 @@ class PortBus {
   // and one call of the device's handler.
   uint8_t In(uint16_t port, uint64_t now) const {
     const Range* r = Find(port);
-    const uint8_t value = (r != nullptr && r->handlers.in) ? r->handlers.in(port, now) : 0xFF;
+    const uint8_t value = (r != nullptr && r->device.in != nullptr) ? r->device.in(r->device.device, port, now) : 0xFF;
     if (tracer_) [[unlikely]]
       tracer_({false, port, value});
     return value;
   }
   void Out(uint16_t port, uint8_t value, uint64_t now) const {
     const Range* r = Find(port);
-    if (r != nullptr && r->handlers.out) r->handlers.out(port, value, now);
+    if (r != nullptr && r->device.out != nullptr) r->device.out(r->device.device, port, value, now);
     if (tracer_) [[unlikely]]
       tracer_({true, port, value});
   }
@@ -53,7 +63,7 @@ class PortBus {
  private:
   struct Range {
     uint16_t first, last;
-    PortHandlers handlers;
+    PortDevice device;
   };
   // The ISA bus decodes ports 000h-3FFh: those are looked up in a table
   // (0: nobody, else 1 + the index into ranges_); any other by the ranges.
@@ -65,6 +75,8 @@ class PortBus {
   const Range* FindAbove(uint16_t port) const;
 
   std::vector<Range> ranges_;
+  // What the PortHandlers ranges call through.
+  std::vector<std::unique_ptr<PortHandlers>> handlers_;
   std::array<uint8_t, kTablePorts> table_{};
   std::function<void(const PortAccess&)> tracer_;
 };

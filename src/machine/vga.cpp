@@ -108,9 +108,11 @@ void Vga::SetCursorPosition(uint8_t column, uint8_t row) {
 }
 
 void Vga::Attach(PortBus& bus) {
-  bus.Attach(0x3C7, 0x3C9,
-             {[this](uint16_t port, uint64_t) { return ReadPort(port); },
-              [this](uint16_t port, uint8_t value, uint64_t) { WritePort(port, value); }});
+  bus.AttachDevice(0x3C7, 0x3C9,
+             PortDevice{this, [](void* vga, uint16_t port, uint64_t) { return static_cast<Vga*>(vga)->ReadPort(port); },
+                        [](void* vga, uint16_t port, uint8_t value, uint64_t) {
+                          static_cast<Vga*>(vga)->WritePort(port, value);
+                        }});
 }
 
 uint8_t Vga::ReadPort(uint16_t port) {

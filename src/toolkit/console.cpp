@@ -1,6 +1,9 @@
 #include "toolkit/console.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 
 #include "platform/bios.h"
 #include "platform/ports.h"
@@ -34,11 +37,15 @@ void SetCursor(Cursor c) {
   platform::BiosSetCursorPosition(static_cast<uint8_t>(c.column), static_cast<uint8_t>(c.row));
 }
 
+// Blanks in the current attribute. (Locals, not the globals: a store
+// through a byte pointer could change any of them, so the compiler would
+// read them again after each cell.)
 void FillCells(int row, int fromColumn, int toColumn) {
-  uint8_t* cells = platform::TextFrameBuffer();
-  for (int c = fromColumn; c <= toColumn; ++c) {
-    cells[160 * row + 2 * c] = ' ';
-    cells[160 * row + 2 * c + 1] = Attribute;
+  uint8_t* cell = platform::TextFrameBuffer() + 160 * row + 2 * fromColumn;
+  const uint8_t attribute = Attribute;
+  for (int c = 0; c <= toColumn - fromColumn; ++c) {
+    cell[2 * c] = ' ';
+    cell[2 * c + 1] = attribute;
   }
 }
 
@@ -111,11 +118,13 @@ void Output(std::string_view text) {
     // without the per-byte control checks.
     if (b > 13 && c.row < kRows) {
       const size_t room = static_cast<size_t>(std::max(0, Window.right - 1 - c.column));
+      const size_t end = std::min(text.size(), i + room);
+      const uint8_t attribute = Attribute;
       uint8_t* cell = cells + 160 * c.row + 2 * c.column;
       size_t n = 0;
-      while (n < room && i + n < text.size() && static_cast<uint8_t>(text[i + n]) > 13) {
+      while (i + n < end && static_cast<uint8_t>(text[i + n]) > 13) {
         cell[2 * n] = static_cast<uint8_t>(text[i + n]);
-        cell[2 * n + 1] = Attribute;
+        cell[2 * n + 1] = attribute;
         ++n;
       }
       if (n > 0) {
@@ -151,7 +160,17 @@ void WritePadded(std::string_view text, int width) {
     Output(text);
     return;
   }
-  std::string padded(static_cast<size_t>(width) - text.size(), ' ');
+  // One piece of output, so that the echo keeps its order; short fields
+  // (a number's) are put together on the stack.
+  const size_t blanks = static_cast<size_t>(width) - text.size();
+  std::array<char, 64> small;
+  if (static_cast<size_t>(width) <= small.size()) {
+    std::fill_n(small.begin(), blanks, ' ');
+    std::copy(text.begin(), text.end(), small.begin() + static_cast<std::ptrdiff_t>(blanks));
+    Output(std::string_view(small.data(), static_cast<size_t>(width)));
+    return;
+  }
+  std::string padded(blanks, ' ');
   padded.append(text);
   Output(padded);
 }
@@ -198,7 +217,11 @@ uint8_t TextAttribute() { return Attribute; }
 
 void WriteText(std::string_view text, int width) { WritePadded(text, width); }
 
-void WriteNumber(int32_t number, int width) { WritePadded(std::to_string(number), width); }
+void WriteNumber(int32_t number, int width) {
+  char digits[12];  // "-2147483648"
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  WritePadded(std::string_view(digits, static_cast<size_t>(end - digits)), width);
+}
 
 void WriteChar(char c, int width) { WritePadded(std::string_view(&c, 1), width); }
 

@@ -64,6 +64,10 @@ TEST_F(ConsoleTest, FieldWidthsRightAlign) {
       {[] { WriteNumber(-42, 5); }, "  -42"},
       {[] { WriteNumber(7, 0); }, "7"},
       {[] { WriteNumber(2147483647, 3); }, "2147483647"},
+      {[] { WriteNumber(-2147483647 - 1, 0); }, "-2147483648"},
+      {[] { WriteNumber(5, 64); }, std::string(63, ' ') + "5"},
+      {[] { WriteNumber(-5, 65); }, std::string(63, ' ') + "-5"},
+      {[] { WriteText("ab", 70); }, std::string(68, ' ') + "ab"},
       {[] { WriteChar('x', 3); }, "  x"},
   };
   for (const Case& c : cases) {
