@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "hosts/environment.h"
@@ -32,6 +34,17 @@ std::string ExecutablePath() {
   return path;
 }
 
+// The directory JOX was started in, which becomes DOS's current directory.
+// Never guessed: a directory that was removed, or one too deep to name,
+// would leave JOX writing somewhere else.
+std::string StartDirectory() {
+  char path[PATH_MAX];
+  if (getcwd(path, sizeof path) == nullptr || path[0] != '/')
+    throw std::runtime_error(std::string("the current directory cannot be known (") + std::strerror(errno) +
+                             "); start JOX from a directory that exists");
+  return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +52,7 @@ int main(int argc, char** argv) {
   machine::MachineConfig config;
   try {
     config.programPath = ExecutablePath();
+    config.startDirectory = StartDirectory();
     hosts::CheckProgramFile(config.programPath);
     host = hosts::MakeHost(hosts::Env("JOX_HOST"), argc > 1 ? argv[1] : "");
     if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = hosts::MemorySetting(memory);

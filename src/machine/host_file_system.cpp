@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 #include <vector>
 
 #include "machine/background_sync.h"
@@ -255,6 +257,17 @@ class RealFileSystem final : public HostFileSystem {
 
 }  // namespace
 
-std::shared_ptr<HostFileSystem> MakeRealFileSystem() { return std::make_shared<RealFileSystem>(); }
+std::shared_ptr<HostFileSystem> MakeRealFileSystem() {
+  // A write past the process's file-size limit (ulimit -f) then fails with
+  // EFBIG, a full disk to the DOS layer (101), instead of SIGXFSZ ending
+  // the process with the pack half changed and work files left behind.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction before {};
+    if (::sigaction(SIGXFSZ, nullptr, &before) == 0 && !(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_DFL)
+      ::signal(SIGXFSZ, SIG_IGN);
+  });
+  return std::make_shared<RealFileSystem>();
+}
 
 }  // namespace machine

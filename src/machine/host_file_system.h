@@ -83,7 +83,8 @@ class HostFileSystem {
   virtual int ExecutablePath(std::string& path) = 0;
 };
 
-// The POSIX file system of the host.
+// The POSIX file system of the host. Makes SIGXFSZ ignored (unless the
+// process handles it): a write past the file-size limit fails with EFBIG.
 std::shared_ptr<HostFileSystem> MakeRealFileSystem();
 
 }  // namespace machine

@@ -68,6 +68,8 @@ class HeadlessHost final : public Host, public machine::Frontend {
     if (echo_ == nullptr) return;
     const std::string text = ConsoleTextToUtf8(bytes);
     std::fwrite(text.data(), 1, text.size(), echo_);
+    // Out as the program prints it: a run that is killed still showed it.
+    std::fflush(echo_);
   }
 
   uint64_t KeyWanted(machine::Machine& m, bool) override {

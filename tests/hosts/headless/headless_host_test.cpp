@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -169,4 +171,25 @@ TEST_F(HeadlessTest, ConsoleEchoStopsAtTheFirstModeSet) {
     headless_.Machine().Echo("gone\r\n");
   });
   EXPECT_EQ(Echoed(), "one\n■ two\n");
+}
+
+TEST(HeadlessEcho, ReachesItsFileAsThePrintingGoesOn) {
+  // Standard output to a pipe is fully buffered: nothing may wait there.
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+  std::FILE* out = fdopen(ends[1], "w");
+  ASSERT_NE(out, nullptr);
+  HeadlessMachine headless("jox-echo");
+  headless.Attach({"", "", out});
+  std::string seen;
+  headless.run->Run([&] {
+    headless.Machine().Echo("Result:\r\n");
+    char buffer[64];
+    const ssize_t n = read(ends[0], buffer, sizeof buffer);
+    if (n > 0) seen.assign(buffer, static_cast<size_t>(n));
+  });
+  headless.Detach();
+  std::fclose(out);
+  close(ends[0]);
+  EXPECT_EQ(seen, "Result:\n");
 }

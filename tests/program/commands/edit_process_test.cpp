@@ -38,8 +38,9 @@ class EditProcessTest : public ::testing::Test {
 
   // Starts jox headless on test.pak in `cwd` with the key script; its
   // output goes nowhere. A file-size limit, when given, makes writes past
-  // it fail as on a full disk.
-  static pid_t Spawn(const std::string& cwd, const std::string& keys, std::optional<rlim_t> fileSizeLimit = {}) {
+  // it fail as on a full disk; `raw` leaves SIGXFSZ as a shell leaves it.
+  static pid_t Spawn(const std::string& cwd, const std::string& keys, std::optional<rlim_t> fileSizeLimit = {},
+                     bool raw = false) {
     const std::string host = "JOX_HOST=headless", script = "JOX_KEYS=" + keys, path = "PATH=/usr/bin:/bin";
     char* const argv[] = {const_cast<char*>(JOX_BINARY), const_cast<char*>("test.pak"), nullptr};
     char* const envp[] = {const_cast<char*>(host.c_str()), const_cast<char*>(script.c_str()),
@@ -52,7 +53,7 @@ class EditProcessTest : public ::testing::Test {
       dup2(null, 1);
       dup2(null, 2);
       if (fileSizeLimit) {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, raw ? SIG_DFL : SIG_IGN);
         const rlimit limit{*fileSizeLimit, *fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
@@ -140,4 +141,26 @@ TEST_F(EditProcessTest, ADiskThatFillsUpDuringALargeInsertLeavesEveryEntry) {
   if (mounted) umount2(disk.c_str(), MNT_DETACH);
   EXPECT_EQ(ended, 101) << (mounted ? "tmpfs" : "file-size limit");
   EXPECT_EQ(WhichState(file, StateOf(kEntries), StateOf(kEntries)), "old");
+}
+
+TEST_F(EditProcessTest, AFileSizeLimitIsAWriteErrorNotASignal) {
+  // As "ulimit -f 64" in a shell leaves it: the signal at its default.
+  const std::vector<TestEntry> entries = {{"big.bin", Pattern(200000)}, {"small.txt", "small"}};
+  const std::string pack = BuildPack(entries);
+  Put(dir_ + "/source.bin", Pattern(100000));
+  struct Case {
+    const char* keys;
+  } const cases[] = {
+      {"F7 y +10 y \"new.pak\" Enter +10 x Esc"},
+      {"F4 \"source.bin\" Enter \"in.bin\" Enter Esc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Put(dir_ + "/test.pak", pack);
+    EXPECT_EQ(Wait(Spawn(dir_, c.keys, rlim_t{64 * 1024}, true)), 101);
+    EXPECT_EQ(WhichState(jox_test::ReadFileBytes(dir_ + "/test.pak"), StateOf(entries), StateOf(entries)), "old");
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find("JOX$"), std::string::npos) << e.path();
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.pak"));
+  }
 }

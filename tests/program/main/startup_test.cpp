@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "program_fixture.h"
 #include "run_jox.h"
@@ -91,4 +96,32 @@ TEST_F(Startup, UsedUpScriptEndsAsCtrlBreak) {
   JoxRun run = RunJoxBinary(dir_, "one.pak", "");
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.out, kBanner + "^C\n");
+}
+
+TEST_F(Startup, ACurrentDirectoryThatCannotBeKnownStopsBeforeAnythingIsWritten) {
+  // The shell stands in a directory that was removed; the pack is named by
+  // its full path, and F1 would write its entry into the current directory.
+  const std::string entry = "jox-cwd-" + std::to_string(getpid()) + ".cfg";
+  WriteHostFile("test.pak", BuildPack({{entry, "bind"}}));
+  const std::string gone = Path("gone"), out = Path("out.txt"), pack = Path("test.pak");
+  std::filesystem::create_directory(gone);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(126);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("JOX_HOST", "headless", 1);
+    setenv("JOX_KEYS", "F1 Enter Esc", 1);
+    execl(JOX_BINARY, JOX_BINARY, pack.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 64);
+  EXPECT_NE(ReadHostFile("out.txt").find("jox: the current directory cannot be known"), std::string::npos)
+      << ReadHostFile("out.txt");
+  EXPECT_FALSE(std::filesystem::exists("/" + entry));
+  std::filesystem::remove("/" + entry);
 }
