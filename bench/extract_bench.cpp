@@ -9,7 +9,6 @@
 //
 // Usage: extract_bench [WORK_DIR] [RUNS] [large|small]
 //   (default: a new folder in /tmp, 5 runs, large)
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -21,17 +20,17 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "support/pack_builder.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kEntries = 900;
-
-void PutLe32(std::string& out, uint32_t v) {
-  for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
-}
 
 enum class Shape { Large, Small };
 
@@ -64,28 +63,17 @@ std::string EntryName(int i) {
 uint64_t MakePack(const fs::path& path, Shape shape) {
   std::mt19937 random(7);
   std::ofstream out(path, std::ios::binary);
-  std::string header = "PACK", directory;
-  out << std::string(12, '\0');
-  uint64_t offset = 12, total = 0;
+  PackWriter pack(out);
+  uint64_t total = 0;
   std::string data;
   for (int i = 0; i < kEntries; ++i) {
     const uint32_t size = EntrySize(random, i, shape);
     data.resize(size);
     for (uint32_t b = 0; b < size; ++b) data[b] = static_cast<char>(random() & 0xFF);
-    out << data;
-    std::string record = EntryName(i);
-    record.resize(56, '\0');
-    PutLe32(record, static_cast<uint32_t>(offset));
-    PutLe32(record, size);
-    directory += record;
-    offset += size;
+    pack.Add(EntryName(i), data);
     total += size;
   }
-  out << directory;
-  PutLe32(header, static_cast<uint32_t>(offset));
-  PutLe32(header, static_cast<uint32_t>(directory.size()));
-  out.seekp(0);
-  out << header;
+  pack.Finish();
   return total;
 }
 
@@ -143,12 +131,12 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   fs::path work;
+  std::optional<jox_test::ScratchDirectory> scratch;  // when no WORK_DIR is given
   if (argc > 1) {
     work = argv[1];
     fs::create_directories(work);
   } else {
-    char pattern[] = "/tmp/jox-extract-bench-XXXXXX";
-    work = mkdtemp(pattern);
+    work = scratch.emplace("jox-extract-bench").Path();
   }
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string shapeName = argc > 3 ? argv[3] : "large";
@@ -203,6 +191,5 @@ int main(int argc, char** argv) {
   std::printf("median of %d: jox %.3f s (user %.3f, system %.3f), tar -xf %.3f s (user %.3f, system %.3f)\n", runs,
               jw, Median(joxUser), Median(joxSystem), tw, Median(tarUser), Median(tarSystem));
   std::printf("ratio jox / tar: %.2f (goal: at most %.2f)\n", jw / tw, shape == Shape::Small ? 1.2 : 1.0);
-  if (argc <= 1) fs::remove_all(work);
   return 0;
 }

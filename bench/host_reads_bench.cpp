@@ -2,16 +2,14 @@
 // header, a seek to the directory and 950 reads of 64-byte records, in CPU
 // time and in read calls that reach the host.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "machine/dos_file_system.h"
 #include "machine/dos_host_calls.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -22,20 +20,11 @@ constexpr uint32_t kDataSize = 1 << 20;
 // A scratch directory holding a pack-shaped file: header, data, directory.
 class PackFile {
  public:
-  PackFile() {
-    char pattern[] = "/tmp/jox-bench-XXXXXX";
-    if (::mkdtemp(pattern) != nullptr) directory_ = pattern;
-    std::vector<char> bytes(12 + kDataSize + kEntries * kRecordSize, 'p');
-    std::ofstream(directory_ + "/bench.pak", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  ~PackFile() {
-    ::unlink((directory_ + "/bench.pak").c_str());
-    ::rmdir(directory_.c_str());
-  }
-  const std::string& Directory() const { return directory_; }
+  PackFile() { scratch_.Put("bench.pak", std::string(12 + kDataSize + kEntries * kRecordSize, 'p')); }
+  const std::string& Directory() const { return scratch_.Path(); }
 
  private:
-  std::string directory_;
+  jox_test::ScratchDirectory scratch_{"jox-bench"};
 };
 
 void LoadDirectory(machine::DosFileSystem& dos, benchmark::State& state) {

@@ -76,16 +76,3 @@ struct PtyProgram {
     return bytes;
   }
 };
-
-// A scratch directory holding a writable copy of the demo pack, and the
-// title picture when asked.
-inline std::filesystem::path DemoDirectory(const std::string& name, bool withTitle) {
-  namespace fs = std::filesystem;
-  const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo";
-  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(demo / "demo.pak", dir / "demo.pak", fs::copy_options::overwrite_existing);
-  fs::permissions(dir / "demo.pak", fs::perms::owner_read | fs::perms::owner_write);
-  if (withTitle) fs::copy_file(demo / "jox.pcx", dir / "jox.pcx", fs::copy_options::overwrite_existing);
-  return dir;
-}

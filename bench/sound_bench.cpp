@@ -23,6 +23,7 @@
 #include "main/jox.h"
 #include "platform/boot.h"
 #include "pty_program.h"
+#include "support/demo_directory.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void Send(const PtyProgram& jox, const std::string& keys, milliseconds pause) {
 // CPU seconds per second of playback; `browse` scrolls the list meanwhile.
 void PlaybackCpuInTheTerminalHost(benchmark::State& state, bool browse) {
   UseQuietAudio();
-  const fs::path dir = DemoDirectory("jox-sound-bench", false);
+  const jox_test::DemoDirectory demo("jox-sound-bench", "demo.pak");
+  const fs::path dir = demo.Path();
   for (auto _ : state) {
     PtyProgram jox(dir, "demo.pak", 80, 25, "xterm-256color");
     if (!jox.ReadUntil("ESC=Quit", std::chrono::seconds(10))) {
@@ -75,7 +77,6 @@ void PlaybackCpuInTheTerminalHost(benchmark::State& state, bool browse) {
     }
     state.counters["cpu_per_playback_second"] = (jox.CpuSeconds() - before) / 5.0;
   }
-  fs::remove_all(dir);
 }
 BENCHMARK_CAPTURE(PlaybackCpuInTheTerminalHost, Idle, false)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(PlaybackCpuInTheTerminalHost, Browsing, true)->Iterations(1)->Unit(benchmark::kSecond);
@@ -104,7 +105,8 @@ double ProcessCpuSeconds() {
 // `state.range(0)` ms for the whole playback.
 void UnderrunsWhileBrowsing(benchmark::State& state) {
   UseQuietAudio();
-  const fs::path dir = DemoDirectory("jox-underrun-bench", false);
+  const jox_test::DemoDirectory demo("jox-underrun-bench", "demo.pak");
+  const fs::path dir = demo.Path();
   for (auto _ : state) {
     std::string problem;
     std::unique_ptr<hosts::SdlAudio> audio = hosts::SdlAudio::Open(problem);
@@ -156,7 +158,6 @@ void UnderrunsWhileBrowsing(benchmark::State& state) {
     state.counters["seconds_rendered"] = static_cast<double>(after.samples - before.samples) / 44100.0;
     state.counters["cpu_per_playback_second"] = (cpuAfter - cpuBefore) / 5.0;
   }
-  fs::remove_all(dir);
 }
 BENCHMARK(UnderrunsWhileBrowsing)->Arg(100)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 

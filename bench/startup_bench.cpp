@@ -4,55 +4,44 @@
 // fades out: 64 steps of 256 DAC entries through the ports), which is what
 // every headless run pays before its first key (goal: under 2 ms).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "machine/dos_host_calls.h"
 #include "hosts/program_run.h"
+#include "machine/dos_host_calls.h"
 #include "machine/machine.h"
 #include "main/jox.h"
+#include "support/pack_builder.h"
+#include "support/scratch_directory.h"
 #include "title/title_screen.h"
 
 namespace {
 
-std::string MakePack(const std::string& dir, int entries) {
-  std::string data, directory;
+// Entries of the kinds a game pack holds, 16 bytes each.
+std::vector<TestEntry> GameEntries(int count) {
   const char* names[] = {"maps/e%dm1.bsp", "progs/m%d.mdl", "sound/s%d.wav", "gfx/p%d.lmp", "c%d.cfg"};
-  for (int i = 0; i < entries; ++i) {
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < count; ++i) {
     char name[56] = {};
     std::snprintf(name, sizeof name, names[i % 5], i);
-    std::string record(name, 56);
-    const uint32_t offset = 12 + static_cast<uint32_t>(data.size()), size = 16;
-    for (int b = 0; b < 4; ++b) record += static_cast<char>((offset >> (8 * b)) & 0xFF);
-    for (int b = 0; b < 4; ++b) record += static_cast<char>((size >> (8 * b)) & 0xFF);
-    directory += record;
-    data += std::string(size, 'd');
+    entries.push_back({name, std::string(16, 'd')});
   }
-  std::string header = "PACK";
-  const uint32_t dirOffset = 12 + static_cast<uint32_t>(data.size()), dirLength = static_cast<uint32_t>(directory.size());
-  for (int b = 0; b < 4; ++b) header += static_cast<char>((dirOffset >> (8 * b)) & 0xFF);
-  for (int b = 0; b < 4; ++b) header += static_cast<char>((dirLength >> (8 * b)) & 0xFF);
-  const std::string path = dir + "/big.pak";
-  std::ofstream(path, std::ios::binary) << header << data << directory;
-  return path;
+  return entries;
 }
 
 void StartUpOf950Entries(benchmark::State& state) {
-  char pattern[] = "/tmp/jox-bench-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
-  MakePack(dir, 950);
+  const jox_test::ScratchDirectory dir("jox-bench");
+  dir.Put("big.pak", BuildPack(GameEntries(950)));
   std::FILE* sink = std::fopen("/dev/null", "w");
   size_t reads = 0, calls = 0;
   for (auto _ : state) {
     auto counting = std::make_shared<machine::CountingFileSystem>();
     machine::MachineConfig config;
-    config.startDirectory = dir;
+    config.startDirectory = dir.Path();
     config.arguments = {"big.pak"};
     config.hostFiles = counting;
     {
@@ -67,18 +56,16 @@ void StartUpOf950Entries(benchmark::State& state) {
   state.counters["host_reads"] = static_cast<double>(reads);
   state.counters["host_calls"] = static_cast<double>(calls);
   std::fclose(sink);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(StartUpOf950Entries)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void StartUpAndTitleOf950Entries(benchmark::State& state) {
-  char pattern[] = "/tmp/jox-bench-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
-  MakePack(dir, 950);
+  const jox_test::ScratchDirectory dir("jox-bench");
+  dir.Put("big.pak", BuildPack(GameEntries(950)));
   std::FILE* sink = std::fopen("/dev/null", "w");
   for (auto _ : state) {
     machine::MachineConfig config;
-    config.startDirectory = dir;
+    config.startDirectory = dir.Path();
     config.arguments = {"big.pak"};
     hosts::ProgramRun run(hosts::MakeHeadlessHost({"Esc", "", sink}), config);
     if (const std::optional<machine::ProgramEnd> end = run.Run([] {
@@ -88,7 +75,6 @@ void StartUpAndTitleOf950Entries(benchmark::State& state) {
       state.SkipWithError(("start-up ended: " + end->report).c_str());
   }
   std::fclose(sink);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(StartUpAndTitleOf950Entries)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -16,8 +16,9 @@
 #include <thread>
 
 #include "file_terminal.h"
-#include "pty_program.h"
 #include "machine/vga.h"
+#include "pty_program.h"
+#include "support/demo_directory.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ BENCHMARK_CAPTURE(BytesForFullRedraw, Direct, "xterm-direct");
 BENCHMARK_CAPTURE(BytesForFullRedraw, Palette256, "xterm-256color");
 
 void IdleCpuWhileTheBrowserWaits(benchmark::State& state) {
-  const fs::path dir = DemoDirectory("jox-bench", false);
+  const jox_test::DemoDirectory demo("jox-bench", "demo.pak");
+  const fs::path dir = demo.Path();
   for (auto _ : state) {
     PtyProgram jox(dir, "demo.pak", 80, 25, "xterm-256color");
     if (!jox.ReadUntil("ESC=Quit", std::chrono::seconds(10))) {
@@ -99,7 +101,6 @@ void IdleCpuWhileTheBrowserWaits(benchmark::State& state) {
       state.counters["cpu_seconds"] = jox.CpuSeconds() - before;
     }
   }
-  fs::remove_all(dir);
 }
 
 BENCHMARK(IdleCpuWhileTheBrowserWaits)->Iterations(1)->Unit(benchmark::kSecond);

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "file_terminal.h"
-#include "pty_program.h"
 #include "hosts/headless/headless_host.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "platform/boot.h"
+#include "pty_program.h"
+#include "support/demo_directory.h"
 #include "title/title_screen.h"
 #include "toolkit/console.h"
 
@@ -93,7 +94,8 @@ void TitleInAPty(benchmark::State& state) {
     for (auto f = all.begin() + 65; f != all.end() - 64; ++f) rippleBytes += terminal.Show(*f);
   }
   const double bytesPerFrame = static_cast<double>(rippleBytes) / static_cast<double>(all.size() - 65 - 64);
-  const std::filesystem::path dir = DemoDirectory("jox-title-bench", true);
+  const jox_test::DemoDirectory demo("jox-title-bench", "demo.pak", true);
+  const std::filesystem::path dir = demo.Path();
   for (auto _ : state) {
     PtyProgram jox(dir, "demo.pak", columns, lines, "xterm-256color", "truecolor");
     if (!jox.ReadUntil("\u2580", std::chrono::seconds(10))) {
@@ -111,7 +113,6 @@ void TitleInAPty(benchmark::State& state) {
     state.counters["fps"] = static_cast<double>(bytes) / seconds / bytesPerFrame;
     state.counters["cpu_share"] = cpu / seconds;
   }
-  std::filesystem::remove_all(dir);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -16,16 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHalfBlock = "\u2580";
-
-fs::path DemoCopy(const std::string& name, bool withTitle) {
-  const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo";
-  const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(demo / "demo.pak", dir / "test.pak", fs::copy_options::overwrite_existing);
-  fs::permissions(dir / "test.pak", fs::perms::owner_read | fs::perms::owner_write);
-  if (withTitle) fs::copy_file(demo / "jox.pcx", dir / "jox.pcx", fs::copy_options::overwrite_existing);
-  return dir;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -57,7 +48,8 @@ const std::string kJox = std::string("TERM=tmux-256color COLORTERM=truecolor ") 
 }  // namespace
 
 TEST(TerminalGraphics, TitleAndPictureAsPicturesAndTheTextScreenComesBackExactly) {
-  const fs::path dir = DemoCopy("jox-e2e-graphics", true);
+  const jox_test::DemoDirectory demo("jox-e2e-graphics", "test.pak", true);
+  const fs::path dir = demo.Path();
   TmuxSession tmux(80, 25, dir);
   ASSERT_TRUE(tmux.WaitFor("$"));
   tmux.Type(kJox + " test.pak; echo EXIT=$?");
@@ -93,11 +85,11 @@ TEST(TerminalGraphics, TitleAndPictureAsPicturesAndTheTextScreenComesBackExactly
 
   tmux.Keys("Escape");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  fs::remove_all(dir);
 }
 
 TEST(TerminalGraphics, StartUpTextFadesWithoutATitlePicture) {
-  const fs::path dir = DemoCopy("jox-e2e-fade", false);
+  const jox_test::DemoDirectory demo("jox-e2e-fade", "test.pak");
+  const fs::path dir = demo.Path();
   TmuxSession tmux(80, 25, dir);
   ASSERT_TRUE(tmux.WaitFor("$"));
   tmux.Command("" + kJox + " test.pak; echo EXIT=$?");
@@ -117,5 +109,4 @@ TEST(TerminalGraphics, StartUpTextFadesWithoutATitlePicture) {
   ASSERT_TRUE(tmux.WaitFor("ESC=Quit")) << tmux.Screen();
   tmux.Keys("Escape");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  fs::remove_all(dir);
 }

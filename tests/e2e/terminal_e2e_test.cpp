@@ -14,13 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/demo_directory.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PackToUse() { return fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak"; }
 
 // The colours of the main screen's default palette as 24-bit SGR codes.
 constexpr const char* kYellowText = "38;2;255;255;85";
@@ -31,10 +30,8 @@ constexpr const char* kRedBack = "48;2;170;0;0";
 
 TEST(TerminalHost, RunsFullScreenInARealTerminalAndGivesTheShellBack) {
   if (RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-  const fs::path dir = fs::temp_directory_path() / ("jox-e2e-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  fs::copy_file(PackToUse(), dir / "test.pak", fs::copy_options::overwrite_existing);
-  fs::permissions(dir / "test.pak", fs::perms::owner_read | fs::perms::owner_write);
+  const jox_test::DemoDirectory demo("jox-e2e", "test.pak");
+  const fs::path dir = demo.Path();
   const std::string jox = std::string("TERM=tmux-256color COLORTERM=truecolor ") + JOX_BINARY;
   TmuxSession tmux(80, 25, dir);
   ASSERT_TRUE(tmux.WaitFor("$"));
@@ -109,6 +106,4 @@ TEST(TerminalHost, RunsFullScreenInARealTerminalAndGivesTheShellBack) {
   screen = tmux.Screen();
   EXPECT_NE(screen.find("Syntax incorrect:"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Exiting on code 1"), std::string::npos) << screen;
-
-  fs::remove_all(dir);
 }

@@ -10,22 +10,19 @@
 #include <memory>
 #include <vector>
 
+#include "support/demo_directory.h"
 #include "tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PackToUse() { return fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak"; }
-
 class TerminalStates : public testing::Test {
  protected:
   void SetUp() override {
     if (RunCommand("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = fs::temp_directory_path() / ("jox-states-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    fs::copy_file(PackToUse(), dir_ / "test.pak", fs::copy_options::overwrite_existing);
-    fs::permissions(dir_ / "test.pak", fs::perms::owner_read | fs::perms::owner_write);
+    demo_ = std::make_unique<jox_test::DemoDirectory>("jox-states", "test.pak");
+    dir_ = demo_->Path();
     // Writes its pid, then becomes the program with the environment given.
     std::ofstream(dir_ / "jox.sh") << "echo $$ > jox.pid\nexec env \"$@\" " << JOX_BINARY << " test.pak\n";
     tmux_ = std::make_unique<TmuxSession>(80, 25, dir_);
@@ -33,7 +30,7 @@ class TerminalStates : public testing::Test {
   }
   void TearDown() override {
     tmux_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    demo_.reset();
   }
 
   // Starts the program full screen with these variables; its pid.
@@ -65,6 +62,7 @@ class TerminalStates : public testing::Test {
     EXPECT_EQ(tmux_->Screen().find("-icanon"), std::string::npos);
   }
 
+  std::unique_ptr<jox_test::DemoDirectory> demo_;
   fs::path dir_;
   std::unique_ptr<TmuxSession> tmux_;
 };

@@ -3,7 +3,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/le_bytes.h"
@@ -29,15 +33,38 @@ inline std::string Header(const std::string& magic, int64_t dirOffset, int64_t d
   return header;
 }
 
+// Writes a pack to a seekable stream as its entries come: the header's room,
+// each entry's data in turn, then at Finish the directory and the header.
+class PackWriter {
+ public:
+  explicit PackWriter(std::ostream& out) : out_(out) { out_ << std::string(12, '\0'); }
+
+  void Add(const std::string& name, std::string_view data) {
+    directory_ += Record(name, offset_, static_cast<int64_t>(data.size()));
+    out_.write(data.data(), static_cast<std::streamsize>(data.size()));
+    offset_ += static_cast<int64_t>(data.size());
+  }
+
+  void Finish() {
+    out_ << directory_;
+    out_.seekp(0);
+    out_ << Header("PACK", offset_, static_cast<int64_t>(directory_.size()));
+    out_.seekp(0, std::ios::end);
+  }
+
+ private:
+  std::ostream& out_;
+  std::string directory_;
+  int64_t offset_ = 12;
+};
+
 // Header, data in order, directory at the end.
 inline std::string BuildPack(const std::vector<TestEntry>& entries) {
-  std::string data;
-  std::string directory;
-  for (const TestEntry& e : entries) {
-    directory += Record(e.name, 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(e.data.size()));
-    data += e.data;
-  }
-  return Header("PACK", 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(directory.size())) + data + directory;
+  std::ostringstream out;
+  PackWriter pack(out);
+  for (const TestEntry& e : entries) pack.Add(e.name, e.data);
+  pack.Finish();
+  return std::move(out).str();
 }
 
 // n entries named e1.dat .. en.dat with sizes 100, 200, ...

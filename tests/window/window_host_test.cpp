@@ -13,6 +13,7 @@
 #include "hosts/window/vga_monitor.h"
 #include "program/run_jox.h"
 #include "snapshot_frames.h"
+#include "support/demo_directory.h"
 #include "support/files.h"
 #include "x_display.h"
 
@@ -152,9 +153,9 @@ class WindowHost : public testing::Test {
   void SetUp() override {
     if (!jox_test::Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    char pattern[] = "/tmp/jox-window-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    const fs::path demo = fs::path(JOX_BUILD_DIR) / "demo" / "demo.pak";
+    scratch_ = std::make_unique<jox_test::ScratchDirectory>("jox-window");
+    dir_ = scratch_->Path();
+    const fs::path demo = jox_test::DemoFile("demo.pak");
     ASSERT_TRUE(fs::exists(demo));
     for (const char* sub : {"window", "headless"}) {
       fs::create_directories(dir_ / sub);
@@ -169,7 +170,7 @@ class WindowHost : public testing::Test {
   void TearDown() override {
     x_.reset();
     server_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    scratch_.reset();
   }
 
   // The headless program's screens for `keys`, as the window must show them.
@@ -191,6 +192,7 @@ class WindowHost : public testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
+  std::unique_ptr<jox_test::ScratchDirectory> scratch_;
   fs::path dir_;
   std::string pack_;
   std::unique_ptr<jox_test::Xvfb> server_;
