@@ -1,11 +1,12 @@
 // A plain cmake build on a machine without GoogleTest or Google Benchmark.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -28,17 +29,13 @@ Ran Shell(const std::string& command) {
 
 class PlainBuild : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/jox-plain-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   // Configures the source tree as if neither library were installed.
   Ran Configure(const std::string& options) {
     return Shell("cmake -S " JOX_SOURCE_DIR " -B " + dir_ +
                  " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON " + options);
   }
-  std::string dir_;
+  jox_test::ScratchDirectory scratch_{"jox-plain"};
+  const std::string dir_ = scratch_.Path();
 };
 
 TEST_F(PlainBuild, WithoutTheTestLibrariesMakesJoxAndSaysWhatIsLeftOut) {
