@@ -61,7 +61,11 @@ class FileSystem {
   // Copies up to count bytes between files inside the kernel where it can.
   // `done` 0 with result 0: the source ended.
   virtual int CopyAt(int from, uint64_t fromPosition, int to, uint64_t toPosition, size_t count, size_t& done) = 0;
+  // Makes the file's data durable, and the metadata needed to read it back.
   virtual int Sync(int fd) = 0;
+  // A hint: starts writing [position, position + length) to the disk
+  // without waiting, so that the Sync at the end has less left to do.
+  virtual void StartWriteback(int /*fd*/, uint64_t /*position*/, uint64_t /*length*/) {}
   virtual int Truncate(int fd, uint64_t length) = 0;
   // An exclusive advisory lock on the whole file, held until fd is closed
   // (EWOULDBLOCK when another program holds one).

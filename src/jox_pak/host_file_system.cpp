@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "jox_pak/background_writeback.h"
 #include "jox_pak/file_system.h"
 
 namespace jox_pak {
@@ -124,7 +125,12 @@ class HostFileSystem final : public FileSystem {
     return 0;
   }
 
-  int Sync(int fd) override { return Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0; }
+  int Sync(int fd) override {
+    writeback_.Drain();
+    return Retry([&] { return ::fdatasync(fd); }) < 0 ? errno : 0;
+  }
+
+  void StartWriteback(int fd, uint64_t position, uint64_t length) override { writeback_.Start(fd, position, length); }
 
   int Truncate(int fd, uint64_t length) override {
     return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
@@ -153,7 +159,10 @@ class HostFileSystem final : public FileSystem {
   }
 
   // Never retried: after close returns, fd is gone even on EINTR.
-  int Close(int fd) override { return ::close(fd) < 0 && errno != EINTR ? errno : 0; }
+  int Close(int fd) override {
+    writeback_.Drain();
+    return ::close(fd) < 0 && errno != EINTR ? errno : 0;
+  }
 
   int OpenDirectory(const std::string& path, int& fd) override {
     fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
@@ -203,6 +212,7 @@ class HostFileSystem final : public FileSystem {
   }
 
  private:
+  BackgroundWriteback writeback_;
   bool kernelCopy_ = true;
   std::vector<unsigned char> buffer_;
 };

@@ -25,14 +25,14 @@ OpenFile OpenFile::ForReading(FileSystem& files, const std::string& path) {
 OpenFile OpenFile::ForWriting(FileSystem& files, const std::string& path) {
   int fd = -1;
   if (const int error = files.OpenReadWrite(path, fd); error != 0) FailIo(path, "cannot open for writing", error);
-  return OpenFile(files, fd, path);
+  return OpenFile(files, fd, path, true);
 }
 
 OpenFile OpenFile::Temporary(FileSystem& files, const std::string& directory, const std::string& name) {
   int fd = -1;
   if (const int error = files.CreateTemporary(directory, fd); error != 0)
     FailIo(name, "cannot create a new file in " + directory, error);
-  return OpenFile(files, fd, name);
+  return OpenFile(files, fd, name, true);
 }
 
 FileInfo OpenFile::Info() {
@@ -72,7 +72,7 @@ void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position
                         const std::function<void(uint64_t)>& progress) {
   // Pieces small enough for a progress bar to move, large enough to cost
   // nothing.
-  constexpr uint64_t kPiece = 16u << 20;
+  constexpr uint64_t kPiece = 4u << 20;
   while (count > 0) {
     const size_t want = static_cast<size_t>(count < kPiece ? count : kPiece);
     size_t done = 0;
@@ -81,11 +81,23 @@ void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position
     if (done == 0)
       throw Failure(ExitCode::NotAPack,
                     from.name_ + ": the file ends at byte " + std::to_string(fromPosition) + ", before the data it names");
+    if (durable_) HandToDisk(position, done);
     fromPosition += done;
     position += done;
     count -= done;
     if (progress) progress(done);
   }
+}
+
+// Runs of written bytes go to the disk 8 MiB at a time: fewer, larger
+// writes than one per piece, and the final sync waits for the last run only.
+void OpenFile::HandToDisk(uint64_t position, uint64_t length) {
+  constexpr uint64_t kRun = 4u << 20;
+  if (position != unhandedEnd_) unhandedStart_ = position;
+  unhandedEnd_ = position + length;
+  if (unhandedEnd_ - unhandedStart_ < kRun) return;
+  files_->StartWriteback(fd_, unhandedStart_, unhandedEnd_ - unhandedStart_);
+  unhandedStart_ = unhandedEnd_;
 }
 
 void OpenFile::Sync() {

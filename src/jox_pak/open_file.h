@@ -12,8 +12,12 @@ namespace jox_pak {
 
 class OpenFile {
  public:
-  OpenFile(FileSystem& files, int fd, std::string name) : files_(&files), fd_(fd), name_(std::move(name)) {}
-  OpenFile(OpenFile&& other) noexcept : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)) {
+  // `durable`: the file will be synced, so its long writes are handed to
+  // the disk as they go.
+  OpenFile(FileSystem& files, int fd, std::string name, bool durable = false)
+      : files_(&files), fd_(fd), name_(std::move(name)), durable_(durable) {}
+  OpenFile(OpenFile&& other) noexcept
+      : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)), durable_(other.durable_) {
     other.fd_ = -1;
   }
   OpenFile& operator=(OpenFile&&) = delete;
@@ -46,9 +50,14 @@ class OpenFile {
   void Close();
 
  private:
+  void HandToDisk(uint64_t position, uint64_t length);
+
   FileSystem* files_;
   int fd_;
   std::string name_;
+  bool durable_;
+  uint64_t unhandedStart_ = 0;  // written, not yet handed to the disk
+  uint64_t unhandedEnd_ = 0;
 };
 
 }  // namespace jox_pak

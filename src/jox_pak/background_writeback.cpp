@@ -1,0 +1,49 @@
+#include "jox_pak/background_writeback.h"
+
+#include <fcntl.h>
+
+namespace jox_pak {
+
+BackgroundWriteback::BackgroundWriteback() : thread_([this] { Run(); }) {}
+
+BackgroundWriteback::~BackgroundWriteback() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void BackgroundWriteback::Start(int fd, uint64_t position, uint64_t length) {
+  {
+    std::lock_guard lock(mutex_);
+    ranges_.push_back({fd, position, length});
+  }
+  changed_.notify_all();
+}
+
+void BackgroundWriteback::Drain() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return ranges_.empty() && !busy_; });
+}
+
+void BackgroundWriteback::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !ranges_.empty(); });
+    if (ranges_.empty()) return;
+    const Range range = ranges_.front();
+    ranges_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    // A hint: its errors are those of the writing, which the sync reports.
+    ::sync_file_range(range.fd, static_cast<off_t>(range.position), static_cast<off_t>(range.length),
+                      SYNC_FILE_RANGE_WRITE);
+    lock.lock();
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace jox_pak
