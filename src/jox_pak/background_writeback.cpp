@@ -23,9 +23,14 @@ void BackgroundWriteback::Start(int fd, uint64_t position, uint64_t length) {
   changed_.notify_all();
 }
 
-void BackgroundWriteback::Drain() {
+void BackgroundWriteback::Drain(int fd) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return ranges_.empty() && !busy_; });
+  changed_.wait(lock, [&] {
+    if (busy_ == fd) return false;
+    for (const Range& range : ranges_)
+      if (range.fd == fd) return false;
+    return true;
+  });
 }
 
 void BackgroundWriteback::Run() {
@@ -35,13 +40,13 @@ void BackgroundWriteback::Run() {
     if (ranges_.empty()) return;
     const Range range = ranges_.front();
     ranges_.pop_front();
-    busy_ = true;
+    busy_ = range.fd;
     lock.unlock();
     // A hint: its errors are those of the writing, which the sync reports.
     ::sync_file_range(range.fd, static_cast<off_t>(range.position), static_cast<off_t>(range.length),
                       SYNC_FILE_RANGE_WRITE);
     lock.lock();
-    busy_ = false;
+    busy_ = -1;
     changed_.notify_all();
   }
 }

@@ -19,9 +19,9 @@ class BackgroundWriteback {
 
   // Starts the writing of [position, position + length) of fd soon.
   void Start(int fd, uint64_t position, uint64_t length);
-  // Returns once no range is waiting or being handed over, so that fd can
-  // be closed.
-  void Drain();
+  // Returns once no range of fd is waiting or being handed over, so that
+  // fd can be closed.
+  void Drain(int fd);
 
  private:
   struct Range {
@@ -34,7 +34,7 @@ class BackgroundWriteback {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Range> ranges_;
-  bool busy_ = false;
+  int busy_ = -1;  // the fd being handed over
   bool stopping_ = false;
   std::thread thread_;
 };

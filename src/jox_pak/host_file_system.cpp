@@ -126,7 +126,7 @@ class HostFileSystem final : public FileSystem {
   }
 
   int Sync(int fd) override {
-    writeback_.Drain();
+    writeback_.Drain(fd);
     return Retry([&] { return ::fdatasync(fd); }) < 0 ? errno : 0;
   }
 
@@ -160,7 +160,7 @@ class HostFileSystem final : public FileSystem {
 
   // Never retried: after close returns, fd is gone even on EINTR.
   int Close(int fd) override {
-    writeback_.Drain();
+    writeback_.Drain(fd);
     return ::close(fd) < 0 && errno != EINTR ? errno : 0;
   }
 
