@@ -19,7 +19,7 @@ namespace hosts {
   X(SDL_GetRendererOutputSize) X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy)                     \
   X(SDL_RenderPresent) X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_UpdateTexture)                           \
   X(SDL_SetTextureScaleMode) X(SDL_DestroyTexture) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice)                 \
-  X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_CloseAudioDevice)
+  X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_CloseAudioDevice) X(SDL_GetCurrentVideoDriver)
 
 struct SdlFunctions {
 #define JOX_SDL_POINTER(name) decltype(&::name) name = nullptr;

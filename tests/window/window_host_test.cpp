@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "hosts/window/vga_monitor.h"
@@ -22,11 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using jox_test::Screenshot;
 
-// The program started in a window on `display`, in `dir`, its standard
-// output and error kept in out.txt and err.txt there.
+// The program started in a window on `display` (none: DISPLAY unset), in
+// `dir`, its standard output and error kept in out.txt and err.txt there.
+// SDL's video driver is `videoDriver` (none: SDL_VIDEODRIVER unset, SDL
+// picks one as on a user's machine).
 class WindowedJox {
  public:
-  WindowedJox(const fs::path& dir, const std::string& display, const std::string& pack) : dir_(dir) {
+  WindowedJox(const fs::path& dir, const std::optional<std::string>& display, const std::string& pack,
+              const std::optional<std::string>& videoDriver = "x11")
+      : dir_(dir) {
     pid_ = fork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
@@ -38,8 +43,10 @@ class WindowedJox {
       dup2(out, 1);
       dup2(err, 2);
       setenv("JOX_HOST", "window", 1);
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "x11", 1);
+      if (display) setenv("DISPLAY", display->c_str(), 1);
+      else unsetenv("DISPLAY");
+      if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver->c_str(), 1);
+      else unsetenv("SDL_VIDEODRIVER");
       unsetenv("WAYLAND_DISPLAY");
       // SDL's disk driver plays into a file, on any machine. Its own pace
       // (11 ms per 512-sample buffer) runs 5% ahead of the clock; 12 ms
@@ -77,6 +84,7 @@ class WindowedJox {
   }
 
   std::string Out() const { return jox_test::ReadFileBytes(dir_ / "out.txt"); }
+  void Signal(int signal) const { kill(pid_, signal); }
   // What the window played: 8-bit unsigned mono at 44100 Hz.
   std::string Audio() const { return jox_test::ReadFileBytes(dir_ / "audio.raw"); }
   std::string Err() const { return jox_test::ReadFileBytes(dir_ / "err.txt"); }
@@ -402,8 +410,28 @@ TEST_F(WindowHost, CtrlCIsCtrlBreak) {
 }
 
 TEST_F(WindowHost, WithoutADesktopSaysSoAndTouchesNothing) {
-  WindowedJox jox(dir_ / "window", ":999", "test.pak");
-  EXPECT_EQ(jox.Wait(), 64);
-  EXPECT_EQ(jox.Out(), "");
-  EXPECT_NE(jox.Err().find("jox: cannot open a window"), std::string::npos) << jox.Err();
+  // As a user starts it: SDL picks its video driver itself.
+  for (const std::optional<std::string>& display : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                   std::optional<std::string>(":999")}) {
+    SCOPED_TRACE(display.value_or("(unset)"));
+    for (const std::optional<std::string>& driver : {std::optional<std::string>(), std::optional<std::string>("x11")}) {
+      SCOPED_TRACE(driver.value_or("(SDL_VIDEODRIVER unset)"));
+      WindowedJox jox(dir_ / "window", display, "test.pak", driver);
+      EXPECT_EQ(jox.Wait(), 64);
+      EXPECT_EQ(jox.Out(), "");
+      EXPECT_NE(jox.Err().find("jox: cannot open a window"), std::string::npos) << jox.Err();
+      EXPECT_EQ(jox_test::ReadFileBytes(dir_ / "window" / "test.pak"), pack_);
+    }
+  }
+}
+
+TEST_F(WindowHost, AVideoDriverTheUserNamesIsTakenEvenIfItShowsNothing) {
+  WindowedJox jox(dir_ / "window", std::nullopt, "test.pak", "offscreen");
+  // It starts and waits for keys that only a signal can replace.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (jox.Out().find("Sound Blaster") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(jox.Out().find("Sound Blaster"), std::string::npos) << jox.Err();
+  jox.Signal(SIGTERM);
+  EXPECT_EQ(jox.Wait(), 255) << jox.Err();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,21 @@ constexpr int kLargestStartScale = 3;
 constexpr int kWindowFrame = 64;  // room left for the desktop's title bar and panels
 
 std::runtime_error SdlFailure(const std::string& what) { return std::runtime_error(what + ": " + Sdl().SDL_GetError()); }
+
+// SDL falls back to drivers that draw into memory when it finds no desktop;
+// a window there would wait for keys that cannot come. Only a driver the
+// user names in SDL_VIDEODRIVER is taken whatever it is.
+void RefuseDriversThatShowNothing() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') return;
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+  const std::string name = driver == nullptr ? "" : driver;
+  if (name != "offscreen" && name != "dummy") return;
+  Sdl().SDL_Quit();
+  throw std::runtime_error("cannot open a window: no desktop answers (DISPLAY and WAYLAND_DISPLAY name none); SDL "
+                           "offers only its '" + name + "' video driver, which shows nothing (name it in "
+                           "SDL_VIDEODRIVER to use it all the same)");
+}
 
 // The window, its renderer and the texture that holds the monitor's picture.
 class MonitorWindow {
@@ -109,6 +125,7 @@ class WindowHost final : public RealTimeHost {
     std::string problem;
     if (LoadSdl(problem) == nullptr) throw std::runtime_error("cannot open a window: " + problem);
     if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot open a window");
+    RefuseDriversThatShowNothing();
     wakeEvent_ = Sdl().SDL_RegisterEvents(1);
     if (wakeEvent_ == static_cast<uint32_t>(-1)) {
       Sdl().SDL_Quit();
