@@ -8,6 +8,7 @@
 #include <cstring>
 #include <climits>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,15 @@ std::string StartDirectory() {
   return path;
 }
 
+// The program looks for its card at 210h to 260h only.
+void WarnOfUnprobedBase(std::optional<uint16_t> base) {
+  if (base && (*base < 0x210 || *base > 0x260))
+    std::fprintf(stderr,
+                 "jox: warning: BLASTER puts the Sound Blaster at %Xh, but JOX looks for it at 210h to 260h only: "
+                 "it will not find it and plays no WAV sounds\n",
+                 *base);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,9 +64,14 @@ int main(int argc, char** argv) {
     config.programPath = ExecutablePath();
     config.startDirectory = StartDirectory();
     hosts::CheckProgramFile(config.programPath);
+    // Every setting is checked before a host opens a terminal, a window or a
+    // sound device; set but empty is a value like any other.
+    if (const char* memory = std::getenv("JOX_MEMORY")) config.conventionalMemory = hosts::MemorySetting(memory);
+    const char* blaster = std::getenv("BLASTER");
+    if (blaster != nullptr) config.soundBlasterBase = machine::SoundBlasterBase(blaster, false);
+    WarnOfUnprobedBase(config.soundBlasterBase);
     host = hosts::MakeHost(hosts::Env("JOX_HOST"), argc > 1 ? argv[1] : "");
-    if (const std::string memory = hosts::Env("JOX_MEMORY"); !memory.empty()) config.conventionalMemory = hosts::MemorySetting(memory);
-    config.soundBlasterBase = machine::SoundBlasterBase(std::getenv("BLASTER"), host->PlaysAudio());
+    if (blaster == nullptr) config.soundBlasterBase = machine::SoundBlasterBase(nullptr, host->PlaysAudio());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jox: %s\n", e.what());
     return kUsageExit;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "program_fixture.h"
 #include "run_jox.h"
@@ -75,7 +76,7 @@ TEST_F(UserInput, AnOutputThatCannotBeWrittenIsReported) {
 
 TEST_F(UserInput, EnvironmentValuesAreReadStrictlyAndQuotedSafely) {
   WriteHostFile("test.pak", kPack);
-  for (const char* memory : {"' 400000'", "'400000 '", "+400000", "-1", "4e5", "655361", "99999999999999999999"}) {
+  for (const char* memory : {"''", "' 400000'", "'400000 '", "+400000", "-1", "4e5", "655361", "99999999999999999999"}) {
     const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", std::string("JOX_MEMORY=") + memory);
     EXPECT_EQ(run.exitCode, 64) << memory;
     EXPECT_NE(run.out.find("JOX_MEMORY must be a number of bytes"), std::string::npos) << run.out;
@@ -89,6 +90,51 @@ TEST_F(UserInput, EnvironmentValuesAreReadStrictlyAndQuotedSafely) {
   EXPECT_EQ(run.exitCode, 64);
   EXPECT_NE(run.out.find("not 'x\\x1b[2J'"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// A bad setting is said before a host opens its terminal, its sound device
+// (SDL's disk driver would create audio.raw) or its output files.
+TEST_F(UserInput, SettingsAreCheckedBeforeAnyHostOpensAnything) {
+  WriteHostFile("test.pak", kPack);
+  const std::string hosts[] = {"JOX_HOST=terminal TERM=xterm SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw",
+                               "JOX_AUDIO_OUT=audio.raw JOX_SCREEN=screen.new"};
+  struct Case {
+    const char* setting;
+    const char* said;
+  } cases[] = {{"JOX_MEMORY=''", "JOX_MEMORY must be a number of bytes up to 655360, not ''"},
+               {"JOX_MEMORY=64k", "JOX_MEMORY must be"},
+               {"BLASTER=A22", "BLASTER's A field must be a port base"}};
+  for (const std::string& host : hosts)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(host + " " + c.setting);
+      const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", host + " " + c.setting);
+      EXPECT_EQ(run.exitCode, 64);
+      EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+      EXPECT_FALSE(std::filesystem::exists(Path("audio.raw")));
+      EXPECT_FALSE(std::filesystem::exists(Path("screen.new")));
+    }
+}
+
+// The program probes 210h to 260h; the card may sit wherever BLASTER says.
+TEST_F(UserInput, ABlasterPortOutsideTheProbedRangeIsWarnedOf) {
+  WriteHostFile("test.pak", kPack);
+  struct Case {
+    const char* blaster;
+    bool warned;
+    const char* report;
+  } cases[] = {{"A200", true, "Sound Blaster NOT found."},
+               {"A2F0 I7", true, "Sound Blaster NOT found."},
+               {"A210", false, "SoundBlaster found at 0x210"},
+               {"I5 A260 D1", false, "SoundBlaster found at 0x260"},
+               {"", false, "Sound Blaster NOT found."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blaster);
+    const JoxRun run = RunJoxBinary(dir_, "test.pak", "Esc", std::string("BLASTER=") + ShellQuote(c.blaster));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("jox: warning: BLASTER puts the Sound Blaster at ") != std::string::npos, c.warned) << run.out;
+    EXPECT_NE(run.out.find("JOX looks for it at 210h to 260h only") != std::string::npos, !c.warned);
+    EXPECT_NE(run.out.find(c.report), std::string::npos) << run.out;
+  }
 }
 
 TEST_F(UserInput, APackOpensByTheNameTypedWhateverItsSpelling) {
