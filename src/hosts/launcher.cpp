@@ -14,6 +14,7 @@
 
 #include "hosts/environment.h"
 #include "hosts/host_table.h"
+#include "hosts/info_request.h"
 #include "hosts/memory_setting.h"
 #include "hosts/program_file.h"
 #include "hosts/program_run.h"
@@ -60,6 +61,14 @@ void WarnOfUnprobedBase(std::optional<uint16_t> base) {
 int main(int argc, char** argv) {
   std::unique_ptr<hosts::Host> host;
   machine::MachineConfig config;
+  for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
+  if (const std::string info = hosts::InfoAsked(config.arguments); !info.empty()) {
+    if (std::fputs(info.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "jox: writing to standard output failed (%s)\n", std::strerror(errno));
+      return kOutputExit;
+    }
+    return 0;
+  }
   try {
     config.programPath = ExecutablePath();
     config.startDirectory = StartDirectory();
@@ -76,7 +85,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "jox: %s\n", e.what());
     return kUsageExit;
   }
-  for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
 
   hosts::ProgramRun run(std::move(host), std::move(config));
   const machine::ProgramEnd end = run.Run(RunJox).value_or(machine::ProgramEnd{});

@@ -146,6 +146,45 @@ TEST_F(UserInput, APackOpensByTheNameTypedWhateverItsSpelling) {
   }
 }
 
+// --help and --version answer only as the one argument, and only while no
+// file has that name; everything else is a pack name as ever.
+TEST_F(UserInput, HelpAndVersionAnswerOnlyAsTheOneArgumentThatNamesNoFile) {
+  struct Case {
+    const char* args;
+    int exitCode;
+    const char* said;
+  } cases[] = {{"--help", 0, "Usage: jox PACK\n"},
+               {"--version", 0, "jox "},
+               {"--help test.pak", 2, "Specified file: '--help' does not exist."},
+               {"test.pak --version", 0, "J\u2219O\u2219X"},
+               {"-h", 2, "Specified file: '-h' does not exist."},
+               {"--HELP", 2, "Specified file: '--HELP' does not exist."},
+               {"--versions", 2, "Specified file: '--versions' does not exist."}};
+  WriteHostFile("test.pak", kPack);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const JoxRun run = RunJoxBinary(dir_, c.args, "Esc");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    if (c.exitCode == 0 && c.args[0] == '-') {
+      EXPECT_EQ(run.out.rfind(c.said, 0), 0u) << run.out;
+      EXPECT_TRUE(run.screens.empty());  // nothing started
+    }
+  }
+  const JoxRun help = RunJoxBinary(dir_, "--help", "");
+  for (const char* part : {"F1 ", "F2 ", "F3 ", "F4 ", "F5 ", "F6 ", "F7 ", "F8 ", "Esc", "Exit codes:", "255", "64 "})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  const JoxRun version = RunJoxBinary(dir_, "--version", "");
+  EXPECT_TRUE(version.out.size() > 5 && version.out.back() == '\n' && version.out.find('\n') == version.out.size() - 1)
+      << version.out;
+  // A pack of that name is opened.
+  WriteHostFile("--help", kPack);
+  const JoxRun opened = RunJoxBinary(dir_, "--help", "Esc");
+  EXPECT_EQ(opened.exitCode, 0) << opened.out;
+  EXPECT_NE(opened.out.find("J\u2219O\u2219X"), std::string::npos) << opened.out;
+  EXPECT_EQ(opened.out.find("Usage"), std::string::npos);
+}
+
 // A FIFO, a device or a directory is no pack file: start-up says it does
 // not exist, at once.
 TEST_F(UserInput, WhatIsNoRegularFileDoesNotExist) {
