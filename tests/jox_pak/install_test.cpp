@@ -1,0 +1,67 @@
+// What cmake --install puts down for jox-pak, and the bash completion a
+// user then has.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "pak_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Install, PutsBothProgramsTheirManualPagesAndTheCompletion) {
+  jox_test::ScratchDirectory dir;
+  const std::string command = "cmake --install " + ShellQuote(JOX_BUILD_DIR) + " --prefix " + ShellQuote(dir.Path()) +
+                              " > " + ShellQuote(dir.Path("log")) + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << jox_test::ReadFileBytes(dir.Path("log"));
+  for (const char* file : {"bin/jox", "bin/jox-pak", "share/man/man1/jox.1", "share/man/man1/jox-pak.1",
+                           "share/bash-completion/completions/jox-pak"})
+    EXPECT_TRUE(fs::is_regular_file(dir.Path(file))) << file;
+  EXPECT_EQ(jox_test::ReadFileBytes(dir.Path("share/man/man1/jox-pak.1")).rfind(".TH JOX-PAK 1", 0), 0u);
+}
+
+// The words bash offers after `jox-pak WORDS...` with the cursor on the last.
+std::string Completions(const std::string& dir, const std::string& words) {
+  const std::string script = "source " + std::string(JOX_SOURCE_DIR) + "/doc/jox-pak.bash-completion; PATH=" +
+                             JOX_BUILD_DIR + ":$PATH; COMP_WORDS=(jox-pak " + words +
+                             "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _jox_pak; echo \"${COMPREPLY[*]}\"";
+  const std::string command = "cd " + ShellQuote(dir) + " && bash -c " + ShellQuote(script);
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(Completion, OffersVerbsOptionsAndTheEntriesOfThePack) {
+  jox_test::ScratchDirectory dir;
+  dir.Put("t.pak", BuildPack({{"maps/a.bsp", "a"}, {"maps/b.bsp", "b"}, {"sound/c.wav", "c"}}));
+  EXPECT_EQ(Completions(dir.Path(), "re"), "remove rename rebuild\n");
+  EXPECT_EQ(Completions(dir.Path(), "extract t.pak --f"), "--flat\n");
+  EXPECT_EQ(Completions(dir.Path(), "x t.pak maps/"), "maps/a.bsp maps/b.bsp\n");
+  EXPECT_EQ(Completions(dir.Path(), "list t."), "t.pak\n");
+}
+
+TEST(Lock, APackAnotherProgramHoldsForChangesIsNotChanged) {
+  jox_test::ScratchDirectory dir;
+  const std::string pack = BuildPack({{"a.wav", "a"}});
+  dir.Put("t.pak", pack);
+  dir.Put("b.wav", "b");
+  const int fd = ::open(dir.Path("t.pak").c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const auto run = jox_test::RunPak(dir.Path(), "add t.pak b.wav");
+  ::close(fd);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.err, "jox-pak: t.pak: another program has the pack open for changes\n");
+  EXPECT_EQ(jox_test::ReadFileBytes(dir.Path("t.pak")), pack);
+}
+
+}  // namespace
