@@ -25,6 +25,7 @@
 
 #include "support/pack_builder.h"
 #include "support/scratch_directory.h"
+#include "support/shell.h"
 
 namespace fs = std::filesystem;
 
@@ -75,12 +76,6 @@ uint64_t MakePack(const fs::path& path, Shape shape) {
   }
   pack.Finish();
   return total;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 struct Timing {
@@ -153,10 +148,10 @@ int main(int argc, char** argv) {
               work.string().c_str(), kEntries, static_cast<double>(total) / 1e6,
               static_cast<double>(fs::file_size(pack)) / 1e6);
 
-  const std::string jox = "cd " + Quote(work.string()) +
+  const std::string jox = "cd " + jox_test::ShellQuote(work.string()) +
                           " && JOX_HOST=headless JOX_KEYS=\"F2 y 'jox_out' Enter y Enter Esc\" " + JOX_BINARY +
                           " bench.pak >/dev/null 2>&1 </dev/null";
-  const std::string tar = "tar -xf " + Quote(tarFile.string()) + " -C " + Quote(tarOut.string());
+  const std::string tar = "tar -xf " + jox_test::ShellQuote(tarFile.string()) + " -C " + jox_test::ShellQuote(tarOut.string());
 
   // The tar archive holds the tree jox made, so both write the same files.
   Fresh(joxOut);
@@ -168,7 +163,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(extracted), kEntries, static_cast<unsigned long long>(total));
     return 1;
   }
-  Timed("tar -cf " + Quote(tarFile.string()) + " -C " + Quote(joxOut.string()) + " .");
+  Timed("tar -cf " + jox_test::ShellQuote(tarFile.string()) + " -C " + jox_test::ShellQuote(joxOut.string()) + " .");
   Fresh(tarOut);
   Timed(tar);  // warms the cache for the archive as the first jox run did for the pack
 

@@ -12,16 +12,9 @@
 #include <thread>
 #include <vector>
 
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
+#include "support/shell.h"
+
+inline std::string RunCommand(const std::string& command) { return jox_test::RunShell(command).out; }
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

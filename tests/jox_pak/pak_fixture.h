@@ -1,7 +1,6 @@
 // Running jox-pak in tests: its verbs inside this process (with a file
 // system a test chooses), or the built executable as a user runs it.
 #pragma once
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "program/pack_check.h"
 #include "program/run_jox.h"
 #include "support/scratch_directory.h"
+#include "support/shell.h"
 
 namespace jox_test {
 
@@ -48,13 +48,9 @@ inline PakRun RunPak(const std::string& dir, const std::string& args, const std:
   const std::string command = "cd " + ShellQuote(dir) + " && " + kJoxPak + " " + args + " <" + ShellQuote(input) +
                               " 2>" + ShellQuote(errFile);
   PakRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ShellRun shell = RunShell(command);
+  run.exitCode = shell.exitCode;
+  run.out = shell.out;
   run.err = jox_test::ReadFileBytes(errFile);
   std::remove(errFile.c_str());
   return run;

@@ -1,11 +1,13 @@
 // A program test with a pack in its scratch directory, opened and loaded as
-// start-up does, and views of the scratch directory.
+// start-up does (or as start-up leaves it for the commands), and views of the
+// scratch directory.
 #pragma once
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "load_directory_fixture.h"
+#include "pack/entry_types.h"
 #include "platform/files.h"
 
 class LoadedPackTest : public LoadDirectoryTest {
@@ -13,6 +15,17 @@ class LoadedPackTest : public LoadDirectoryTest {
   // Loads as start-up does, with this key script; the load must succeed.
   void Load(const std::string& bytes, const std::string& keys = "", const std::string& name = "test.pak") {
     ASSERT_EQ(LoadDirectoryTest::Load(bytes, keys, name).exitCode, -1);
+  }
+
+  // Loads and classifies as start-up leaves the pack for the main screen and
+  // its commands: existing files open read only from here on.
+  void LoadPack(const std::string& bytes, const std::string& keys, const std::string& name = "test.pak") {
+    Load(bytes, keys, name);
+    ASSERT_EQ(Run([] {
+                ClassifyEntries();
+                FileOpenMode = platform::kReadOnly;
+              }).exitCode,
+              -1);
   }
 
   // Every path below the scratch directory's `below`, relative to it; links

@@ -1,13 +1,13 @@
 // Runs the built jox headless, as a user's script would, and reads back what
 // it printed and the screen snapshots it wrote.
 #pragma once
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/shell.h"
 
 struct Snapshot {
   std::string header;              // the "=== screen ..." line
@@ -25,11 +25,7 @@ struct JoxRun {
   std::vector<Snapshot> screens;
 };
 
-inline std::string ShellQuote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using jox_test::ShellQuote;
 
 // Runs `jox args` in dir with JOX_KEYS=keys; extra is more environment.
 inline JoxRun RunJoxBinary(const std::string& dir, const std::string& args, const std::string& keys,
@@ -39,13 +35,9 @@ inline JoxRun RunJoxBinary(const std::string& dir, const std::string& args, cons
                               " JOX_SCREEN=" + ShellQuote(screen) + " " + extra + " " + JOX_BINARY + " " + args +
                               " </dev/null 2>&1";
   JoxRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const jox_test::ShellRun shell = jox_test::RunShell(command);
+  run.exitCode = shell.exitCode;
+  run.out = shell.out;
   std::ifstream in(screen);
   std::string line;
   while (std::getline(in, line)) {

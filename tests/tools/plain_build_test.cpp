@@ -7,25 +7,14 @@
 #include <string>
 
 #include "support/scratch_directory.h"
+#include "support/shell.h"
 
 namespace {
 
-struct Ran {
-  int exitCode = -1;
-  std::string output;
-};
+using Ran = jox_test::ShellRun;
 
-Ran Shell(const std::string& command) {
-  Ran ran;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return ran;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.output.append(buffer, n);
-  const int status = pclose(pipe);
-  ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
-}
+// The command's standard output and error, in one.
+Ran Shell(const std::string& command) { return jox_test::RunShell(command + " 2>&1"); }
 
 class PlainBuild : public ::testing::Test {
  protected:
@@ -40,19 +29,19 @@ class PlainBuild : public ::testing::Test {
 
 TEST_F(PlainBuild, WithoutTheTestLibrariesMakesJoxAndSaysWhatIsLeftOut) {
   const Ran ran = Configure("");
-  ASSERT_EQ(ran.exitCode, 0) << ran.output;
-  EXPECT_NE(ran.output.find("The tests are left out: GoogleTest or Xlib is not installed"), std::string::npos) << ran.output;
-  EXPECT_NE(ran.output.find("The benchmarks are left out: Google Benchmark is not installed"), std::string::npos);
+  ASSERT_EQ(ran.exitCode, 0) << ran.out;
+  EXPECT_NE(ran.out.find("The tests are left out: GoogleTest or Xlib is not installed"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("The benchmarks are left out: Google Benchmark is not installed"), std::string::npos);
   const Ran targets = Shell("cmake --build " + dir_ + " --target help");
-  EXPECT_NE(targets.output.find("... jox\n"), std::string::npos) << targets.output;
-  EXPECT_EQ(targets.output.find("_tests"), std::string::npos);
-  EXPECT_EQ(targets.output.find("_bench"), std::string::npos);
+  EXPECT_NE(targets.out.find("... jox\n"), std::string::npos) << targets.out;
+  EXPECT_EQ(targets.out.find("_tests"), std::string::npos);
+  EXPECT_EQ(targets.out.find("_bench"), std::string::npos);
 }
 
 TEST_F(PlainBuild, TestsAskedForWithoutGoogleTestFail) {
   const Ran ran = Configure("-DJOX_TESTS=ON -DJOX_BENCH=OFF");
   EXPECT_NE(ran.exitCode, 0);
-  EXPECT_NE(ran.output.find("GTest"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.out.find("GTest"), std::string::npos) << ran.out;
 }
 
 }  // namespace

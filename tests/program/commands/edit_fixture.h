@@ -2,31 +2,14 @@
 #pragma once
 #include <string>
 
-#include "pack/entry_types.h"
+#include "loaded_pack_fixture.h"
 #include "pack/pack_directory.h"
 #include "pack_check.h"
-#include "platform/files.h"
-#include "program_fixture.h"
 #include "support/pack_builder.h"
 
-class EditTest : public ProgramTest {
+// The pack comes with LoadPack.
+class EditTest : public LoadedPackTest {
  protected:
-  // Writes the pack as test.pak, boots with the key script and loads it as
-  // start-up does.
-  void LoadPack(const std::string& bytes, const std::string& keys) {
-    WriteHostFile("test.pak", bytes);
-    Boot({"test.pak"}, keys);
-    Directory = PackDirectory{};
-    ASSERT_EQ(Run([] {
-                OpenPack();
-                LoadDirectory();
-                ClassifyEntries();
-                // As start-up leaves it before the main screen opens the program file.
-                FileOpenMode = platform::kReadOnly;
-              }).exitCode,
-              -1);
-  }
-
   // The command window's row (1-based screen row) from column 2 on, as long as `text`.
   static std::string WindowRow(int row, const std::string& text) { return ScreenText(row, 2, 1 + static_cast<int>(text.size())); }
 

@@ -57,7 +57,7 @@ TEST_F(PackInformationTest, CompactPackWithEveryCountedKind) {
       {"sound/a.wav", "1111"}, {"sound/b.wav", "2"}, {"gfx/c.lmp", "33"}, {"demo1.dem", "4"},
       {"maps/e1m1.bsp", "5"},  {"progs/x.mdl", "6"}, {"y.mdl", "7"},     {"z.cfg", "8"},
       {"s.spr", "9"}};
-  Start(BuildPack(entries), "+10 x");
+  LoadPack(BuildPack(entries), "+10 x");
   const int size = 12 + 13 + 9 * 64;
   EXPECT_EQ(Show().exitCode, -1);
   ExpectPage(Page("test.pak", {std::to_string(size) + "   [ 0k ]", std::to_string(size) + "   [ 0k ]", "0k", "9",
@@ -83,7 +83,7 @@ TEST_F(PackInformationTest, FiguresOfEachKindOfPack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Start(c.pack, "+10 x");
+    LoadPack(c.pack, "+10 x");
     EXPECT_EQ(Show().exitCode, -1);
     ExpectPage(Page("test.pak", c.values));
   }
@@ -93,7 +93,7 @@ TEST_F(PackInformationTest, LongPackNameMovesEveryLineDown) {
   for (const size_t length : {52u, 53u, 60u}) {
     SCOPED_TRACE(length);
     const std::string name = std::string(length - 4, 'n') + ".pak";
-    Start(Header("PACK", 12, 0), "+10 x", name);
+    LoadPack(Header("PACK", 12, 0), "+10 x", name);
     EXPECT_EQ(Show().exitCode, -1);
     const std::vector<std::string> page =
         Page(name, {"12   [ 0k ]", "12   [ 0k ]", "0k", "0", "End of File (12)", "0", "0", "0", "0", "0"});
@@ -103,8 +103,8 @@ TEST_F(PackInformationTest, LongPackNameMovesEveryLineDown) {
 }
 
 TEST_F(PackInformationTest, KeyPressedWhileDrawingIsDiscarded) {
-  Start(BuildPack(NumberedEntries(2)), "x");
+  LoadPack(BuildPack(NumberedEntries(2)), "x");
   EXPECT_EQ(Show().exitCode, 255);  // x is flushed, and no other key comes
-  Start(BuildPack(NumberedEntries(2)), "x +10 y");
+  LoadPack(BuildPack(NumberedEntries(2)), "x +10 y");
   EXPECT_EQ(Show().exitCode, -1);
 }

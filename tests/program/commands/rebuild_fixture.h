@@ -4,17 +4,10 @@
 #include <string>
 
 #include "loaded_pack_fixture.h"
-#include "pack/entry_types.h"
-#include "platform/files.h"
 
+// The pack comes with LoadPack.
 class PackCommandTest : public LoadedPackTest {
  protected:
-  void Start(const std::string& bytes, const std::string& keys, const std::string& name = "test.pak") {
-    Load(bytes, keys, name);
-    ClassifyEntries();
-    FileOpenMode = platform::kReadOnly;
-  }
-
   // A screen row as it should read: `text` from screen column `column`
   // (1-based), blanks elsewhere.
   static std::string Expected(int column, const std::string& text) {

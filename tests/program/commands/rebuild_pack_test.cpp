@@ -53,7 +53,7 @@ std::string ScatteredPack() {
 }  // namespace
 
 TEST_F(RebuildPackTest, LayoutIsHeaderDataInOrderThenDirectory) {
-  Start(ScatteredPack(), kWriteOut);
+  LoadPack(ScatteredPack(), kWriteOut);
   // A rename the file never saw is carried into the copy.
   Directory.entries[4].name[0] = 'x';
   EXPECT_EQ(Rebuild().exitCode, -1);
@@ -65,13 +65,13 @@ TEST_F(RebuildPackTest, LayoutIsHeaderDataInOrderThenDirectory) {
 }
 
 TEST_F(RebuildPackTest, EmptyDirectoryGivesTwelveBytes) {
-  Start(Header("PACK", 12, 0), kWriteOutCompact);
+  LoadPack(Header("PACK", 12, 0), kWriteOutCompact);
   EXPECT_EQ(Rebuild().exitCode, -1);
   EXPECT_EQ(ReadHostFile("out.pak"), Header("PACK", 12, 0));
 }
 
 TEST_F(RebuildPackTest, ZeroSizeEntriesTakeTheNextPosition) {
-  Start(BuildPack({{"e0", ""}, {"a", "12345"}, {"e1", ""}, {"e2", ""}}) + "tail", kWriteOut);
+  LoadPack(BuildPack({{"e0", ""}, {"a", "12345"}, {"e1", ""}, {"e2", ""}}) + "tail", kWriteOut);
   EXPECT_EQ(Rebuild().exitCode, -1);
   EXPECT_EQ(ReadHostFile("out.pak"), Header("PACK", 17, 256) + "12345" + Record("e0", 12, 0) + Record("a", 12, 5) +
                                          Record("e1", 17, 0) + Record("e2", 17, 0));
@@ -92,14 +92,14 @@ TEST_F(RebuildPackTest, CopyOfPackWithRemovedEntriesLoadsWithEveryEntryIntact) {
     }
     data += bytes;
   }
-  Start(Header("PACK", 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(directory.size())) + data +
+  LoadPack(Header("PACK", 12 + static_cast<int64_t>(data.size()), static_cast<int64_t>(directory.size())) + data +
             directory,
         kWriteOut);
   const int32_t trueSize = TrueSize();
   EXPECT_EQ(Rebuild().exitCode, -1);
   EXPECT_EQ(static_cast<int64_t>(ReadHostFile("out.pak").size()), trueSize);
 
-  Start(ReadHostFile("out.pak"), "", "out.pak");
+  LoadPack(ReadHostFile("out.pak"), "", "out.pak");
   ASSERT_EQ(Directory.count, kept.size());
   EXPECT_TRUE(DirectoryAtEnd());
   EXPECT_EQ(TrueSize(), trueSize);
@@ -126,7 +126,7 @@ TEST_F(RebuildPackTest, RowsOfProgressAndClosingMessage) {
       {"no entries", {}, {{17, " All Done! Press a key..."}, {18, ""}}},
   };
   for (const Case& c : cases) {
-    Start(BuildPack(c.entries) + "x", kWriteOut);
+    LoadPack(BuildPack(c.entries) + "x", kWriteOut);
     EXPECT_EQ(Rebuild().exitCode, -1) << c.what;
     for (const auto& [row, text] : c.rows) EXPECT_EQ(Row(row - 1), Expected(2, text)) << c.what << " row " << row;
   }
@@ -136,7 +136,7 @@ TEST_F(RebuildPackTest, FreeSpaceEqualToTrueSizeIsEnough) {
   for (const int64_t missing : {0, 1}) {
     auto host = std::make_shared<jox_test::FailingFileSystem>();
     hostFiles_ = host;
-    Start(BuildPack(NumberedEntries(3)) + "gap", kWriteOut);
+    LoadPack(BuildPack(NumberedEntries(3)) + "gap", kWriteOut);
     host->SetFreeSpace(static_cast<uint64_t>(TrueSize() - missing));
     EXPECT_EQ(Rebuild().exitCode, -1);
     EXPECT_EQ(Exists("out.pak"), missing == 0);
@@ -169,7 +169,7 @@ TEST_F(RebuildPackTest, GainQuestionTakesKeysTypedAheadAndConfirmationDoesNot) {
   };
   for (const Case& c : cases) {
     const std::string pack = BuildPack(NumberedEntries(2));
-    Start(c.compact ? pack : pack + "gap", c.keys);
+    LoadPack(c.compact ? pack : pack + "gap", c.keys);
     EXPECT_EQ(Run(BrowseEntries).exitCode, -1) << c.what;
     EXPECT_EQ(Exists("out.pak"), c.written) << c.what;
     if (c.written) {
@@ -184,14 +184,14 @@ TEST_F(RebuildPackTest, GainQuestionOnlyForCompactPackWithDirectoryAtEnd) {
   // The same size as a compact pack, but the directory comes first.
   const std::string directoryFirst = Header("PACK", 12, 64) + Record("a", 76, 3) + "abc";
   for (const auto& [pack, asked] : {std::pair{compact, true}, {directoryFirst, false}, {compact + "gap", false}}) {
-    Start(pack, "+10 n");
+    LoadPack(pack, "+10 n");
     EXPECT_EQ(Rebuild().exitCode, -1);
     EXPECT_EQ(Row(16).rfind(asked ? "  Rebuilding the Pack" : "  This will completely", 0), 0u) << Row(16);
   }
 }
 
 TEST_F(RebuildPackTest, EmptyNameWritesNothing) {
-  Start(BuildPack(NumberedEntries(2)) + "gap", "+10 y Enter +10 x");
+  LoadPack(BuildPack(NumberedEntries(2)) + "gap", "+10 y Enter +10 x");
   const auto before = Tree();
   EXPECT_EQ(Rebuild().exitCode, -1);
   EXPECT_EQ(Tree(), before);
@@ -209,7 +209,7 @@ TEST_F(RebuildPackTest, OpenPackIsRefusedHoweverItIsNamed) {
     if (ch == '/') ch = '\\';
   for (const std::string& name : {std::string("test.pak"), std::string(".\\test.pak"), std::string("sub/../test.pak"),
                                   absolute, std::string("sub\\hard.pak"), std::string("soft.pak")}) {
-    Start(pack, "+10 y \"" + name + "\" Enter +10 x");
+    LoadPack(pack, "+10 y \"" + name + "\" Enter +10 x");
     const auto before = Tree();
     EXPECT_EQ(Rebuild().exitCode, -1) << name;
     EXPECT_EQ(Tree(), before) << name;
@@ -220,7 +220,7 @@ TEST_F(RebuildPackTest, OpenPackIsRefusedHoweverItIsNamed) {
 }
 
 TEST_F(RebuildPackTest, ExistingTargetIsReplacedAndWorkFileGoesAway) {
-  Start(BuildPack(NumberedEntries(2)) + "gap", "+10 y \"sub\\out.pak\" Enter +10 x");
+  LoadPack(BuildPack(NumberedEntries(2)) + "gap", "+10 y \"sub\\out.pak\" Enter +10 x");
   std::filesystem::create_directory(Path("sub"));
   WriteHostFile("sub/out.pak", "an older file");
   EXPECT_EQ(Rebuild().exitCode, -1);
@@ -229,7 +229,7 @@ TEST_F(RebuildPackTest, ExistingTargetIsReplacedAndWorkFileGoesAway) {
 }
 
 TEST_F(RebuildPackTest, WorkFileNeverTakesAnExistingName) {
-  Start(BuildPack(NumberedEntries(2)) + "gap", kWriteOut);
+  LoadPack(BuildPack(NumberedEntries(2)) + "gap", kWriteOut);
   WriteHostFile("JOX$0.TMP", "mine");
   EXPECT_EQ(Rebuild().exitCode, -1);
   EXPECT_EQ(ReadHostFile("JOX$0.TMP"), "mine");
@@ -247,7 +247,7 @@ TEST_F(RebuildPackTest, FailureAtAnyHostCallLeavesExistingTargetAlone) {
   for (;; ++n) {
     auto failing = std::make_shared<jox_test::FailingFileSystem>();
     hostFiles_ = failing;
-    Start(pack, kWriteOut);
+    LoadPack(pack, kWriteOut);
     WriteHostFile("out.pak", "precious");
     failing->FailAnyCall(n);
     const Ended ended = Rebuild();
@@ -268,7 +268,7 @@ TEST_F(RebuildPackTest, FailureAtAnyHostCallLeavesExistingTargetAlone) {
 }
 
 TEST_F(RebuildPackTest, EntryRunningPastTheEndFailsWithoutTouchingTarget) {
-  Start(Header("PACK", 15, 64) + "abc" + Record("a", 12, 500), "+10 y \"out.pak\" Enter +10 x");
+  LoadPack(Header("PACK", 15, 64) + "abc" + Record("a", 12, 500), "+10 y \"out.pak\" Enter +10 x");
   WriteHostFile("out.pak", "precious");
   const Ended ended = Rebuild();
   EXPECT_EQ(ended.exitCode, 100);
@@ -298,7 +298,7 @@ class BreakingFileSystem final : public machine::ForwardingFileSystem {
 TEST_F(RebuildPackTest, CtrlBreakPartWayRemovesWorkFile) {
   auto breaking = std::make_shared<BreakingFileSystem>();
   hostFiles_ = breaking;
-  Start(BuildPack({{"big", std::string(100000, 'b')}}) + "gap", kWriteOut);
+  LoadPack(BuildPack({{"big", std::string(100000, 'b')}}) + "gap", kWriteOut);
   WriteHostFile("out.pak", "precious");
   breaking->keys = &M().Keys();
   breaking->writesLeft = 3;
