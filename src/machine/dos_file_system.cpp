@@ -200,25 +200,21 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
   if (uint16_t error = LevelsBelow(name, levels)) return error;
   int at = -1;
   if (uint16_t error = HeldCurrent(at)) return error;
-  HostFileInfo info;
-  const int there = host_->StatBelow(at, levels, info);
-  if (there == 0 && (info.kind != HostKind::File || !info.ownerCanWrite)) return kDosAccessDenied;
-  if (there == 0 && IsOpen(info)) return kDosSharingViolation;
-  if (there != 0 && there != ENOENT) return BelowError(there);
   // Made without emptying, so that the file it turns out to be is known
-  // before a byte of it is lost.
+  // before a byte of it is lost: one open and one look at what it opened.
   int fd = -1;
   if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd)) return BelowError(error);
+  HostFileInfo info;
   int error = host_->StatHandle(fd, info);
-  if (error == 0 && IsOpen(info)) {
+  uint16_t refusal = 0;
+  if (error == 0 && !info.ownerCanWrite) refusal = kDosAccessDenied;
+  if (error == 0 && IsOpen(info)) refusal = kDosSharingViolation;
+  if (error == 0 && refusal == 0 && info.size > 0) error = host_->Truncate(fd, 0);
+  if (error != 0 || refusal != 0) {
     host_->Close(fd);
-    return kDosSharingViolation;
+    return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);
   }
-  if (error == 0) error = host_->Truncate(fd, 0);
-  if (error != 0) {
-    host_->Close(fd);
-    return DosErrorFromHost(error, kDosWriteFault);
-  }
+  info.size = 0;
   return Adopt(fd, true, true, info, handle);
 }
 

@@ -46,13 +46,14 @@ int OpenFlags(HostOpen how) {
   return O_RDONLY;
 }
 
-// Keeps fd only when it is a regular file; then makes it blocking again.
-int KeepRegularFile(int& fd) {
+// Keeps fd only when it is a regular file (else `notAFile`); then makes it
+// blocking again.
+int KeepRegularFile(int& fd, int notAFile) {
   struct stat st {};
   if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
-    return ENOENT;
+    return notAFile;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return 0;
@@ -113,7 +114,7 @@ class RealFileSystem final : public HostFileSystem {
     // and opens regular files only: anything else is no file here.
     fd = Retry([&] { return ::open(path.c_str(), OpenFlags(how) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666); });
     if (fd < 0) return errno;
-    return KeepRegularFile(fd);
+    return KeepRegularFile(fd, ENOENT);
   }
 
   int Lock(int fd, bool exclusive) override {
@@ -137,7 +138,7 @@ class RealFileSystem final : public HostFileSystem {
       return ::openat(walk.Dir(), walk.Last(), OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     });
     if (fd < 0) return errno;
-    return KeepRegularFile(fd);
+    return KeepRegularFile(fd, EACCES);
   }
 
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override {

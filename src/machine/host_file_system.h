@@ -64,7 +64,7 @@ class HostFileSystem {
   // Names below the held-open directory `at`: `levels` are the directories
   // to go through, then the name to open, make or describe. No symbolic link
   // is followed on the way (ELOOP) nor at the end: OpenBelow opens regular
-  // files only (ELOOP for a link, ENOENT for anything else but a file),
+  // files only (ELOOP for a link, EISDIR or EACCES for anything else),
   // StatBelow describes a link as HostKind::Other.
   virtual int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) = 0;
   virtual int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) = 0;

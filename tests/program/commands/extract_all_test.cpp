@@ -176,6 +176,9 @@ TEST_F(ExtractAllTest, TheTreeStandsBeforeTheFirstFile) {
   EXPECT_LT(lastMake.base() - calls.begin(), firstOpen - calls.begin());
   // One host call per new directory, however many entries share it.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::MakeDirectoryBelow), 5);
+  // One open per file, and nothing looked up on the way for new names.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenBelow), 5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatBelow), 0);
 }
 
 TEST_F(ExtractAllTest, CountLinesNumberEveryEntry) {
