@@ -14,13 +14,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const jox_fuzz::FuzzRun run;
-  const std::string script(reinterpret_cast<const char*>(data), size);
+  // Read from the fuzzer's own buffer, so that a read past its end is seen.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
-    hosts::ParseKeyScript(script);
+    hosts::ParseKeyScript(bytes);
   } catch (const std::invalid_argument&) {
     return 0;
   }
-  run.Run({script, {}, std::nullopt}, [] {
+  run.Run({std::string(bytes), {}, std::nullopt}, [] {
     InitConsole();
     for (;;) {
       while (!KeyWaiting()) {

@@ -14,7 +14,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
-targets=(pack wav pcx key_script terminal_keys settings)
+targets=(pack wav pcx key_script terminal_keys settings jox_pak)
 
 usage() {
   sed -n '4,6s/^# //p' "$0" >&2
@@ -46,7 +46,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 replayed_inputs() {
   local shared="$top/../shared/data"
   case "$1" in
-    pack) echo "$build/demo/demo.pak"; ls "$shared"/*.pak 2>/dev/null || true ;;
+    pack | jox_pak) echo "$build/demo/demo.pak"; ls "$shared"/*.pak 2>/dev/null || true ;;
     pcx) echo "$build/demo/jox.pcx" ;;
     wav) ls "$shared"/*.wav 2>/dev/null || true ;;
   esac
@@ -56,11 +56,21 @@ replayed_inputs() {
 # a sound of more samples than are played, a picture past the size limit.
 max_len() {
   case "$1" in
-    pack) echo 65536 ;;
+    pack | jox_pak) echo 65536 ;;
     wav) echo 70000 ;;
     pcx) echo 66000 ;;
     *) echo 4096 ;;
   esac
+}
+
+# jox-pak reads the packs the program reads: it shares their corpus and
+# tokens, and keeps its own regression cases beside them.
+corpora() {
+  [ ! -d "$top/fuzz/corpus/$1" ] || echo "$top/fuzz/corpus/$1"
+  [ "$1" != jox_pak ] || echo "$top/fuzz/corpus/pack"
+}
+dictionary() {
+  if [ "$1" = jox_pak ]; then echo "$top/fuzz/dict/pack.dict"; else echo "$top/fuzz/dict/$1.dict"; fi
 }
 
 # Runs one target for $seconds; its output goes to $build/logs/TARGET.log.
@@ -71,6 +81,8 @@ fuzz_one() {
   rm -f "$findings"/*
   # Each input's time and memory are bounded; findings go to $findings.
   local options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$findings/")
+  # jox-pak prints its results and notes: closed off, the fuzzer's reports stay.
+  if [ "$name" = jox_pak ]; then options+=(-close_fd_mask=3); fi
   local replayed=()
   while IFS= read -r input; do
     [ -f "$input" ] && replayed+=("$input")
@@ -79,7 +91,9 @@ fuzz_one() {
   if [ ${#replayed[@]} -gt 0 ]; then
     "$binary" "${options[@]}" "${replayed[@]}" >>"$log" 2>&1 || return 1
   fi
-  "$binary" "$corpus" "$top/fuzz/corpus/$name" "${options[@]}" -dict="$top/fuzz/dict/$name.dict" \
+  local dirs=()
+  while IFS= read -r input; do dirs+=("$input"); done < <(corpora "$name")
+  "$binary" "$corpus" "${dirs[@]}" "${options[@]}" -dict="$(dictionary "$name")" \
     -max_len="$(max_len "$name")" -max_total_time="$seconds" -print_final_stats=1 >>"$log" 2>&1
 }
 
