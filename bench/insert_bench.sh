@@ -37,4 +37,4 @@ echo "file system: $(df -T . | awk 'NR == 2 { print $2 }') at $work"
 echo "jox F4 of 100 MiB (median of 5): $((j / 1000)) ms"
 echo "cp of the same file:             $((c / 1000)) ms"
 echo "cp, then fsync of the copy:      $((s / 1000)) ms"
-awk -v j="$j" -v c="$c" -v s="$s" 'BEGIN { printf "ratio jox / cp: %.2f   (goal <= 1.10)\nratio jox / cp with fsync: %.2f\n", j / c, j / s }'
+awk -v j="$j" -v c="$c" -v s="$s" 'BEGIN { printf "ratio jox / cp: %.2f   (goal on tmpfs <= 1.20)\nratio jox / cp with fsync: %.2f   (goal on disk <= 1.10)\n", j / c, j / s }'

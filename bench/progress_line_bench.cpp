@@ -27,7 +27,7 @@ void ProgressLine(benchmark::State& state) {
       const int32_t size = 123'456'789;
       for (auto _ : state) {
         copied += 4072;
-        ShowCopyProgress(1, "  ", copied, size);
+        ShowCopyProgress(1, true, copied, size);
       }
     });
   }

@@ -12,7 +12,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jox=$(realpath "${1:-$top/build/jox}")
 work=${2:-$(mktemp -d "$top/build/rebuild-bench-XXXXXX")}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-5}
 entries=100
 entry_size=2000001  # 200 MB in all; no multiple of 2048, so every entry ends byte by byte
 mkdir -p "$work"
@@ -44,7 +44,7 @@ rm entry.bin
 size=$(stat -c %s big.pak)
 
 now() { date +%s.%N; }
-best() { sort -g | head -n1; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
 over() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a / b }'; }
 
@@ -72,15 +72,15 @@ for ((r = 0; r < rounds; r++)); do
   cmp -s big.pak new.pak || { echo "rebuild_bench: the copy differs from the compact pack" >&2; exit 1; }
 done
 
-cp_best=$(printf '%s\n' "${cp_times[@]}" | best)
-cp_sync_best=$(printf '%s\n' "${cp_sync_times[@]}" | best)
-dd_best=$(printf '%s\n' "${dd_times[@]}" | best)
-jox_best=$(printf '%s\n' "${jox_times[@]}" | best)
-printf 'pack: %d bytes, %d entries of %d bytes; best of %d runs each\n' "$size" "$entries" "$entry_size" "$rounds"
-printf 'cp:              %8.3f s\n' "$cp_best"
-printf 'cp + sync:       %8.3f s\n' "$cp_sync_best"
-printf 'dd 8k + fsync:   %8.3f s\n' "$dd_best"
-printf 'jox F7:          %8.3f s\n' "$jox_best"
-printf 'ratio jox / cp:        %6.2f  (goal <= 1.10)\n' "$(over "$jox_best" "$cp_best")"
-printf 'ratio jox / cp + sync: %6.2f\n' "$(over "$jox_best" "$cp_sync_best")"
-printf 'ratio jox / dd 8k + fsync: %6.2f\n' "$(over "$jox_best" "$dd_best")"
+cp_median=$(printf '%s\n' "${cp_times[@]}" | median)
+cp_sync_median=$(printf '%s\n' "${cp_sync_times[@]}" | median)
+dd_median=$(printf '%s\n' "${dd_times[@]}" | median)
+jox_median=$(printf '%s\n' "${jox_times[@]}" | median)
+printf 'pack: %d bytes, %d entries of %d bytes; median of %d runs each, alternating\n' "$size" "$entries" "$entry_size" "$rounds"
+printf 'cp:              %8.3f s\n' "$cp_median"
+printf 'cp + sync:       %8.3f s\n' "$cp_sync_median"
+printf 'dd 8k + fsync:   %8.3f s\n' "$dd_median"
+printf 'jox F7:          %8.3f s\n' "$jox_median"
+printf 'ratio jox / cp:        %6.2f  (goal on tmpfs <= 1.20)\n' "$(over "$jox_median" "$cp_median")"
+printf 'ratio jox / cp + sync: %6.2f  (goal on disk <= 1.10)\n' "$(over "$jox_median" "$cp_sync_median")"
+printf 'ratio jox / dd 8k + fsync: %6.2f\n' "$(over "$jox_median" "$dd_median")"

@@ -1,9 +1,8 @@
 // The progress line that a block copy shows after each block.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 // At 0-based `column` of row 19: the line cleared to the window's right
-// edge, then `lead` (when not empty), the bytes copied so far, " bytes of ",
-// the whole size and " copied.", with no line end.
-void ShowCopyProgress(int column, std::string_view lead, int32_t copied, int32_t size);
+// edge, then (after two blanks when `indent`) the bytes copied so far,
+// " bytes of ", the whole size and " copied.", with no line end.
+void ShowCopyProgress(int column, bool indent, int32_t copied, int32_t size);

@@ -35,7 +35,7 @@ void CopyEntry(const PackEntry& entry, platform::FileHandle out) {
     for (int32_t j = 1; j <= blocks; ++j) {
       platform::ReadFile(PackFile, block.data(), kBlockBytes);
       platform::WriteFile(out, block.data(), kBlockBytes);
-      ShowCopyProgress(1, "  ", j * kBlockBytes, size);
+      ShowCopyProgress(1, true, j * kBlockBytes, size);
     }
     rest = size - blocks * kBlockBytes;
   }

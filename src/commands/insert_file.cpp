@@ -39,7 +39,7 @@ void CopyIntoPack(platform::FileHandle source, uint32_t size) {
     for (uint32_t j = 1; j <= size / kBlockBytes; ++j) {
       platform::ReadFile(source, block.data(), kBlockBytes);
       platform::WriteFile(PackFile, block.data(), kBlockBytes);
-      ShowCopyProgress(2, "", static_cast<int32_t>(j * kBlockBytes), static_cast<int32_t>(size));
+      ShowCopyProgress(2, false, static_cast<int32_t>(j * kBlockBytes), static_cast<int32_t>(size));
     }
     left = size % kBlockBytes;
   }

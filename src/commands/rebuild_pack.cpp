@@ -84,7 +84,7 @@ void CopyEntry(int32_t size) {
   for (uint32_t k = 1; k <= bytes / kCopyBlock; ++k) {
     platform::ReadFile(PackFile, block, kCopyBlock);
     platform::WriteFile(WorkFile, block, kCopyBlock);
-    ShowCopyProgress(2, "", static_cast<int32_t>(k * kCopyBlock), size);
+    ShowCopyProgress(2, false, static_cast<int32_t>(k * kCopyBlock), size);
   }
   CopyBytes(bytes % kCopyBlock);
 }
