@@ -1,12 +1,14 @@
 // Runs the built jox headless, as a user's script would, and reads back what
 // it printed and the screen snapshots it wrote.
 #pragma once
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/headless/snapshot.h"
+#include "support/files.h"
 #include "support/shell.h"
 
 struct Snapshot {
@@ -38,17 +40,14 @@ inline JoxRun RunJoxBinary(const std::string& dir, const std::string& args, cons
   const jox_test::ShellRun shell = jox_test::RunShell(command);
   run.exitCode = shell.exitCode;
   run.out = shell.out;
-  std::ifstream in(screen);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("=== screen", 0) != 0) continue;
-    Snapshot s;
-    s.header = line;
-    if (line.find(" mode 03 ") != std::string::npos) {
-      for (int r = 0; r < 25 && std::getline(in, line); ++r) s.rows.push_back(line);
-      for (int r = 0; r < 25 && std::getline(in, line); ++r) s.attrs.push_back(line);
-    }
-    run.screens.push_back(s);
+  const std::optional<std::vector<hosts::Snapshot>> screens = hosts::ReadSnapshots(jox_test::ReadFileBytes(screen));
+  EXPECT_TRUE(screens) << "the screen file does not read back";
+  for (const hosts::Snapshot& read : screens.value_or(std::vector<hosts::Snapshot>{})) {
+    Snapshot& s = run.screens.emplace_back();
+    s.header = read.header;
+    if (read.frame.mode != 0x03) continue;
+    s.rows.assign(read.lines.begin(), read.lines.begin() + 25);
+    s.attrs.assign(read.lines.begin() + 25, read.lines.end());
   }
   return run;
 }

@@ -10,18 +10,12 @@
 #include "hosts/audio_render.h"
 #include "hosts/console_text.h"
 #include "hosts/headless/key_script.h"
+#include "hosts/headless/snapshot.h"
 #include "hosts/printable_text.h"
 #include "hosts/headless/wav_file.h"
-#include "machine/cp437.h"
 
 namespace hosts {
 namespace {
-
-void AppendHex(std::string& out, uint8_t byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 15];
-}
 
 class HeadlessHost final : public Host, public machine::Frontend {
  public:
@@ -155,33 +149,6 @@ class HeadlessHost final : public Host, public machine::Frontend {
 };
 
 }  // namespace
-
-std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const std::string& keyName) {
-  std::string out = "=== screen " + std::to_string(number);
-  if (frame.mode == 0x13) {
-    out += " mode 13 key " + keyName + "\n";
-    for (uint8_t b : frame.dac) AppendHex(out, b);
-    for (size_t y = 0; y < 200; ++y) {
-      out += '\n';
-      for (size_t x = 0; x < 320; ++x) AppendHex(out, frame.pixels[320 * y + x]);
-    }
-    return out;
-  }
-  out += " mode 03 cursor " + std::to_string(frame.cursorColumn) + "," + std::to_string(frame.cursorRow) + " shape ";
-  AppendHex(out, frame.cursorStart);
-  out += ',';
-  AppendHex(out, frame.cursorEnd);
-  out += " key " + keyName;
-  for (size_t row = 0; row < 25; ++row) {
-    out += '\n';
-    for (size_t col = 0; col < 80; ++col) machine::AppendUtf8(out, machine::kCp437ToUnicode[frame.text[160 * row + 2 * col]]);
-  }
-  for (size_t row = 0; row < 25; ++row) {
-    out += '\n';
-    for (size_t col = 0; col < 80; ++col) AppendHex(out, frame.text[160 * row + 2 * col + 1]);
-  }
-  return out;
-}
 
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options) {
   return std::make_unique<HeadlessHost>(ParseKeyScript(options.keys), options);

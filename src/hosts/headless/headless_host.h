@@ -20,8 +20,4 @@ struct HeadlessOptions {
 // std::runtime_error when the snapshot or audio file cannot be created.
 std::unique_ptr<Host> MakeHeadlessHost(const HeadlessOptions& options);
 
-// One snapshot of the screen in the JOX_SCREEN format, without a trailing
-// newline after its last line.
-std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const std::string& keyName);
-
 }  // namespace hosts
