@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "jox_pak/command_line.h"
@@ -13,10 +14,18 @@ namespace jox_pak {
 
 class Console {
  public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
   // `namesToError`: -v names go to standard error (the verb's output is
-  // data on standard output).
-  Console(Verbosity verbosity, bool stderrIsTerminal, bool namesToError = false)
-      : verbosity_(verbosity), terminal_(stderrIsTerminal), namesToError_(namesToError) {}
+  // data on standard output). `errors` and `now` are standard error and the
+  // clock, unless a test gives its own.
+  Console(Verbosity verbosity, bool stderrIsTerminal, bool namesToError = false, std::FILE* errors = stderr,
+          Clock now = std::chrono::steady_clock::now)
+      : verbosity_(verbosity),
+        terminal_(stderrIsTerminal),
+        namesToError_(namesToError),
+        errors_(errors),
+        now_(std::move(now)) {}
 
   void Error(const std::string& message);
   void Note(const std::string& message);
@@ -37,6 +46,8 @@ class Console {
   Verbosity verbosity_;
   bool terminal_;
   bool namesToError_;
+  std::FILE* errors_;
+  Clock now_;
   bool barShown_ = false;
   uint64_t total_ = 0;
   uint64_t done_ = 0;

@@ -98,7 +98,9 @@ inline std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The POSIX file system of the host.
-std::unique_ptr<FileSystem> MakeHostFileSystem();
+// The POSIX file system of the host. Without `anonymousFiles` new files are
+// made with a name from the start, as on a file system that has no
+// nameless ones.
+std::unique_ptr<FileSystem> MakeHostFileSystem(bool anonymousFiles = true);
 
 }  // namespace jox_pak

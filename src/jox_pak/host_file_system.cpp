@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <string>
 
 #include "jox_pak/background_writeback.h"
@@ -57,31 +58,53 @@ int OpenRegular(const std::string& path, int flags, int& fd) {
 
 class HostFileSystem final : public FileSystem {
  public:
+  explicit HostFileSystem(bool anonymousFiles) : anonymousFiles_(anonymousFiles) {}
+
   int OpenRead(const std::string& path, int& fd) override { return OpenRegular(path, O_RDONLY, fd); }
   int OpenReadWrite(const std::string& path, int& fd) override { return OpenRegular(path, O_RDWR, fd); }
 
+  // A file without a name (O_TMPFILE) vanishes by itself if the program
+  // dies; where the file system has none, a named file beside the target
+  // stands in, removed unless it is published.
   int CreateTemporary(const std::string& directory, int& fd) override {
-    fd = Retry([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
-    return fd < 0 ? errno : 0;
+    if (anonymousFiles_) {
+      fd = Retry([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
+      if (fd >= 0) return 0;
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    }
+    for (int n = 0;; ++n) {
+      const std::string path = UniqueName(directory, n);
+      fd = Retry([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+      if (fd >= 0) {
+        named_[fd] = path;
+        return 0;
+      }
+      if (errno != EEXIST || n >= 1000) return errno;
+    }
   }
 
   // The file gets a unique name beside the target first, which the rename
   // then moves over the target: linkat cannot replace a name.
   int Publish(int fd, const std::string& path) override {
-    const std::string source = "/proc/self/fd/" + std::to_string(fd);
-    for (int n = 0;; ++n) {
-      const std::string temporary = DirectoryOf(path) + "/.jox-pak-" + std::to_string(::getpid()) + "-" + std::to_string(n);
-      if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) < 0) {
-        if (errno == EEXIST && n < 1000) continue;
-        return errno;
+    std::string temporary;
+    if (const auto named = named_.find(fd); named != named_.end()) {
+      temporary = named->second;
+    } else {
+      const std::string source = "/proc/self/fd/" + std::to_string(fd);
+      for (int n = 0;; ++n) {
+        temporary = UniqueName(DirectoryOf(path), n);
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno != EEXIST || n >= 1000) return errno;
       }
-      if (::rename(temporary.c_str(), path.c_str()) < 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-      }
-      return SyncDirectoryOf(path);
     }
+    if (::rename(temporary.c_str(), path.c_str()) < 0) {
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      named_.erase(fd);
+      return error;
+    }
+    named_.erase(fd);
+    return SyncDirectoryOf(path);
   }
 
   int ReadAt(int fd, void* buffer, size_t count, uint64_t position, size_t& done) override {
@@ -161,6 +184,10 @@ class HostFileSystem final : public FileSystem {
   // Never retried: after close returns, fd is gone even on EINTR.
   int Close(int fd) override {
     writeback_.Drain(fd);
+    if (const auto named = named_.find(fd); named != named_.end()) {
+      ::unlink(named->second.c_str());
+      named_.erase(named);
+    }
     return ::close(fd) < 0 && errno != EINTR ? errno : 0;
   }
 
@@ -212,6 +239,12 @@ class HostFileSystem final : public FileSystem {
   }
 
  private:
+  static std::string UniqueName(const std::string& directory, int n) {
+    return directory + "/.jox-pak-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+  }
+
+  bool anonymousFiles_;
+  std::map<int, std::string> named_;  // temporary files that have a name
   BackgroundWriteback writeback_;
   bool kernelCopy_ = true;
   std::vector<unsigned char> buffer_;
@@ -219,6 +252,8 @@ class HostFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> MakeHostFileSystem() { return std::make_unique<HostFileSystem>(); }
+std::unique_ptr<FileSystem> MakeHostFileSystem(bool anonymousFiles) {
+  return std::make_unique<HostFileSystem>(anonymousFiles);
+}
 
 }  // namespace jox_pak

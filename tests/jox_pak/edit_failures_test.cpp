@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "pak_fixture.h"
 #include "pak_files.h"
@@ -144,6 +145,34 @@ TEST_P(EditFailures, ACrashAtAnyCallLeavesTheOldPackOrTheNew) {
     }
   }
   EXPECT_GT(crashes, 5u);
+}
+
+// Where the file system has no nameless files, the named stand-in is gone
+// after a failure as after success.
+TEST_P(EditFailures, WithoutNamelessFilesNothingIsLeftBehind) {
+  const std::optional<std::string> finalBytes = NewTarget();
+  ASSERT_TRUE(finalBytes);
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) found.insert(entry.path().filename().string());
+    return found;
+  };
+  PutOldPack();
+  const std::set<std::string> before = names();
+  for (size_t n = 1;; ++n) {
+    PutOldPack();
+    jox_test::FailingFiles files(false);
+    files.FailCall(n);
+    jox_test::RunVerb(files, Arguments());
+    if (files.Failed()) ExpectOldOrNew(*finalBytes, "call " + std::to_string(n) + " failed");
+    std::set<std::string> after = names();
+    after.erase("out.pak");
+    EXPECT_EQ(after, before) << "call " << n << " failed";
+    if (!files.Failed()) {
+      EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path(GetParam().target)), *finalBytes);
+      break;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,7 +17,7 @@ namespace jox_test {
 
 class ForwardingFiles : public jox_pak::FileSystem {
  public:
-  ForwardingFiles() : inner_(jox_pak::MakeHostFileSystem()) {}
+  explicit ForwardingFiles(bool anonymousFiles = true) : inner_(jox_pak::MakeHostFileSystem(anonymousFiles)) {}
 
   int OpenRead(const std::string& path, int& fd) override { return Call(jox_pak::FileCall::Open, [&] { return inner_->OpenRead(path, fd); }); }
   int OpenReadWrite(const std::string& path, int& fd) override {
@@ -98,6 +98,7 @@ class ForwardingFiles : public jox_pak::FileSystem {
 // The n-th call (1-based, of any kind) from now on fails with `error`.
 class FailingFiles final : public ForwardingFiles {
  public:
+  using ForwardingFiles::ForwardingFiles;
   void FailCall(size_t n, int error = EIO) {
     remaining_ = n;
     error_ = error;
