@@ -32,6 +32,7 @@ enum class FileCall {
   Copy,
   Sync,
   Truncate,
+  SetMode,
   Lock,
   Stat,
   Close,
@@ -67,6 +68,8 @@ class FileSystem {
   // without waiting, so that the Sync at the end has less left to do.
   virtual void StartWriteback(int /*fd*/, uint64_t /*position*/, uint64_t /*length*/) {}
   virtual int Truncate(int fd, uint64_t length) = 0;
+  // Sets the permission bits.
+  virtual int SetMode(int fd, uint32_t mode) = 0;
   // An exclusive advisory lock on the whole file, held until fd is closed
   // (EWOULDBLOCK when another program holds one).
   virtual int Lock(int fd) = 0;

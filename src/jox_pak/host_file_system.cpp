@@ -159,6 +159,8 @@ class HostFileSystem final : public FileSystem {
     return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
   }
 
+  int SetMode(int fd, uint32_t mode) override { return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0; }
+
   // An open-file-description lock, the kind the full-screen program takes.
   int Lock(int fd) override {
     struct flock lock {};

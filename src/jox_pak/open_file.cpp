@@ -108,6 +108,10 @@ void OpenFile::Truncate(uint64_t length) {
   if (const int error = files_->Truncate(fd_, length); error != 0) FailIo(name_, "cannot cut it", error);
 }
 
+void OpenFile::SetMode(uint32_t mode) {
+  if (const int error = files_->SetMode(fd_, mode); error != 0) FailIo(name_, "cannot set its permissions", error);
+}
+
 void OpenFile::Lock() {
   const int error = files_->Lock(fd_);
   if (error == EWOULDBLOCK) throw Failure(ExitCode::Io, name_ + ": another program has the pack open for changes");

@@ -42,6 +42,7 @@ class OpenFile {
                 const std::function<void(uint64_t)>& progress = {});
   void Sync();
   void Truncate(uint64_t length);
+  void SetMode(uint32_t mode);
   // Fails with EWOULDBLOCK's message when another program holds the file.
   void Lock();
   // Makes the (synced) temporary file `path`.

@@ -1,6 +1,7 @@
 #include "jox_pak/pack_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -102,6 +103,10 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
   uint8_t bytes[kHeaderBytes];
   EncodeHeader(header, bytes);
   out.WriteAll(bytes, kHeaderBytes, 0);
+  FileInfo replaced;
+  const int error = files.Stat(path, true, replaced);
+  if (error == 0 && replaced.kind == FileKind::File) out.SetMode(replaced.mode);
+  if (error != 0 && error != ENOENT) FailIo(path, "cannot look at it", error);
   out.Sync();
   out.Publish(path);
   out.Close();

@@ -39,7 +39,8 @@ struct PlannedEntry {
 };
 
 // Fails (Refused) before anything is written when the pack would not fit
-// the format's signed 32-bit fields.
+// the format's signed 32-bit fields. A file it replaces keeps its
+// permission bits.
 void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Console& console);
 // `pack` is open for writing and locked; `old` is what it holds now.

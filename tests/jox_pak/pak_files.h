@@ -45,6 +45,9 @@ class ForwardingFiles : public jox_pak::FileSystem {
   int Truncate(int fd, uint64_t length) override {
     return Call(jox_pak::FileCall::Truncate, [&] { return inner_->Truncate(fd, length); });
   }
+  int SetMode(int fd, uint32_t mode) override {
+    return Call(jox_pak::FileCall::SetMode, [&] { return inner_->SetMode(fd, mode); });
+  }
   int Lock(int fd) override { return Call(jox_pak::FileCall::Lock, [&] { return inner_->Lock(fd); }); }
   int StatHandle(int fd, jox_pak::FileInfo& info) override {
     return Call(jox_pak::FileCall::Stat, [&] { return inner_->StatHandle(fd, info); });

@@ -162,9 +162,13 @@ TEST_F(Verbs, RebuildWritesTheCompactLayout) {
   EXPECT_EQ(Pack(), pack);
   EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("copy.pak")),
             Header("PACK", 32, 128) + "0123456789" + "0123456789" + Record("a.wav", 12, 10) + Record("b.wav", 22, 10));
+  // The pack rebuilt in place keeps its permissions.
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(dir_.Path("t.pak"), mode);
   run = RunPak(dir_.Path(), "rebuild t.pak");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Pack(), jox_test::ReadFileBytes(dir_.Path("copy.pak")));
+  EXPECT_EQ(fs::status(dir_.Path("t.pak")).permissions(), mode);
   // A last empty entry keeps the directory behind every offset.
   dir_.Put("t.pak", BuildPack({{"a.wav", "x"}, {"e.dat", ""}}));
   ASSERT_EQ(RunPak(dir_.Path(), "rebuild t.pak").exitCode, 0);
