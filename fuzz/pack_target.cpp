@@ -3,12 +3,17 @@
 // (F5), the pack information is shown (F6), every entry is extracted as a
 // tree into the run's directory (F2); in half of the runs the first entry is
 // then renamed (F8) and removed (F3) in place and the pack rebuilt into a
-// new file (F7); Esc ends the program.
+// new file (F7); Esc ends the program. The title screen is left out: with
+// no title picture it is a fade, the same for every pack, that took 40% of
+// each run; the pack is opened read and write, the program's own file read
+// only afterwards, as the title screen's look for its picture leaves it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "main/browser.h"
 #include "main/jox.h"
+#include "platform/files.h"
 #include "core/pack_format.h"
 #include "support/fuzz_run.h"
 
@@ -41,6 +46,11 @@ std::string KeysFor(uint32_t entries, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const jox_fuzz::FuzzRun run;
   run.Start("fuzz.pak", data, size);
-  run.Run({KeysFor(EntryCount(data, size), size), {"fuzz.pak"}, 0x220}, RunJox);
+  run.Run({KeysFor(EntryCount(data, size), size), {"fuzz.pak"}, 0x220}, [] {
+    StartUp();
+    FileOpenMode = platform::kReadOnly;
+    BrowseEntries();
+    ShutDown();
+  });
   return 0;
 }

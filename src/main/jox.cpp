@@ -83,19 +83,6 @@ void CheckCommandLine() {
   }
 }
 
-void ShutDown() {
-  // A sound still playing ends first: timer, vector 08h and speaker as
-  // before it started.
-  StopWav();
-  platform::CloseFile(PackFile);
-  FileOpenMode = platform::kReadOnly;
-  SetTextColour(7);
-  SetBackColour(0);
-  ClearWindow();
-  SetTextMode();
-  platform::Halt(0);
-}
-
 }  // namespace
 
 void StartUp() {
@@ -108,6 +95,19 @@ void StartUp() {
   OpenPack();
   LoadDirectory();
   ClassifyEntries();
+}
+
+void ShutDown() {
+  // A sound still playing ends first: timer, vector 08h and speaker as
+  // before it started.
+  StopWav();
+  platform::CloseFile(PackFile);
+  FileOpenMode = platform::kReadOnly;
+  SetTextColour(7);
+  SetBackColour(0);
+  ClearWindow();
+  SetTextMode();
+  platform::Halt(0);
 }
 
 void RunJox() {
