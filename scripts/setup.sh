@@ -10,7 +10,7 @@ set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data libsdl2-dev ncurses-term)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux imagemagick xvfb xdotool sox
-               debhelper dpkg-dev fakeroot)
+               build-essential debhelper dpkg-dev fakeroot)
 
 say() { echo "jox set-up: $*" >&2; }
 
