@@ -31,8 +31,10 @@ std::string NameOf(const std::string& path, std::string& fault) {
   return name;
 }
 
-std::string Joined(const std::string& base, const std::string& relative) {
-  if (relative.empty()) return base;
+// The path of `relative` below base, without "." levels in front.
+std::string Joined(const std::string& base, std::string relative) {
+  while (relative.rfind("./", 0) == 0) relative.erase(0, 2);
+  if (relative.empty() || relative == ".") return base;
   return base == "." ? relative : base + "/" + relative;
 }
 

@@ -238,6 +238,19 @@ TEST_F(Verbs, HelpForTheToolAndEachVerbVersionAndQuiet) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST_F(Verbs, ThePackItselfIsNeverTakenIntoItself) {
+  ASSERT_EQ(RunPak(dir_.Path(), "create tree/t.pak -C tree .").exitCode, 0);
+  auto run = RunPak(dir_.Path(), "create tree/t.pak -C tree .");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "jox-pak: tree/t.pak: skipped: it is the pack itself\n");
+  run = RunPak(dir_.Path(), "add tree/t.pak -C tree .");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "jox-pak: tree/t.pak: skipped: it is the pack itself\n");
+  const auto records = LoadRecords(jox_test::ReadFileBytes(dir_.Path("tree/t.pak")));
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->size(), 5u);
+}
+
 TEST_F(Verbs, CreateTakesTheListOfNamesFromAFileOrStandardInput) {
   dir_.Put("list.txt", "maps/start.bsp\n\ndefault.cfg\n");
   auto run = RunPak(dir_.Path(), "create t.pak -C tree --from list.txt");
