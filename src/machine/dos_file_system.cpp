@@ -138,6 +138,8 @@ uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const HostFil
 
 uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& handle) {
   handle = 0;
+  const uint8_t sharing = access & kDenyWrite;
+  access = static_cast<uint8_t>(access & ~kDenyWrite);
   if (access > 2) return kDosInvalidAccess;
   if (name.empty()) return kDosFileNotFound;
   std::string path;
@@ -152,7 +154,9 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
     return kDosAccessDenied;
   if (writes && IsOpenForWriting(info)) return kDosSharingViolation;
   const HostOpen how = access == 0 ? HostOpen::Read : access == 1 ? HostOpen::Write : HostOpen::ReadWrite;
-  return Admit(path, how, reads, writes, handle);
+  const uint16_t error = Admit(path, how, reads, writes, handle);
+  if (error == 0) deniesWrite_[handle] = sharing != 0;
+  return error;
 }
 
 bool DosFileSystem::IsOpen(const HostFileInfo& info) const {
@@ -161,9 +165,10 @@ bool DosFileSystem::IsOpen(const HostFileInfo& info) const {
 }
 
 bool DosFileSystem::IsOpenForWriting(const HostFileInfo& info) const {
-  return std::any_of(handles_.begin(), handles_.end(), [&](const auto& open) {
-    return open && open->CanWrite() && open->HoldsFile(info.device, info.inode);
-  });
+  for (size_t i = 0; i < handles_.size(); ++i)
+    if (handles_[i] && (handles_[i]->CanWrite() || deniesWrite_[i]) && handles_[i]->HoldsFile(info.device, info.inode))
+      return true;
+  return false;
 }
 
 uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& handle) {
@@ -247,6 +252,7 @@ uint16_t DosFileSystem::Close(uint16_t handle) {
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Close();
   handles_[handle].reset();
+  deniesWrite_[handle] = false;
   NoteSharing();
   return error;
 }

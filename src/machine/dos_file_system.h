@@ -35,16 +35,18 @@ class DosFileSystem {
   DosFileSystem(const DosFileSystem&) = delete;
   DosFileSystem& operator=(const DosFileSystem&) = delete;
 
-  // Access 0 read, 1 write, 2 both (12 for anything else).
+  // Access 0 read, 1 write, 2 both (12 for anything else), plus kDenyWrite
+  // (DOS's sharing mode "deny write"): no other handle may then write the file.
+  static constexpr uint8_t kDenyWrite = 0x20;
   uint16_t Open(std::string_view name, uint8_t access, uint16_t& handle);
   // Makes or empties a file, open for reading and writing.
   uint16_t Create(std::string_view name, uint16_t& handle);
   // Makes a file only when no file of that name exists (80 when one does),
   // open for reading and writing (INT 21h 5Bh).
   uint16_t CreateNew(std::string_view name, uint16_t& handle);
-  // Writing a file that a handle has open for writing (an open for writing,
-  // Create, CreateBelow) is 32, as under DOS's file sharing: the open pack
-  // is never emptied or written through another name.
+  // Writing a file that a handle has open for writing or with kDenyWrite (an
+  // open for writing, Create, CreateBelow) is 32, as under DOS's file
+  // sharing: the open pack is never emptied or written through another name.
   //
   // For names that come from a pack: `name` is relative to the current
   // directory and goes no higher (5 otherwise); no symbolic link is followed
@@ -151,6 +153,7 @@ class DosFileSystem {
   // names lost characters.
   std::vector<HostLevels> lossy_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
+  std::array<bool, kHandleCount> deniesWrite_{};
   // Whether two open handles are on one file: only then does each request
   // have to make the others flush and drop their buffers (most requests are
   // single bytes, and the usual case is one handle per file).

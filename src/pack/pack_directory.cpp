@@ -16,10 +16,12 @@ void OpenPack() {
   constexpr uint16_t kLockViolation = 33;
   FileOpenMode = platform::kReadWrite;
   const std::string name = platform::ParamStr(1);
-  const uint16_t error = platform::DosOpen(name, FileOpenMode, PackFile);
+  // Denying writes to every other open keeps the program itself (the error
+  // log, an extraction) from writing into the pack under another name.
+  const uint16_t error = platform::DosOpen(name, FileOpenMode | platform::kDenyWrite, PackFile);
   if (error == kAccessDenied) {
     PackOpenAs = PackAccess::ReadOnly;
-    PackFile = platform::OpenFile(name, platform::kReadOnly);
+    PackFile = platform::OpenFile(name, platform::kReadOnly | platform::kDenyWrite);
     return;
   }
   platform::IoCheck(error);
@@ -31,7 +33,7 @@ void OpenPack() {
   }
   platform::CloseFile(PackFile);
   PackOpenAs = PackAccess::InUse;
-  PackFile = platform::OpenFile(name, platform::kReadOnly);
+  PackFile = platform::OpenFile(name, platform::kReadOnly | platform::kDenyWrite);
   WriteText("Another program has this pack open: it is read only for this run.");
   NewLine();
   NewLine();

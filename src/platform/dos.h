@@ -28,6 +28,9 @@ using FileIdentity = core::FileIdentity;
 inline constexpr uint8_t kReadOnly = 0;
 inline constexpr uint8_t kWriteOnly = 1;
 inline constexpr uint8_t kReadWrite = 2;
+// Sharing mode, added to an access mode: while this handle is open no other
+// open may write the file (32, sharing violation).
+inline constexpr uint8_t kDenyWrite = 0x20;
 
 // Opens an existing file. A directory is not a file (5). Writing modes on a
 // file without write permission give 5; on a file that a handle has open

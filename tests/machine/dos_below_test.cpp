@@ -106,6 +106,13 @@ TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName
   ASSERT_EQ(dos.Open("hard", 0, other), 0);
   EXPECT_EQ(dos.Close(other), 0);
   EXPECT_EQ(dos.Close(pack), 0);
+  // Open for reading with writes denied (0x20), it is just as safe.
+  ASSERT_EQ(dos.Open("pack", 0x20, pack), 0);
+  EXPECT_EQ(dos.Open("hard", 2, other), 32);
+  EXPECT_EQ(dos.Create("soft", other), 32);
+  EXPECT_EQ(dos.Close(pack), 0);
+  ASSERT_EQ(dos.Open("hard", 2, other), 0);
+  EXPECT_EQ(dos.Close(other), 0);
   EXPECT_EQ(scratch.Get("base/pack"), "PACK bytes");
 }
 

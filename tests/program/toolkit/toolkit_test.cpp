@@ -49,14 +49,17 @@ TEST_F(ToolkitTest, ErrorLogAppendsAtACtrlZNearTheEnd) {
   EXPECT_EQ(ReadHostFile("error.log"), early + "end\r\n");
 }
 
-TEST_F(ToolkitTest, ErrorLogNeverWritesIntoAFileOpenForWriting) {
+TEST_F(ToolkitTest, ErrorLogNeverWritesIntoThePack) {
   // The pack itself may be named error.log; ending in a Ctrl-Z, it would be cut.
   const std::string pack = "PACK" + std::string(8, '\0') + "data\x1A";
-  WriteHostFile("error.log", pack);
-  platform::FileHandle open = platform::OpenFile("error.log", platform::kReadWrite);
-  LogError("PCX File not found");
-  EXPECT_EQ(ReadHostFile("error.log"), pack);
-  platform::CloseFile(open);
+  // Open for writing, or for reading with writes denied (a pack another program holds).
+  for (const uint8_t access : {platform::kReadWrite, uint8_t(platform::kReadOnly | platform::kDenyWrite)}) {
+    WriteHostFile("error.log", pack);
+    platform::FileHandle open = platform::OpenFile("error.log", access);
+    LogError("PCX File not found");
+    EXPECT_EQ(ReadHostFile("error.log"), pack) << int{access};
+    platform::CloseFile(open);
+  }
 }
 
 TEST_F(ToolkitTest, KeyReadsSplitScanAndCharacter) {
