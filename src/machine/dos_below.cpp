@@ -1,0 +1,97 @@
+// The DOS calls for names that come from a pack (dos_file_system.h): resolved
+// from the held-open current directory, following no link.
+#include <cerrno>
+
+#include "core/levels.h"
+#include "machine/cp437.h"
+#include "machine/dos_errors.h"
+#include "machine/dos_file_system.h"
+
+namespace machine {
+namespace {
+
+// Host errors of a name below the current directory: a link in the way is
+// refused, a file or a missing directory on the way is no path.
+uint16_t BelowError(int hostError) {
+  switch (hostError) {
+    case ELOOP: return kDosAccessDenied;
+    case ENOENT:
+    case ENOTDIR: return kDosPathNotFound;
+    default: return DosErrorFromHost(hostError, kDosAccessDenied);
+  }
+}
+
+}  // namespace
+
+void DosFileSystem::ReleaseCurrent() {
+  if (currentFd_ >= 0) host_->Close(currentFd_);
+  currentFd_ = -1;
+  madeBelow_.clear();
+}
+
+uint16_t DosFileSystem::HeldCurrent(int& fd) {
+  if (currentFd_ < 0 && host_->OpenDirectory(HostPathOf(current_), currentFd_) != 0) {
+    currentFd_ = -1;
+    return kDosPathNotFound;
+  }
+  fd = currentFd_;
+  return 0;
+}
+
+uint16_t DosFileSystem::LevelsBelow(std::string_view name, std::vector<std::string>& levels) const {
+  levels.clear();
+  name = name.substr(0, name.find('\0'));
+  if (name.empty()) return kDosFileNotFound;
+  if ((name.size() >= 2 && name[1] == ':') || name[0] == '\\' || name[0] == '/') return kDosAccessDenied;
+  bool above = false;
+  core::ForEachLevel(name, [](char c) { return c == '\\' || c == '/'; }, [&](std::string_view level) {
+    if (level == "..") above = true;
+    if (!level.empty() && level != ".") levels.push_back(Cp437ToUtf8(level));
+  });
+  if (above) return kDosAccessDenied;
+  return levels.empty() ? kDosFileNotFound : 0;
+}
+
+uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
+  handle = 0;
+  std::vector<std::string> levels;
+  if (uint16_t error = LevelsBelow(name, levels)) return error;
+  int at = -1;
+  if (uint16_t error = HeldCurrent(at)) return error;
+  // Made without emptying, so that the file it turns out to be is known
+  // before a byte of it is lost: one open and one look at what it opened.
+  int fd = -1;
+  if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd)) return BelowError(error);
+  HostFileInfo info;
+  int error = host_->StatHandle(fd, info);
+  uint16_t refusal = 0;
+  if (error == 0 && !info.ownerCanWrite) refusal = kDosAccessDenied;
+  if (error == 0 && IsOpen(info)) refusal = kDosSharingViolation;
+  if (error == 0 && refusal == 0 && info.size > 0) error = host_->Truncate(fd, 0);
+  if (error != 0 || refusal != 0) {
+    host_->Close(fd);
+    return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);
+  }
+  info.size = 0;
+  return Adopt(fd, true, true, info, handle);
+}
+
+uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {
+  std::vector<std::string> levels;
+  if (uint16_t error = LevelsBelow(name, levels)) return error == kDosFileNotFound ? kDosPathNotFound : error;
+  if (madeBelow_.count(levels) != 0) return 0;
+  int at = -1;
+  if (uint16_t error = HeldCurrent(at)) return error;
+  const int error = host_->MakeDirectoryBelow(at, levels);
+  if (error != 0 && error != EEXIST) return BelowError(error);
+  if (error == EEXIST) {
+    HostFileInfo info;
+    const int there = host_->StatBelow(at, levels, info);
+    if (there != 0) return BelowError(there);
+    if (info.kind != HostKind::Directory) return kDosAccessDenied;
+  }
+  madeBelow_.insert(std::move(levels));
+  return 0;
+}
+
+}  // namespace machine
