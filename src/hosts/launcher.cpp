@@ -43,7 +43,8 @@ std::string StartDirectory() {
   char path[PATH_MAX];
   if (getcwd(path, sizeof path) == nullptr || path[0] != '/')
     throw std::runtime_error(std::string("the current directory cannot be known (") + std::strerror(errno) +
-                             "); start JOX from a directory that exists");
+                             "); start JOX in a directory that exists, with a path shorter than " +
+                             std::to_string(PATH_MAX) + " bytes");
   return path;
 }
 
