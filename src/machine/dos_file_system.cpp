@@ -14,7 +14,8 @@ DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string s
 
 void DosFileSystem::EnterDirectory(HostLevels levels) {
   KnowLevels(levels);
-  ReleaseCurrent();
+  // Changing into the directory that is current keeps it held.
+  if (levels != current_) ReleaseCurrent();
   current_ = std::move(levels);
 }
 

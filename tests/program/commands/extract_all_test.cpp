@@ -179,6 +179,7 @@ TEST_F(ExtractAllTest, TheTreeStandsBeforeTheFirstFile) {
   // One open per file, and nothing looked up on the way for new names.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenBelow), 5);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatBelow), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenDirectory), 1);
 }
 
 TEST_F(ExtractAllTest, CountLinesNumberEveryEntry) {
