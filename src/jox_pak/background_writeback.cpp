@@ -4,9 +4,10 @@
 
 namespace jox_pak {
 
-BackgroundWriteback::BackgroundWriteback() : thread_([this] { Run(); }) {}
+BackgroundWriteback::BackgroundWriteback() = default;
 
 BackgroundWriteback::~BackgroundWriteback() {
+  if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -15,11 +16,13 @@ BackgroundWriteback::~BackgroundWriteback() {
   thread_.join();
 }
 
+// The thread starts with the first range: most runs write nothing long.
 void BackgroundWriteback::Start(int fd, uint64_t position, uint64_t length) {
   {
     std::lock_guard lock(mutex_);
     ranges_.push_back({fd, position, length});
   }
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   changed_.notify_all();
 }
 
