@@ -41,7 +41,8 @@ int SyncDirectoryOf(const std::string& path) {
   return error;
 }
 
-// Regular files only, and never a FIFO that would block the open.
+// Regular files only, and never a FIFO that would block the open. A
+// regular file ignores O_NONBLOCK, so it stays set.
 int OpenRegular(const std::string& path, int flags, int& fd) {
   fd = Retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
   if (fd < 0) return errno;
@@ -52,7 +53,6 @@ int OpenRegular(const std::string& path, int flags, int& fd) {
     fd = -1;
     return error;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return 0;
 }
 
