@@ -21,6 +21,10 @@ std::string CharacterName(uint8_t c) {
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
   std::vector<ScriptedKey> keys;
   uint64_t pendingDelay = 0;
+  // Machine time passes tick by tick, so the waits together are bounded as
+  // each one is: a script of many long waits would run for minutes.
+  constexpr uint64_t kLongestWaitsMs = 86'400'000;
+  uint64_t allDelays = 0;
   size_t i = 0;
   auto add = [&](ScriptedKey key, bool typedAhead) {
     key.typedAhead = typedAhead;
@@ -65,8 +69,11 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
         if (!std::isdigit(static_cast<unsigned char>(c)))
           throw std::invalid_argument("JOX_KEYS: bad wait '" + PrintableText(token) + "'");
         ms = ms * 10 + static_cast<uint64_t>(c - '0');
-        if (ms > 86'400'000) throw std::invalid_argument("JOX_KEYS: wait too long '" + PrintableText(token) + "'");
+        if (ms > kLongestWaitsMs) throw std::invalid_argument("JOX_KEYS: wait too long '" + PrintableText(token) + "'");
       }
+      allDelays += ms;
+      if (allDelays > kLongestWaitsMs)
+        throw std::invalid_argument("JOX_KEYS: the waits add up to more than a day at '" + PrintableText(token) + "'");
       pendingDelay += ms;
       continue;
     }

@@ -51,3 +51,13 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
   EXPECT_TRUE(ParseKeyScript("").empty());
   EXPECT_TRUE(ParseKeyScript("   ").empty());
 }
+
+// Each wait and all of them together: at most a day of machine time, which
+// the machine passes tick by tick.
+TEST(KeyScript, WaitsAddUpToADayAtMost) {
+  EXPECT_EQ(ParseKeyScript("+86400000 a").at(0).delayMs, 86'400'000u);
+  EXPECT_EQ(ParseKeyScript("+43200000 a +43200000 b").at(1).delayMs, 43'200'000u);
+  EXPECT_THROW(ParseKeyScript("+86400001 a"), std::invalid_argument);
+  EXPECT_THROW(ParseKeyScript("+43200000 a +43200001 b"), std::invalid_argument);
+  EXPECT_THROW(ParseKeyScript("+86400000 +1 a"), std::invalid_argument);
+}
