@@ -23,7 +23,7 @@ std::string Text(const std::string& packName, const PackContents* pack, const st
   }
   if (!quiet) {
     out += shownPack + ": ";
-    if (pack) out += std::to_string(pack->entries.size()) + " entries, ";
+    if (pack) out += std::to_string(pack->entries.size()) + (pack->entries.size() == 1 ? " entry, " : " entries, ");
     out += faults == 0 ? "no faults\n" : std::to_string(faults) + (faults == 1 ? " fault\n" : " faults\n");
   }
   return out;
