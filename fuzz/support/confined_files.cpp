@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace jox_fuzz {
 
@@ -22,6 +24,28 @@ void ConfinedFileSystem::Check(const std::string& path, const char* call) const 
 int ConfinedFileSystem::Open(const std::string& path, machine::HostOpen how, int& fd) {
   if (how != machine::HostOpen::Read) Check(path, "open for writing");
   return ForwardingFileSystem::Open(path, how, fd);
+}
+
+namespace {
+
+// The host path of `levels` below the directory held open as `at`.
+std::string PathBelow(int at, const std::vector<std::string>& levels) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(at), error);
+  for (const std::string& level : levels) path /= level;
+  return path.string();
+}
+
+}  // namespace
+
+int ConfinedFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, machine::HostOpen how, int& fd) {
+  if (how != machine::HostOpen::Read) Check(PathBelow(at, levels), "open for writing");
+  return ForwardingFileSystem::OpenBelow(at, levels, how, fd);
+}
+
+int ConfinedFileSystem::MakeDirectoryBelow(int at, const std::vector<std::string>& levels) {
+  Check(PathBelow(at, levels), "mkdir");
+  return ForwardingFileSystem::MakeDirectoryBelow(at, levels);
 }
 
 int ConfinedFileSystem::MakeDirectory(const std::string& path) {

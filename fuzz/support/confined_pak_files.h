@@ -29,6 +29,7 @@ class ConfinedPakFiles final : public jox_pak::FileSystem {
   }
   int Sync(int fd) override { return inner_->Sync(fd); }
   int Truncate(int fd, uint64_t length) override { return inner_->Truncate(fd, length); }
+  int SetMode(int fd, uint32_t mode) override { return inner_->SetMode(fd, mode); }
   int Lock(int fd) override { return inner_->Lock(fd); }
   int StatHandle(int fd, jox_pak::FileInfo& info) override { return inner_->StatHandle(fd, info); }
   int Stat(const std::string& path, bool follow, jox_pak::FileInfo& info) override {
