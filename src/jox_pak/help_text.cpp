@@ -56,9 +56,9 @@ demos, maps and 3D models.
       {"check", R"(Usage: jox-pak check PACK [--json]
 Checks the header, the directory's bounds, that every entry lies inside the
 file, overlaps of entries with each other, the header or the directory,
-duplicate names, names without a terminating zero, names that extraction
-would refuse, and notes more than 950 entries (the full-screen program's
-limit). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
+duplicate names and names that extraction would refuse, and notes names
+without a terminating zero and more than 950 entries (the full-screen
+program's limit). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
 no pack at all. With --json: {"pack", "entries", "ok", "findings": [{"kind",
 "entry", "name", "fault", "message"}]}.
 )"},
@@ -79,7 +79,7 @@ Makes a new pack of the files and folders named, relative to DIR (default:
 the current directory); folders are walked in byte order of their names, so
 the same tree gives the same pack. Entry names are the paths below DIR with
 '/'. --from reads further paths from FILE, one a line, or from standard input
-with '-'. A name longer than 55 bytes, or one that extraction would refuse,
+with '-'. A name longer than 56 bytes, or one that extraction would refuse,
 stops the command before anything is written. PACK appears only when complete
 and on the disk; a file of that name is replaced.
 )"},

@@ -127,8 +127,7 @@ std::array<uint8_t, kNameBytes> NameField(const std::string& name) {
     throw Failure(ExitCode::Refused, "name " + ShownName(name) + " refused: " + why);
   };
   if (name.empty()) refuse("it is empty");
-  if (name.size() >= kNameBytes)
-    refuse(std::to_string(name.size()) + " bytes; a name holds at most 55, so that its 56-byte field ends in a zero");
+  if (name.size() > kNameBytes) refuse(std::to_string(name.size()) + " bytes; a name holds at most 56");
   if (name.find('\\') != std::string::npos) refuse("extraction reads '\\' as a separator");
   if (name.find('\0') != std::string::npos) refuse("it holds a zero byte");
   if (core::TreeFault(name) != core::NameFault::None || core::FlatFault(name) != core::NameFault::None)

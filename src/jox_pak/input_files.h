@@ -34,9 +34,9 @@ std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, 
 std::vector<std::string> ReadPathList(const std::string& from);
 
 // The name field for a new or renamed entry. Fails (Refused) naming the
-// name when it is empty, longer than 55 bytes (the field keeps its
-// terminating zero), holds a '\' or a zero byte, or is one that extraction
-// would refuse.
+// name when it is empty, longer than 56 bytes (one of 56 has no
+// terminating zero, as the format allows), holds a '\' or a zero byte, or
+// is one that extraction would refuse.
 std::array<uint8_t, kNameBytes> NameField(const std::string& name);
 
 }  // namespace jox_pak

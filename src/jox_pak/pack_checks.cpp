@@ -63,7 +63,10 @@ void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
     const std::string_view field = NameFieldOf(entry);
     const std::string_view name = EntryName(entry);
     if (name.size() == kNameBytes)
-      findings.push_back({"unterminated", i + 1, "its name fills all 56 bytes with no terminating zero", true});
+      findings.push_back({"unterminated", i + 1,
+                          "its name fills all 56 bytes with no terminating zero (the format allows it; tools that "
+                          "read names as C strings may not)",
+                          false});
     const auto [at, fresh] = first.emplace(name, i + 1);
     if (!fresh)
       findings.push_back(

@@ -13,8 +13,9 @@ struct Finding {
   std::string kind;  // "directory", "outside", "overlap", "duplicate", "unterminated", "refused", "limit"
   size_t entry = 0;
   std::string message;
-  // A fault makes check fail; a note ("limit": past what the full-screen
-  // program opens) does not.
+  // A fault makes check fail; a note does not: what the format allows but
+  // some readers do not take ("limit": past what the full-screen program
+  // opens; "unterminated": a name of 56 bytes).
   bool fault = true;
 };
 

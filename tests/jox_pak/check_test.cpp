@@ -33,7 +33,8 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
       {"data over the header", Header("PACK", 112, 64) + data + Record("a.wav", 4, 20), "overlap", 1},
       {"same name twice",
        Header("PACK", 112, 128) + data + Record("a.wav", 12, 50) + Record("a.wav", 62, 50), "duplicate", 1},
-      {"name without its zero", Header("PACK", 112, 64) + data + Record(Bytes(56, 'n'), 12, 100), "unterminated", 1},
+      {"name without its zero (a note)", Header("PACK", 112, 64) + data + Record(Bytes(56, 'n'), 12, 100),
+       "unterminated", 0},
       {"name that leaves", Header("PACK", 112, 64) + data + Record("../../etc/x", 12, 100), "refused", 1},
       {"bare name that is no name", Header("PACK", 112, 64) + data + Record("maps/..", 12, 100), "refused", 1},
       {"partial record", Header("PACK", 112, 65) + data + Record("a.wav", 12, 100) + "x", "directory", 1},
@@ -49,7 +50,7 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
       EXPECT_NE(run.out.find("\"ok\":true,\"findings\":[\n]"), std::string::npos) << c.what << run.out;
     } else {
       EXPECT_NE(run.out.find("\"kind\":\"" + c.kind + "\""), std::string::npos) << c.what << "\n" << run.out;
-      EXPECT_NE(run.out.find("\"ok\":false"), std::string::npos) << c.what;
+      EXPECT_NE(run.out.find(c.exitCode == 0 ? "\"ok\":true" : "\"ok\":false"), std::string::npos) << c.what;
     }
   }
 }

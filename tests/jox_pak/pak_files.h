@@ -41,7 +41,9 @@ class ForwardingFiles : public jox_pak::FileSystem {
     done = 0;
     return Call(jox_pak::FileCall::Copy, [&] { return inner_->CopyAt(from, fromPosition, to, toPosition, count, done); });
   }
-  int Sync(int fd) override { return Call(jox_pak::FileCall::Sync, [&] { return inner_->Sync(fd); }); }
+  // The disk is not asked to sync: what is durable is the crash model's
+  // to say, and a loaded disk would only slow the tests down.
+  int Sync(int) override { return Call(jox_pak::FileCall::Sync, [] { return 0; }); }
   int Truncate(int fd, uint64_t length) override {
     return Call(jox_pak::FileCall::Truncate, [&] { return inner_->Truncate(fd, length); });
   }

@@ -176,16 +176,16 @@ TEST_F(Verbs, RebuildWritesTheCompactLayout) {
 }
 
 struct Refusal {
-  const char* args;
+  std::string args;
   int exitCode;
-  const char* message;
+  std::string message;
 };
 
 TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
   ASSERT_EQ(RunPak(dir_.Path(), "create t.pak -C tree .").exitCode, 0);
   dir_.Put("short.pak", "PACK");
   dir_.Put("text.pak", "hello, world");
-  dir_.Put(std::string(56, 'n'), "x");
+  dir_.Put(std::string(57, 'n'), "x");
   const std::string pack = Pack();
   const Refusal cases[] = {
       {"list", 2, "jox-pak: list: too few operands (jox-pak list --help says what it takes)\n"},
@@ -194,9 +194,8 @@ TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
       {"list tree", 4, "jox-pak: tree: cannot open: Is a directory\n"},
       {"list text.pak", 3, "jox-pak: text.pak: not a pack: it does not begin with \"PACK\"\n"},
       {"info short.pak", 3, "jox-pak: short.pak: not a pack: 4 bytes, shorter than a pack's 12-byte header\n"},
-      {"add t.pak " + std::string(56, 'n') == "" ? "" : "add t.pak nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", 5,
-       "jox-pak: name nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn refused: 56 bytes; a name holds at "
-       "most 55, so that its 56-byte field ends in a zero\n"},
+      {"add t.pak " + std::string(57, 'n'), 5,
+       "jox-pak: name " + std::string(57, 'n') + " refused: 57 bytes; a name holds at most 56\n"},
       {"add t.pak tree/Zed.wav --as ../up.wav", 5, "jox-pak: name ../up.wav refused: extraction would refuse it\n"},
       {"add t.pak tree/Zed.wav --as 'a\\b.wav'", 5,
        "jox-pak: name a\\\\b.wav refused: extraction reads '\\' as a separator\n"},
@@ -236,6 +235,21 @@ TEST_F(Verbs, HelpForTheToolAndEachVerbVersionAndQuiet) {
   run = RunPak(dir_.Path(), "-q create m.pak -C many .");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Verbs, ANameOf56BytesFillsItsFieldAndCheckNotesIt) {
+  const std::string name = "maps/" + std::string(47, 'n') + ".bsp";
+  ASSERT_EQ(name.size(), 56u);
+  ASSERT_EQ(RunPak(dir_.Path(), "create t.pak -C tree default.cfg").exitCode, 0);
+  auto run = RunPak(dir_.Path(), "add t.pak tree/maps/start.bsp --as " + name);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto records = LoadRecords(Pack());
+  ASSERT_TRUE(records);
+  EXPECT_EQ((*records)[1].name, name);
+  run = RunPak(dir_.Path(), "check t.pak");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("): note: its name fills all 56 bytes with no terminating zero"), std::string::npos) << run.out;
+  EXPECT_EQ(RunPak(dir_.Path(), "cat t.pak " + name).out, "bsp data");
 }
 
 TEST_F(Verbs, ThePackItselfIsNeverTakenIntoItself) {
