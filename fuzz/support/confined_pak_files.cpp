@@ -24,37 +24,37 @@ void ConfinedPakFiles::CheckLevel(const std::string& name, const char* call) {
 
 int ConfinedPakFiles::OpenReadWrite(const std::string& path, int& fd) {
   CheckPath(path, "open for writing");
-  return inner_->OpenReadWrite(path, fd);
+  return ForwardingFiles::OpenReadWrite(path, fd);
 }
 
 int ConfinedPakFiles::CreateTemporary(const std::string& directory, int& fd) {
   CheckPath(directory + "/x", "temporary file");
-  return inner_->CreateTemporary(directory, fd);
+  return ForwardingFiles::CreateTemporary(directory, fd);
 }
 
 int ConfinedPakFiles::Publish(int fd, const std::string& path) {
   CheckPath(path, "publish");
-  return inner_->Publish(fd, path);
+  return ForwardingFiles::Publish(fd, path);
 }
 
 int ConfinedPakFiles::OpenDirectoryAt(int directory, const std::string& name, int& fd) {
   CheckLevel(name, "open directory");
-  return inner_->OpenDirectoryAt(directory, name, fd);
+  return ForwardingFiles::OpenDirectoryAt(directory, name, fd);
 }
 
 int ConfinedPakFiles::MakeDirectoryAt(int directory, const std::string& name) {
   CheckLevel(name, "mkdir");
-  return inner_->MakeDirectoryAt(directory, name);
+  return ForwardingFiles::MakeDirectoryAt(directory, name);
 }
 
 int ConfinedPakFiles::CreateFileAt(int directory, const std::string& name, int& fd) {
   CheckLevel(name, "create");
-  return inner_->CreateFileAt(directory, name, fd);
+  return ForwardingFiles::CreateFileAt(directory, name, fd);
 }
 
 int ConfinedPakFiles::RemoveAt(int directory, const std::string& name) {
   CheckLevel(name, "remove");
-  return inner_->RemoveAt(directory, name);
+  return ForwardingFiles::RemoveAt(directory, name);
 }
 
 }  // namespace jox_fuzz
