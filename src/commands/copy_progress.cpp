@@ -21,11 +21,13 @@ char* Append(char* at, const char* limit, std::string_view text) {
 
 }  // namespace
 
-// The line goes out as one text: the same cells as writing its five pieces
-// in turn, for a fifth of the console's work (a copy shows one per block).
+// The line goes out as one text, for a fifth of the console's work (a copy
+// shows one per block), and the clearing follows it: the cells and the
+// cursor end as after clearing first and writing the pieces in turn, but
+// each cell is written once, so a frame shown meanwhile never has the line
+// blank.
 void ShowCopyProgress(int column, bool indent, int32_t copied, int32_t size) {
   SetCursorPos(column, 19);
-  ClearToLineEnd();
   char line[kLineRoom];
   char* const limit = line + kLineRoom;
   char* end = Append(line, limit, indent ? "  " : "");
@@ -34,4 +36,5 @@ void ShowCopyProgress(int column, bool indent, int32_t copied, int32_t size) {
   end = std::to_chars(end, limit, size).ptr;
   end = Append(end, limit, " copied.");
   WriteText(std::string_view(line, static_cast<size_t>(end - line)));
+  ClearToLineEnd();
 }

@@ -30,6 +30,22 @@ TEST(MachinePublish, CopiesTheScreenAndCountsFrames) {
   EXPECT_EQ(m.Snapshot().serial, 2u);
 }
 
+// A frontend that shows nothing still counts its frames, but is handed no
+// copies of them; its own snapshot sees the screen as it stands.
+TEST(MachinePublish, AFrontendThatShowsNothingGetsNoCopies) {
+  struct Blind : TestFrontend {
+    bool ShowsFrames() const override { return false; }
+  } front;
+  machine::Machine m(machine::MachineConfig{});
+  m.SetFrontend(&front);
+  m.Video().Text()[0] = 'A';
+  m.Publish();
+  m.Publish();
+  EXPECT_EQ(front.presented, 0);
+  EXPECT_EQ(m.Snapshot().serial, 2u);
+  EXPECT_EQ(m.Snapshot().text[0], 'A');
+}
+
 TEST(MachinePublish, RealTimeWorkPublishesEveryFifteenMilliseconds) {
   machine::MachineConfig config;
   config.time = machine::TimeMode::Real;

@@ -39,6 +39,35 @@ TEST(PortBus, AnswersPortsOnBothSidesOfTheIsaRange) {
   EXPECT_FALSE(bus.Answers(0xFFFE));
 }
 
+// A device attached as plain functions gets its own context, the port, the
+// value and the time; the tracer sees its accesses like any other.
+TEST(PortBus, PlainFunctionDevicesGetTheirContext) {
+  struct Latch {
+    uint8_t value = 0;
+    uint64_t when = 0;
+  } latch;
+  machine::PortBus bus;
+  bus.AttachDevice(0x3C8, 0x3C9,
+                   machine::PortDevice{&latch,
+                                       [](void* d, uint16_t port, uint64_t) {
+                                         return static_cast<uint8_t>(static_cast<Latch*>(d)->value + (port & 1));
+                                       },
+                                       [](void* d, uint16_t, uint8_t value, uint64_t now) {
+                                         static_cast<Latch*>(d)->value = value;
+                                         static_cast<Latch*>(d)->when = now;
+                                       }});
+  std::vector<machine::PortAccess> trace;
+  bus.SetTracer([&](const machine::PortAccess& a) { trace.push_back(a); });
+  bus.Out(0x3C8, 0x20, 77);
+  EXPECT_EQ(latch.value, 0x20);
+  EXPECT_EQ(latch.when, 77u);
+  EXPECT_EQ(bus.In(0x3C9, 0), 0x21);
+  EXPECT_THROW(bus.Attach(0x3C9, 0x3C9, {}), std::invalid_argument);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_TRUE(trace[0].write);
+  EXPECT_EQ(trace[1].value, 0x21);
+}
+
 TEST(PortBus, RefusesAPortThatIsTakenAlready) {
   machine::PortBus bus;
   bus.Attach(0x220, 0x22F, {});
