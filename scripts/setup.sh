@@ -44,7 +44,12 @@ fi
 mkdir -p "$build"
 [ "$mode" = test ] && "$top/scripts/game_sounds.sh" "$build/game-sounds"
 say "configuring the build in $build"
-cmake -S "$top" -B "$build" "$@" >"$build/configure.log" || { cat "$build/configure.log" >&2; exit 1; }
+# A compiler cache, when installed, makes every later build of this tree quick.
+launcher=()
+if command -v ccache >/dev/null 2>&1 && [[ " $* " != *" -DCMAKE_CXX_COMPILER_LAUNCHER="* ]]; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$top" -B "$build" "${launcher[@]}" "$@" >"$build/configure.log" || { cat "$build/configure.log" >&2; exit 1; }
 if [ "$mode" = test ]; then
   cmake --build "$build" -j"$(nproc)"
   exit 0

@@ -12,6 +12,13 @@
 // point leaves a header naming either the old records or the complete new
 // ones, and a new entry is named only once its data is durable. The header
 // always changes by one 8-byte write of dir_offset and dir_length.
+//
+// The technique assumes one thing of the disk: that 8-byte write (bytes
+// 4-11, all inside sector 0) is atomic: after a crash the header holds the
+// old pair or the new one, never half of each. The commits order every
+// other write; a longer write may be torn at sector boundaries and a later
+// one may land before an earlier one, which the tests' crash model plays
+// through.
 #pragma once
 #include <cstdint>
 

@@ -136,12 +136,9 @@ TEST_P(EditFailures, ACrashAtAnyCallLeavesTheOldPackOrTheNew) {
     jox_test::RunVerb(files, Arguments());
     if (!files.Crashed()) break;
     ++crashes;
-    std::vector<std::optional<size_t>> keeps = {std::nullopt};
-    for (size_t k = 0; k < files.LateChanges(); ++k) keeps.push_back(k);
-    for (const auto& keep : keeps) {
-      files.Restore(keep);
-      ExpectOldOrNew(*finalBytes, "crash after call " + std::to_string(n) +
-                                      (keep ? ", late change " + std::to_string(*keep) + " kept" : ""));
+    for (const jox_test::CrashOutcome& outcome : files.Outcomes()) {
+      files.Restore(outcome);
+      ExpectOldOrNew(*finalBytes, "crash after call " + std::to_string(n) + ", " + jox_test::Describe(outcome));
     }
   }
   EXPECT_GT(crashes, 5u);

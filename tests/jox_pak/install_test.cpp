@@ -30,13 +30,7 @@ std::string Completions(const std::string& dir, const std::string& words) {
                              JOX_BUILD_DIR + ":$PATH; COMP_WORDS=(jox-pak " + words +
                              "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _jox_pak; echo \"${COMPREPLY[*]}\"";
   const std::string command = "cd " + ShellQuote(dir) + " && bash -c " + ShellQuote(script);
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return jox_test::RunShell(command).out;
 }
 
 TEST(Completion, OffersVerbsOptionsAndTheEntriesOfThePack) {

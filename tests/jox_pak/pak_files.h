@@ -4,7 +4,6 @@
 #pragma once
 #include <cerrno>
 #include <cstddef>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "jox_pak/file_system.h"
+#include "support/crash_model.h"
+#include "support/files.h"
 
 namespace jox_test {
 
@@ -131,9 +132,8 @@ class FailingFiles final : public ForwardingFiles {
 // Loses power after the n-th call: every later call fails with EIO and
 // reaches no file. Restore() then puts each file that was written back as
 // it was at its last fsync (a published file under its new name, as it was
-// when published), plus, when asked, any one of the writes and truncations
-// made since: a disk may keep a later write before an earlier one until an
-// fsync orders them.
+// when published), plus what one outcome of the crash model
+// (support/crash_model.h) keeps of the writes and truncations made since.
 class CrashingFiles final : public ForwardingFiles {
  public:
   void CrashAfter(size_t n) {
@@ -148,14 +148,23 @@ class CrashingFiles final : public ForwardingFiles {
     return n;
   }
 
-  void Restore(std::optional<size_t> keep = std::nullopt) const {
-    size_t k = 0;
+  std::vector<CrashOutcome> Outcomes() const {
+    std::vector<const LateChange*> late;
+    for (const auto& [path, id] : names_)
+      for (const LateChange& change : files_.at(id).late) late.push_back(&change);
+    return CrashOutcomes(late);
+  }
+
+  void Restore(const CrashOutcome& outcome = {}) const {
+    size_t first = 0;
     for (const auto& [path, id] : names_) {
       const File& file = files_.at(id);
       std::string bytes = file.durable;
-      for (const Change& change : file.late)
-        if (keep && k++ == *keep) Apply(change, bytes);
-      Put(path, bytes);
+      for (const SurvivingPart& part : outcome)
+        if (part.change >= first && part.change < first + file.late.size())
+          ApplyPart(file.late[part.change - first], part, bytes);
+      first += file.late.size();
+      WriteFileBytes(path, bytes);
     }
   }
 
@@ -217,14 +226,9 @@ class CrashingFiles final : public ForwardingFiles {
   }
 
  private:
-  struct Change {
-    uint64_t at;
-    std::string bytes;
-    bool truncate;
-  };
   struct File {
     std::string durable;
-    std::vector<Change> late;
+    std::vector<LateChange> late;
   };
 
   void Track(int fd, const std::string& path) {
@@ -247,19 +251,7 @@ class CrashingFiles final : public ForwardingFiles {
     return bytes;
   }
 
-  static void Apply(const Change& change, std::string& bytes) {
-    const size_t at = static_cast<size_t>(change.at);
-    if (change.truncate) {
-      bytes.resize(at);
-      return;
-    }
-    if (bytes.size() < at + change.bytes.size()) bytes.resize(at + change.bytes.size());
-    bytes.replace(at, change.bytes.size(), change.bytes);
-  }
 
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  }
 
   size_t crashAfter_ = 0;
   size_t calls_ = 0;

@@ -1,17 +1,14 @@
 // A host file system that loses power: after the n-th host call the run is
 // stopped (every later call fails with EIO and reaches no file). Once the
 // machine is gone, every file the run wrote is put back as it was at its
-// last fsync (as first opened, if never synced). Writes and truncations
-// issued since then are lost, except that one of them, any one, may be
-// kept: a disk may persist a later write before an earlier one until an
-// fsync orders them.
+// last fsync (as first opened, if never synced), plus what one outcome of
+// the crash model (support/crash_model.h) keeps of the writes and
+// truncations issued since.
 #pragma once
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +16,8 @@
 #include <vector>
 
 #include "machine/dos_host_calls.h"
+#include "support/crash_model.h"
+#include "support/files.h"
 
 namespace jox_test {
 
@@ -41,20 +40,32 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
     return n;
   }
 
-  // Puts each file back as of its last fsync, plus late change k (0-based,
-  // counted over all files) when given. Call once the machine is gone.
-  void Restore(std::optional<size_t> keep = std::nullopt) const {
-    size_t k = 0;
+  // What a crash now may leave of the late changes, counted over all files.
+  std::vector<CrashOutcome> Outcomes() const {
+    std::vector<const LateChange*> late;
+    for (const auto& [path, file] : files_)
+      for (const LateChange& change : file.late) late.push_back(&change);
+    return CrashOutcomes(late);
+  }
+
+  // Puts each file back as of its last fsync, plus what `outcome` keeps of
+  // its late changes. Call once the machine is gone.
+  void Restore(const CrashOutcome& outcome = {}) const {
+    size_t first = 0;
     for (const auto& [path, file] : files_) {
       std::optional<std::string> bytes = file.durable;
-      for (const Change& change : file.late)
-        if (keep && k++ == *keep) Apply(change, bytes);
+      for (const SurvivingPart& part : outcome) {
+        if (part.change < first || part.change >= first + file.late.size()) continue;
+        if (!bytes) bytes.emplace();
+        ApplyPart(file.late[part.change - first], part, *bytes);
+      }
+      first += file.late.size();
       std::error_code ignored;
       if (!bytes) {
         std::filesystem::remove(path, ignored);
         continue;
       }
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << *bytes;
+      WriteFileBytes(path, *bytes);
     }
   }
 
@@ -126,35 +137,19 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
   }
 
  private:
-  struct Change {
-    uint64_t at;
-    std::string bytes;
-    bool truncate;
-  };
   struct File {
     std::optional<std::string> durable;
-    std::vector<Change> late;
+    std::vector<LateChange> late;
   };
   struct OpenFile {
     std::string path;
     uint64_t position;
   };
 
-  static void Apply(const Change& change, std::optional<std::string>& bytes) {
-    if (!bytes) bytes.emplace();
-    const size_t at = static_cast<size_t>(change.at);
-    if (change.truncate) {
-      bytes->resize(at);
-      return;
-    }
-    if (bytes->size() < at + change.bytes.size()) bytes->resize(at + change.bytes.size());
-    bytes->replace(at, change.bytes.size(), change.bytes);
-  }
-
   static std::optional<std::string> Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) return std::nullopt;
+    return ReadFileBytes(path);
   }
 
   size_t crashAfter_ = 0;

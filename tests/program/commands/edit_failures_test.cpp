@@ -102,17 +102,17 @@ TEST_F(EditFailureTest, ACrashAfterEveryHostCallLeavesTheOldOrTheNewDirectoryNev
       Run(edit.run);
       const bool crashed = host->Crashed();
       PowerOff();
-      // Every late change alone on top of the durable file, and none.
-      const size_t late = host->LateChanges();
-      for (size_t k = 0; k <= late; ++k) {
-        host->Restore(k < late ? std::optional<size_t>(k) : std::nullopt);
+      // Whatever the crash model lets the disk keep of the late changes.
+      for (const jox_test::CrashOutcome& outcome : host->Outcomes()) {
+        host->Restore(outcome);
         const std::string state = WhichState(Pack(), edit.before, edit.after);
-        ASSERT_TRUE(state == "old" || state == "new")
-            << edit.what << ", crash after call " << n << ", late change " << k << " of " << late << ": " << state;
+        ASSERT_TRUE(state == "old" || state == "new") << edit.what << ", crash after call " << n << ", "
+                                                      << jox_test::Describe(outcome) << ": " << state;
         (state == "old" ? oldSeen : newSeen)++;
       }
       if (!crashed) {
         // Only what was committed survives: the whole result must have been.
+        host->Restore();
         EXPECT_EQ(Pack(), edit.finalFile) << edit.what;
         break;
       }
