@@ -1,32 +1,34 @@
 #include "pack_writer.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "core/pack_format.h"
 
 namespace tools {
 
 Bytes BuildPack(const std::vector<PackItem>& items) {
-  constexpr size_t kNameField = 56;
-  Bytes pack;
-  PutText(pack, "PACK");
-  PutLe32(pack, 0);
-  PutLe32(pack, 0);
-  std::vector<uint32_t> offsets;
+  Bytes pack(kHeaderBytes, 0);
+  std::vector<PackEntry> entries;
   for (const PackItem& item : items) {
-    offsets.push_back(static_cast<uint32_t>(pack.size()));
+    if (item.name.size() > kNameBytes) throw std::runtime_error("entry name too long: " + item.name);
+    PackEntry entry;
+    std::copy(item.name.begin(), item.name.end(), entry.name.begin());
+    entry.offset = static_cast<int32_t>(pack.size());
+    entry.size = static_cast<int32_t>(item.data.size());
+    entries.push_back(entry);
     pack.insert(pack.end(), item.data.begin(), item.data.end());
+    if (pack.size() > 0x7FFFFFFFu) throw std::runtime_error("pack too large");
   }
-  const size_t directory = pack.size();
-  for (size_t i = 0; i < items.size(); ++i) {
-    const std::string& name = items[i].name;
-    if (name.size() > kNameField) throw std::runtime_error("entry name too long: " + name);
-    PutText(pack, name);
-    pack.resize(pack.size() + kNameField - name.size(), 0);
-    PutLe32(pack, offsets[i]);
-    PutLe32(pack, static_cast<uint32_t>(items[i].data.size()));
-  }
-  if (pack.size() > 0x7FFFFFFFu) throw std::runtime_error("pack too large");
-  StoreLe32(pack, 4, static_cast<uint32_t>(directory));
-  StoreLe32(pack, 8, static_cast<uint32_t>(64 * items.size()));
+  PackHeader header;
+  header.magic = {'P', 'A', 'C', 'K'};
+  header.dirOffset = static_cast<int32_t>(pack.size());
+  header.dirLength = static_cast<int32_t>(kRecordBytes * entries.size());
+  if (pack.size() + kRecordBytes * entries.size() > 0x7FFFFFFFu) throw std::runtime_error("pack too large");
+  pack.resize(pack.size() + kRecordBytes * entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    EncodeEntry(entries[i], pack.data() + header.dirOffset + kRecordBytes * i);
+  EncodeHeader(header, pack.data());
   return pack;
 }
 
