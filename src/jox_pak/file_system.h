@@ -44,8 +44,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // An existing regular file, for reading, or for reading and writing.
-  // Both follow links: the pack is used as the user named it.
+  // An existing regular file, for reading, or for reading and writing
+  // (EINVAL for anything else, EISDIR for a directory). Both follow
+  // links: the pack is used as the user named it.
   virtual int OpenRead(const std::string& path, int& fd) = 0;
   virtual int OpenReadWrite(const std::string& path, int& fd) = 0;
   // A new file without a name in `directory`, for reading and writing; it

@@ -16,15 +16,25 @@ OpenFile::~OpenFile() {
   if (fd_ >= 0) files_->Close(fd_);
 }
 
+namespace {
+
+// The host's open refuses what is no regular file with EINVAL.
+[[noreturn]] void FailOpen(const std::string& path, const std::string& what, int error) {
+  if (error == EINVAL) throw Failure(ExitCode::Io, path + ": " + what + ": not a regular file");
+  FailIo(path, what, error);
+}
+
+}  // namespace
+
 OpenFile OpenFile::ForReading(FileSystem& files, const std::string& path) {
   int fd = -1;
-  if (const int error = files.OpenRead(path, fd); error != 0) FailIo(path, "cannot open", error);
+  if (const int error = files.OpenRead(path, fd); error != 0) FailOpen(path, "cannot open", error);
   return OpenFile(files, fd, path);
 }
 
 OpenFile OpenFile::ForWriting(FileSystem& files, const std::string& path) {
   int fd = -1;
-  if (const int error = files.OpenReadWrite(path, fd); error != 0) FailIo(path, "cannot open for writing", error);
+  if (const int error = files.OpenReadWrite(path, fd); error != 0) FailOpen(path, "cannot open for writing", error);
   return OpenFile(files, fd, path, true);
 }
 

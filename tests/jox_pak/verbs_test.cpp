@@ -1,6 +1,8 @@
 // The verbs as a user runs them: on a small tree and the packs made of it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "pak_fixture.h"
@@ -184,6 +186,7 @@ struct Refusal {
 TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
   ASSERT_EQ(RunPak(dir_.Path(), "create t.pak -C tree .").exitCode, 0);
   dir_.Put("short.pak", "PACK");
+  ASSERT_EQ(::mkfifo(dir_.Path("fifo").c_str(), 0600), 0);
   dir_.Put("text.pak", "hello, world");
   dir_.Put(std::string(57, 'n'), "x");
   const std::string pack = Pack();
@@ -192,6 +195,7 @@ TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
       {"frob t.pak", 2, "jox-pak: unknown verb 'frob' (jox-pak --help lists them)\n"},
       {"list missing.pak", 4, "jox-pak: missing.pak: cannot open: No such file or directory\n"},
       {"list tree", 4, "jox-pak: tree: cannot open: Is a directory\n"},
+      {"list fifo", 4, "jox-pak: fifo: cannot open: not a regular file\n"},
       {"list text.pak", 3, "jox-pak: text.pak: not a pack: it does not begin with \"PACK\"\n"},
       {"info short.pak", 3, "jox-pak: short.pak: not a pack: 4 bytes, shorter than a pack's 12-byte header\n"},
       {"add t.pak " + std::string(57, 'n'), 5,
