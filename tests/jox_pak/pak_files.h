@@ -136,36 +136,16 @@ class FailingFiles final : public ForwardingFiles {
 // (support/crash_model.h) keeps of the writes and truncations made since.
 class CrashingFiles final : public ForwardingFiles {
  public:
-  void CrashAfter(size_t n) {
-    crashAfter_ = n;
-    calls_ = 0;
-  }
-  bool Crashed() const { return crashAfter_ != 0 && calls_ >= crashAfter_; }
-
-  size_t LateChanges() const {
-    size_t n = 0;
-    for (const auto& [path, id] : names_) n += files_.at(id).late.size();
-    return n;
-  }
-
-  std::vector<CrashOutcome> Outcomes() const {
-    std::vector<const LateChange*> late;
-    for (const auto& [path, id] : names_)
-      for (const LateChange& change : files_.at(id).late) late.push_back(&change);
-    return CrashOutcomes(late);
-  }
+  void CrashAfter(size_t n) { log_.CrashAfter(n); }
+  bool Crashed() const { return log_.Crashed(); }
+  size_t LateChanges() const { return log_.LateChanges(); }
+  std::vector<CrashOutcome> Outcomes() const { return log_.Outcomes(); }
 
   void Restore(const CrashOutcome& outcome = {}) const {
-    size_t first = 0;
-    for (const auto& [path, id] : names_) {
-      const File& file = files_.at(id);
-      std::string bytes = file.durable;
-      for (const SurvivingPart& part : outcome)
-        if (part.change >= first && part.change < first + file.late.size())
-          ApplyPart(file.late[part.change - first], part, bytes);
-      first += file.late.size();
-      WriteFileBytes(path, bytes);
-    }
+    log_.Restore(outcome, [this](int id, const std::optional<std::string>& bytes) {
+      for (const auto& [path, named] : names_)
+        if (named == id && bytes) WriteFileBytes(path, *bytes);
+    });
   }
 
   int OpenReadWrite(const std::string& path, int& fd) override {
@@ -186,7 +166,7 @@ class CrashingFiles final : public ForwardingFiles {
   int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
     const int error = ForwardingFiles::WriteAt(fd, buffer, count, position, done);
     if (done > 0 && open_.count(fd))
-      files_[open_[fd]].late.push_back({position, std::string(static_cast<const char*>(buffer), done), false});
+      log_.Late(open_[fd], {position, std::string(static_cast<const char*>(buffer), done), false});
     return error;
   }
   int CopyAt(int from, uint64_t fromPosition, int to, uint64_t toPosition, size_t count, size_t& done) override {
@@ -195,22 +175,18 @@ class CrashingFiles final : public ForwardingFiles {
       std::string bytes(done, '\0');
       size_t got = 0;
       Inner().ReadAt(to, bytes.data(), done, toPosition, got);
-      files_[open_[to]].late.push_back({toPosition, bytes, false});
+      log_.Late(open_[to], {toPosition, bytes, false});
     }
     return error;
   }
   int Truncate(int fd, uint64_t length) override {
     const int error = ForwardingFiles::Truncate(fd, length);
-    if (error == 0 && open_.count(fd)) files_[open_[fd]].late.push_back({length, {}, true});
+    if (error == 0 && open_.count(fd)) log_.Late(open_[fd], {length, {}, true});
     return error;
   }
   int Sync(int fd) override {
     const int error = ForwardingFiles::Sync(fd);
-    if (error == 0 && open_.count(fd)) {
-      File& file = files_[open_[fd]];
-      file.durable = Contents(fd);
-      file.late.clear();
-    }
+    if (error == 0 && open_.count(fd)) log_.Durable(open_[fd], Contents(fd));
     return error;
   }
   int Close(int fd) override {
@@ -219,22 +195,12 @@ class CrashingFiles final : public ForwardingFiles {
   }
 
  protected:
-  int Before(jox_pak::FileCall) override {
-    if (Crashed()) return EIO;
-    ++calls_;
-    return 0;
-  }
+  int Before(jox_pak::FileCall) override { return log_.Call() ? 0 : EIO; }
 
  private:
-  struct File {
-    std::string durable;
-    std::vector<LateChange> late;
-  };
-
   void Track(int fd, const std::string& path) {
     const int id = nextId_++;
-    File& file = files_[id];
-    file.durable = Contents(fd);
+    log_.Durable(id, Contents(fd));
     open_[fd] = id;
     if (!path.empty() && !names_.count(path)) names_[path] = id;
   }
@@ -251,14 +217,10 @@ class CrashingFiles final : public ForwardingFiles {
     return bytes;
   }
 
-
-
-  size_t crashAfter_ = 0;
-  size_t calls_ = 0;
+  CrashLog<int> log_;                 // every file written, by id
   int nextId_ = 0;
-  std::map<int, int> open_;                // descriptor -> file
-  std::map<int, File> files_;              // every file written
-  std::map<std::string, int> names_;       // the file each written name holds
+  std::map<int, int> open_;           // descriptor -> file
+  std::map<std::string, int> names_;  // the file each written name holds
 };
 
 }  // namespace jox_test

@@ -27,57 +27,35 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
       : ForwardingFileSystem(std::move(inner)) {}
 
   // The run stops after the n-th (1-based) host call from now; 0: never.
-  void CrashAfter(size_t n) {
-    crashAfter_ = n;
-    calls_ = 0;
-  }
-  bool Crashed() const { return crashAfter_ != 0 && calls_ >= crashAfter_; }
+  void CrashAfter(size_t n) { log_.CrashAfter(n); }
+  bool Crashed() const { return log_.Crashed(); }
 
   // Writes and truncations not yet made durable, of all files together.
-  size_t LateChanges() const {
-    size_t n = 0;
-    for (const auto& [path, file] : files_) n += file.late.size();
-    return n;
-  }
-
-  // What a crash now may leave of the late changes, counted over all files.
-  std::vector<CrashOutcome> Outcomes() const {
-    std::vector<const LateChange*> late;
-    for (const auto& [path, file] : files_)
-      for (const LateChange& change : file.late) late.push_back(&change);
-    return CrashOutcomes(late);
-  }
+  size_t LateChanges() const { return log_.LateChanges(); }
+  // What a crash now may leave of them.
+  std::vector<CrashOutcome> Outcomes() const { return log_.Outcomes(); }
 
   // Puts each file back as of its last fsync, plus what `outcome` keeps of
   // its late changes. Call once the machine is gone.
   void Restore(const CrashOutcome& outcome = {}) const {
-    size_t first = 0;
-    for (const auto& [path, file] : files_) {
-      std::optional<std::string> bytes = file.durable;
-      for (const SurvivingPart& part : outcome) {
-        if (part.change < first || part.change >= first + file.late.size()) continue;
-        if (!bytes) bytes.emplace();
-        ApplyPart(file.late[part.change - first], part, *bytes);
-      }
-      first += file.late.size();
+    log_.Restore(outcome, [](const std::string& path, const std::optional<std::string>& bytes) {
       std::error_code ignored;
-      if (!bytes) {
+      if (bytes)
+        WriteFileBytes(path, *bytes);
+      else
         std::filesystem::remove(path, ignored);
-        continue;
-      }
-      WriteFileBytes(path, *bytes);
-    }
+    });
   }
 
   int Open(const std::string& path, machine::HostOpen how, int& fd) override {
     // Files opened for reading only lose nothing. Taken before a create
     // empties the file.
     const bool writes = how != machine::HostOpen::Read;
-    if (writes && !Crashed() && files_.find(path) == files_.end()) files_[path].durable = Contents(path);
+    if (writes && !Crashed() && !log_.Tracks(path)) log_.Durable(path, Contents(path));
     const int error = ForwardingFileSystem::Open(path, how, fd);
     if (error == 0 && writes) {
       open_[fd] = {path, 0};
-      if (how == machine::HostOpen::Create) files_[path].late.push_back({0, {}, true});
+      if (how == machine::HostOpen::Create) log_.Late(path, {0, {}, true});
     }
     return error;
   }
@@ -93,7 +71,7 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
     const int error = ForwardingFileSystem::Write(fd, buffer, count, done);
     auto it = open_.find(fd);
     if (done > 0 && it != open_.end()) {
-      files_[it->second.path].late.push_back({it->second.position, std::string(static_cast<const char*>(buffer), done), false});
+      log_.Late(it->second.path, {it->second.position, std::string(static_cast<const char*>(buffer), done), false});
       it->second.position += done;
     }
     return error;
@@ -109,18 +87,14 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
   int Truncate(int fd, uint64_t length) override {
     const int error = ForwardingFileSystem::Truncate(fd, length);
     auto it = open_.find(fd);
-    if (error == 0 && it != open_.end()) files_[it->second.path].late.push_back({length, {}, true});
+    if (error == 0 && it != open_.end()) log_.Late(it->second.path, {length, {}, true});
     return error;
   }
 
   int Sync(int fd) override {
     const int error = ForwardingFileSystem::Sync(fd);
     auto it = open_.find(fd);
-    if (error == 0 && it != open_.end()) {
-      File& file = files_[it->second.path];
-      file.durable = Contents(it->second.path);
-      file.late.clear();
-    }
+    if (error == 0 && it != open_.end()) log_.Durable(it->second.path, Contents(it->second.path));
     return error;
   }
 
@@ -130,17 +104,9 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
   }
 
  protected:
-  int Before(machine::HostCall) override {
-    if (Crashed()) return EIO;
-    ++calls_;
-    return 0;
-  }
+  int Before(machine::HostCall) override { return log_.Call() ? 0 : EIO; }
 
  private:
-  struct File {
-    std::optional<std::string> durable;
-    std::vector<LateChange> late;
-  };
   struct OpenFile {
     std::string path;
     uint64_t position;
@@ -152,10 +118,8 @@ class CrashingFileSystem final : public machine::ForwardingFileSystem {
     return ReadFileBytes(path);
   }
 
-  size_t crashAfter_ = 0;
-  size_t calls_ = 0;
+  CrashLog<std::string> log_;
   std::map<int, OpenFile> open_;
-  std::map<std::string, File> files_;
 };
 
 }  // namespace jox_test

@@ -14,7 +14,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jox_test {
@@ -79,5 +82,74 @@ inline std::string Describe(const CrashOutcome& outcome) {
   }
   return text + " kept";
 }
+
+// The files a crash hits, for a file system that plays the model: what each
+// holds for sure, its late changes, and the calls left before the power
+// goes. `Key` names a file (a path, or an id for one without a name yet).
+template <typename Key>
+class CrashLog {
+ public:
+  // The power goes after the n-th (1-based) call from now; 0: never.
+  void CrashAfter(size_t n) {
+    crashAfter_ = n;
+    calls_ = 0;
+  }
+  bool Crashed() const { return crashAfter_ != 0 && calls_ >= crashAfter_; }
+  // Counts one call; false once the power is gone (the call must fail).
+  bool Call() {
+    if (Crashed()) return false;
+    ++calls_;
+    return true;
+  }
+
+  bool Tracks(const Key& key) const { return files_.count(key) != 0; }
+  // What the file holds for sure (at its first open, or once synced); none:
+  // it does not exist. Its late changes are settled.
+  void Durable(const Key& key, std::optional<std::string> bytes) {
+    File& file = files_[key];
+    file.durable = std::move(bytes);
+    file.late.clear();
+  }
+  void Late(const Key& key, LateChange change) { files_[key].late.push_back(std::move(change)); }
+
+  // The late changes of all files together.
+  size_t LateChanges() const {
+    size_t n = 0;
+    for (const auto& [key, file] : files_) n += file.late.size();
+    return n;
+  }
+  // What a crash now may leave of them.
+  std::vector<CrashOutcome> Outcomes() const {
+    std::vector<const LateChange*> late;
+    for (const auto& [key, file] : files_)
+      for (const LateChange& change : file.late) late.push_back(&change);
+    return CrashOutcomes(late);
+  }
+  // Calls put(key, bytes) with each file as `outcome` leaves it; bytes are
+  // none for a file that did not exist and that nothing reached.
+  template <typename Put>
+  void Restore(const CrashOutcome& outcome, const Put& put) const {
+    size_t first = 0;
+    for (const auto& [key, file] : files_) {
+      std::optional<std::string> bytes = file.durable;
+      for (const SurvivingPart& part : outcome) {
+        if (part.change < first || part.change >= first + file.late.size()) continue;
+        if (!bytes) bytes.emplace();
+        ApplyPart(file.late[part.change - first], part, *bytes);
+      }
+      first += file.late.size();
+      put(key, bytes);
+    }
+  }
+
+ private:
+  struct File {
+    std::optional<std::string> durable;
+    std::vector<LateChange> late;
+  };
+  std::map<Key, File> files_;
+  size_t crashAfter_ = 0;
+  size_t calls_ = 0;
+};
 
 }  // namespace jox_test
