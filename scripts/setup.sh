@@ -10,7 +10,7 @@ set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data libsdl2-dev ncurses-term)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux imagemagick xvfb xdotool sox
-               build-essential debhelper dpkg-dev fakeroot)
+               build-essential debhelper dpkg-dev fakeroot groff-base)
 
 say() { echo "jox set-up: $*" >&2; }
 
@@ -57,6 +57,7 @@ fi
 say "building jox (the first time takes a minute or two)"
 # make's "[ NN%]" lines become one line that counts up.
 status=0
+: >"$build/build.log"  # there before the progress loop first reads it
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 &
 builder=$!
 last=""

@@ -1,0 +1,55 @@
+// The README's jox-pak examples, run as a newcomer would paste them, on a
+// small game folder of the names they use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "pak_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The indented lines of the README's jox-pak section, as one script.
+std::string ReadmeExamples() {
+  const std::string readme = jox_test::ReadFileBytes(std::string(JOX_SOURCE_DIR) + "/README.md");
+  const size_t section = readme.find("\n## jox-pak");
+  if (section == std::string::npos) return "";
+  std::istringstream in(readme.substr(section + 1, readme.find("\n## ", section + 1) - section));
+  std::string script;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
+  return script;
+}
+
+TEST(ReadmeExamples, RunAsWrittenOnTheFolderTheyName) {
+  const std::string examples = ReadmeExamples();
+  ASSERT_NE(examples.find("jox-pak create"), std::string::npos);
+  jox_test::ScratchDirectory dir;
+  for (const char* folder : {"mygame/maps", "mygame/sound", "maps"}) fs::create_directories(dir.Path(folder));
+  dir.Put("mygame/default.cfg", "bind w +forward\n");
+  dir.Put("mygame/maps/e1m9.bsp", "e1m9");
+  dir.Put("mygame/maps/old.bsp", "old");
+  dir.Put("mygame/maps/a.bsp", "a");
+  dir.Put("mygame/sound/door.wav", "RIFF door");
+  dir.Put("notes.txt", "notes");
+  dir.Put("maps/e2m1.bsp", "e2m1");
+  dir.Put("examples.sh", examples);
+  // less, where the output is no terminal, passes it on; a machine may lack it.
+  const auto run = jox_test::RunShell("cd " + jox_test::ShellQuote(dir.Path()) + " && PATH=" +
+                                      jox_test::ShellQuote(JOX_BUILD_DIR) +
+                                      ":$PATH bash -c 'less() { cat; }; set -e -o pipefail; . ./examples.sh' 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << examples << "\n" << run.out;
+  EXPECT_NE(run.out.find("bind w +forward"), std::string::npos) << run.out;
+  EXPECT_EQ(dir.Get("out/sound/door.wav"), "RIFF door");
+  const auto list = jox_test::RunPak(dir.Path(), "list game.pak");
+  EXPECT_NE(list.out.find("docs/readme.txt"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("maps/b.bsp"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.find("maps/old.bsp"), std::string::npos) << list.out;
+  EXPECT_EQ(jox_test::RunPak(dir.Path(), "check -q game.pak").exitCode, 0);
+  EXPECT_NE(jox_test::RunPak(dir.Path(), "list maps.pak").out.find("maps/e2m1.bsp"), std::string::npos);
+}
+
+}  // namespace
