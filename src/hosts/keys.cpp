@@ -21,32 +21,37 @@ constexpr Named kNamed[] = {
     {"Tab", 0x0F09}, {"Space", 0x3920},
 };
 
-// The keystroke of the key that types `c` alone or with Shift, the lowest
-// scan code first (so digits and signs come from the main block, not the
-// keypad); none for a character no key types so.
-std::optional<uint16_t> TypedKey(uint8_t c) {
+// The keystroke of the key that types each character below 128 alone or
+// with Shift, the lowest scan code first (so digits and signs come from the
+// main block, not the keypad); none for a character no key types so. One
+// pass over the keys, not one per character (a headless start-up pays it).
+std::array<std::optional<uint16_t>, 128> TypedKeys() {
+  std::array<std::optional<uint16_t>, 128> typed{};
   for (int scan = 1; scan < 0x80; ++scan) {
     for (const bool shift : {false, true}) {
       KeyModifiers modifiers;
       modifiers.shift = shift;
       const std::optional<uint16_t> k = BiosKeystroke({static_cast<uint8_t>(scan)}, modifiers);
-      if (k && (*k & 0xFF) == c && *k >> 8 == scan) return k;
+      if (!k || *k >> 8 != scan) continue;
+      const uint8_t c = static_cast<uint8_t>(*k & 0xFF);
+      if (c < typed.size() && !typed[c]) typed[c] = k;
     }
   }
-  return std::nullopt;
+  return typed;
 }
 
 // The keystroke for each CP437 character, taken from the PC keyboard table.
 std::array<uint16_t, 256> MakeCharacterTable() {
   std::array<uint16_t, 256> table{};
   for (int c = 0; c < 256; ++c) table[c] = static_cast<uint16_t>(c);
+  const std::array<std::optional<uint16_t>, 128> typed = TypedKeys();
   for (int c = 1; c < 128; ++c) {
-    if (std::optional<uint16_t> k = TypedKey(static_cast<uint8_t>(c))) {
-      table[c] = *k;
+    if (typed[c]) {
+      table[c] = *typed[c];
     } else if (c <= 26) {
       KeyModifiers ctrl;
       ctrl.ctrl = true;
-      const uint8_t letter = static_cast<uint8_t>(*TypedKey(static_cast<uint8_t>('a' + c - 1)) >> 8);
+      const uint8_t letter = static_cast<uint8_t>(*typed['a' + c - 1] >> 8);
       table[c] = *BiosKeystroke({letter}, ctrl);
     }
   }
