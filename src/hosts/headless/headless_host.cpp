@@ -44,7 +44,8 @@ class HeadlessHost final : public Host, public machine::Frontend {
     PressTypedAhead(m);
     program();
     Snap(m, "end");
-    if (echo_ != nullptr) std::fflush(echo_);
+    if (echo_ != nullptr && std::fflush(echo_) != 0 && echoError_ == 0) echoError_ = errno;
+    ReportEchoFailure();
     CloseScreenFile();
     if (audio_) {
       DrainAudio(m, true);
@@ -61,9 +62,10 @@ class HeadlessHost final : public Host, public machine::Frontend {
   void Echo(std::string_view bytes) override {
     if (echo_ == nullptr) return;
     const std::string text = ConsoleTextToUtf8(bytes);
-    std::fwrite(text.data(), 1, text.size(), echo_);
     // Out as the program prints it: a run that is killed still showed it.
-    std::fflush(echo_);
+    if ((std::fwrite(text.data(), 1, text.size(), echo_) != text.size() || std::fflush(echo_) != 0) &&
+        echoError_ == 0)
+      echoError_ = errno;
   }
 
   uint64_t KeyWanted(machine::Machine& m, bool) override {
@@ -83,6 +85,16 @@ class HeadlessHost final : public Host, public machine::Frontend {
   }
 
  private:
+  // Said with the cause of the first failed write: errno is long gone by the
+  // time the launcher finds the stream's error mark.
+  void ReportEchoFailure() {
+    if (echoError_ == 0) return;
+    std::fprintf(stderr, "jox: writing the start-up report to standard output failed (%s)\n",
+                 std::strerror(echoError_));
+    std::clearerr(echo_);
+    outputsWritten_ = false;
+  }
+
   // Every snapshot is in the file, or stderr says it is not.
   void CloseScreenFile() {
     if (screen_ == nullptr) return;
@@ -142,6 +154,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
   std::FILE* screen_ = nullptr;
   std::string screenPath_;
   bool outputsWritten_ = true;
+  int echoError_ = 0;  // errno of the first write to echo_ that failed
   uint64_t snapshots_ = 0;
   std::optional<WavFileWriter> audio_;
   AudioRenderer renderer_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -71,7 +73,10 @@ TEST_F(UserInput, AnOutputThatCannotBeWrittenIsReported) {
                               " test.pak >/dev/full 2>err.txt";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 74);
-  EXPECT_NE(ReadHostFile("err.txt").find("writing to standard output failed"), std::string::npos);
+  // The cause is the disk's, not whatever errno held later.
+  EXPECT_NE(ReadHostFile("err.txt").find("standard output failed (" + std::string(std::strerror(ENOSPC)) + ")"),
+            std::string::npos)
+      << ReadHostFile("err.txt");
 }
 
 TEST_F(UserInput, EnvironmentValuesAreReadStrictlyAndQuotedSafely) {
