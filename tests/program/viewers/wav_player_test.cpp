@@ -372,8 +372,9 @@ TEST_F(WavPlayerTest, EscWhilePlayingLeavesTimerVectorAndSpeakerAsBefore) {
 }
 
 // The program ends inside the player with its buffer taken; the machine
-// gives the buffer back as it goes, as DOS frees an ended program's memory
-// (the sanitizer build's leak check holds this).
+// gives the buffer back as it goes, as DOS frees an ended program's memory.
+// The program's state is reset as for a next run, so that the sanitizer
+// build's leak check sees a buffer left behind.
 TEST_F(WavPlayerTest, SamplesPastTheEndOfThePackEndWithReadError) {
   const std::string wav = Wav(2000, 11025);
   WriteHostFile("t.pak", Header("PACK", 12, 64) + Record("cut.wav", 76, 2000) + wav.substr(0, 700));
@@ -382,6 +383,7 @@ TEST_F(WavPlayerTest, SamplesPastTheEndOfThePackEndWithReadError) {
   const Ended end = Run(RunJox);
   EXPECT_EQ(end.exitCode, 100);
   EXPECT_NE(end.report.find("Runtime error 100"), std::string::npos) << end.report;
+  ResetProgramState();
 }
 
 }  // namespace
