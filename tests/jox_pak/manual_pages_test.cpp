@@ -12,9 +12,10 @@
 namespace {
 
 // The page rendered as plain text, each line with its blanks folded to one
-// and trimmed; empty when groff is not installed.
+// and trimmed (wide and unhyphenated, so no phrase is cut); empty when groff
+// is not installed.
 std::vector<std::string> RenderedLines(const std::string& page) {
-  const auto run = jox_test::RunShell("command -v groff >/dev/null && groff -man -Tutf8 -P-cbou -rLL=200n " +
+  const auto run = jox_test::RunShell("command -v groff >/dev/null && groff -man -Tutf8 -P-cbou -rLL=200n -rHY=0 " +
                                       jox_test::ShellQuote(std::string(JOX_SOURCE_DIR) + "/doc/" + page) +
                                       " 2>/dev/null");
   std::vector<std::string> lines;
