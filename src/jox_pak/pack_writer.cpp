@@ -95,7 +95,9 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
   // The new pack is published by a rename, which would put a file in place
   // of a link and leave the pack the link leads to as it was.
   FileInfo named;
-  if (files.Stat(path, false, named) == 0 && named.kind == FileKind::Link)
+  const int looked = files.Stat(path, false, named);
+  if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
+  if (looked == 0 && named.kind == FileKind::Link)
     throw Failure(ExitCode::Io, path + ": is a symbolic link; name the file it leads to, so that the link stays");
   OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
   CopyData(out, entries, layout, console);
