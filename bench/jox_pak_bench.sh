@@ -7,13 +7,29 @@
 #   rebuild of the 200 MB pack                 against cp then fsync of the pack (goal <= 1.1)
 #   list of 950 entries                        (goal < 5 ms)
 # jox-pak makes what it writes into a pack durable (fsync) before it names
-# it; tar does not, so create is shown against both forms of tar.
-# Each pair runs five times, alternating; the medians are compared.
-# Usage: bench/jox_pak_bench.sh [path/to/jox-pak] [directory for the files]
+# it; tar does not, so create is shown against both forms of tar and
+# against the durable floor: the same bytes copied by cp and made durable.
+# Each set runs five times, alternating; the medians are compared.
+# Usage: bench/jox_pak_bench.sh [path/to/jox-pak] [directory for the files ...]
+# Without directories it runs on the disk ($TMPDIR or /tmp) and then on
+# /dev/shm, which keeps everything in memory: there the disk's speed is out
+# of the figures and only the work of the programs remains.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 pak=$(realpath "${1:-$top/build/jox-pak}")
-work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/jox-pak-bench-XXXXXX")
+if [ $# -le 1 ]; then
+  status=0
+  "$0" "$pak" "${TMPDIR:-/tmp}" || status=$?
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then "$0" "$pak" /dev/shm || status=$?; fi
+  exit $status
+fi
+shift
+if [ $# -gt 1 ]; then
+  status=0
+  for dir in "$@"; do "$0" "$pak" "$dir" || status=$?; done
+  exit $status
+fi
+work=$(mktemp -d "$1/jox-pak-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
@@ -35,7 +51,7 @@ micros() { local start end; start=$(date +%s%N); "$@" > /dev/null; end=$(date +%
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 fresh() { rm -rf "$@"; sync; }
 
-ours=() peer=() peer2=()
+ours=() peer=() peer2=() floor=()
 report() {  # label, goal, then our median against each peer's
   local label=$1 goal=$2 o p
   o=$(median "${ours[@]}") p=$(median "${peer[@]}")
@@ -44,7 +60,11 @@ report() {  # label, goal, then our median against each peer's
     p=$(median "${peer2[@]}")
     awk -v o="$o" -v p="$p" 'BEGIN { printf "%-44s %8s     peer %8.1f ms  ratio %.2f\n", "  against the peer with fsync", "", p / 1000, o / p }'
   fi
-  ours=() peer=() peer2=()
+  if [ ${#floor[@]} -gt 0 ]; then
+    p=$(median "${floor[@]}")
+    awk -v o="$o" -v p="$p" 'BEGIN { printf "%-44s %8s     peer %8.1f ms  ratio %.2f\n", "  against the durable floor (cp + fsync)", "", p / 1000, o / p }'
+  fi
+  ours=() peer=() peer2=() floor=()
 }
 
 echo "file system: $(df -T . | awk 'NR == 2 { print $2 }') at $work; pack $(stat -c %s tree.pak) bytes, 900 entries"
@@ -58,6 +78,7 @@ for _ in 1 2 3 4 5; do
   fresh new.pak && ours+=("$(micros "$pak" create new.pak -C tree .)")
   fresh new.tar && peer+=("$(micros tar -cf new.tar -C tree .)")
   fresh new.tar && peer2+=("$(micros sh -c 'tar -cf new.tar -C tree . && sync new.tar')")
+  fresh floor.pak && floor+=("$(micros sh -c 'cp tree.pak floor.pak && sync floor.pak')")
 done
 report "create (jox-pak create / tar -cf)" 1.0
 

@@ -60,7 +60,13 @@ class HostFileSystem final : public FileSystem {
  public:
   explicit HostFileSystem(bool anonymousFiles) : anonymousFiles_(anonymousFiles) {}
 
-  int OpenRead(const std::string& path, int& fd) override { return OpenRegular(path, O_RDONLY, fd); }
+  // Everything read is read once from front to back: a hint for a larger
+  // readahead when the file is not in memory yet.
+  int OpenRead(const std::string& path, int& fd) override {
+    const int error = OpenRegular(path, O_RDONLY, fd);
+    if (error == 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return error;
+  }
   int OpenReadWrite(const std::string& path, int& fd) override { return OpenRegular(path, O_RDWR, fd); }
 
   // A file without a name (O_TMPFILE) vanishes by itself if the program
