@@ -62,7 +62,7 @@ ExitCode RunRemove(const VerbContext& context) {
   EditedPack pack(context.files, packName);
   const Selection selection = SelectEntries(pack.contents, {context.line.operands.begin() + 1, context.line.operands.end()});
   if (!selection.missing.empty())
-    throw Failure(ExitCode::Refused, ShownName(packName) + ": no entry " + ShownName(selection.missing.front()) +
+    throw Failure(ExitCode::Refused, ShownName(packName) + ": " + NoEntryText(pack.contents, selection.missing.front()) +
                                          "; nothing was changed");
   std::vector<PlannedEntry> kept;
   size_t next = 0;

@@ -1,5 +1,7 @@
 #include "jox_pak/entry_selection.h"
 
+#include "jox_pak/name_text.h"
+
 namespace jox_pak {
 
 Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& names) {
@@ -20,6 +22,15 @@ Selection SelectEntries(const PackContents& pack, const std::vector<std::string>
   for (size_t i = 0; i < picked.size(); ++i)
     if (picked[i]) selection.entries.push_back(i);
   return selection;
+}
+
+std::string NoEntryText(const PackContents& pack, const std::string& name) {
+  const std::string text = "no entry " + ShownName(name);
+  if (name.empty() || name.back() == '/') return text;
+  const std::string folder = name + "/";
+  for (const PackEntry& entry : pack.entries)
+    if (EntryName(entry).substr(0, folder.size()) == folder) return text + " (" + ShownName(folder) + " takes the folder)";
+  return text;
 }
 
 }  // namespace jox_pak

@@ -16,5 +16,7 @@ struct Selection {
 
 // With no names, every entry.
 Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& names);
+// "no entry NAME", and how to name the folder when entries lie below NAME.
+std::string NoEntryText(const PackContents& pack, const std::string& name);
 
 }  // namespace jox_pak

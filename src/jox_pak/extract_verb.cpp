@@ -53,7 +53,7 @@ ExitCode RunExtract(const VerbContext& context) {
   }
   context.console.EndProgress();
   for (const std::string& name : selection.missing)
-    context.console.Error(ShownName(packName) + ": no entry " + ShownName(name));
+    context.console.Error(ShownName(packName) + ": " + NoEntryText(pack, name));
   if (!selection.missing.empty()) return ExitCode::Refused;
   return refused > 0 ? ExitCode::Findings : ExitCode::Ok;
 }
