@@ -7,10 +7,10 @@
 # The first run sets the machine up for fuzzing (clang, libFuzzer) and builds
 # into build-fuzz/. Each target first runs the demo files and ../shared/data
 # that are of its kind, then fuzzes from fuzz/corpus/TARGET; what it finds
-# new is kept in build-fuzz/corpus/TARGET. A crash, leak, hang (an input taking more than
-# 10 s) or sanitizer report stops the target: the input that did it is kept in
-# build-fuzz/findings/TARGET/, printed in hex with the command that replays it,
-# and the script exits 1.
+# new is kept in build-fuzz/corpus/TARGET. A crash, leak, hang (an input
+# taking more than 10 s) or sanitizer report stops the target: the input that
+# did it is kept in build-fuzz/findings/TARGET/, printed in hex with the
+# command that replays it, and the script exits 1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
@@ -111,12 +111,19 @@ report_finding() {
   echo "=== fuzz target $name found a fault:"
   grep -E '^(==[0-9]+==ERROR|SUMMARY|jox fuzz:|.*runtime error:|ALARM|==[0-9]+== ERROR)' "$build/logs/$name.log" | head -20 || true
   grep -E '^    #[0-9]+ ' "$build/logs/$name.log" | head -25 || true
+  local shown=0
   for artifact in "$build/findings/$name"/*; do
     [ -f "$artifact" ] || continue
     case "$(basename "$artifact")" in slow-unit-*) continue ;; esac
     echo "--- reproducer $artifact ($(stat -c %s "$artifact") bytes), replay: $build/fuzz/fuzz_$name $artifact"
     od -A x -t x1z -v "$artifact" | head -256
+    shown=1
   done
+  # A file run once before the fuzzing leaves no copy: it is its own reproducer.
+  if [ $shown -eq 0 ]; then
+    artifact=$(sed -n 's/^Running: //p' "$build/logs/$name.log" | tail -1)
+    [ -z "$artifact" ] || echo "--- reproducer $artifact, replay: $build/fuzz/fuzz_$name $artifact"
+  fi
   echo "--- whole log: $build/logs/$name.log"
 }
 
