@@ -102,7 +102,7 @@ summary() {
   local log="$build/logs/$1.log"
   local runs cov
   runs=$(sed -n 's/^stat::number_of_executed_units: //p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || true)  # none: it ended before fuzzing
   printf '%-14s %10s runs  %s\n' "$1" "${runs:-?}" "${cov:-no coverage}"
 }
 
