@@ -97,6 +97,12 @@ fuzz_one() {
     -max_len="$(max_len "$name")" -max_total_time="$seconds" -print_final_stats=1 >>"$log" 2>&1
 }
 
+# The runs' scratch directories, memory-backed where the host has it, gone
+# at the end whatever happened.
+scratch=$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo /tmp)/jox-fuzz-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export JOX_FUZZ_SCRATCH="$scratch"
+
 # One line per target: executions, coverage and features reached.
 summary() {
   local log="$build/logs/$1.log"

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -15,8 +16,11 @@ namespace jox_fuzz {
 namespace {
 
 // Memory-backed when the host has it: a run writes every entry it extracts.
+// JOX_FUZZ_SCRATCH names another parent (scripts/fuzz.sh removes its own
+// afterwards, since a process that ends on a finding removes nothing).
 std::string MakeRunDirectory() {
-  for (const char* parent : {"/dev/shm", "/tmp"}) {
+  const char* chosen = std::getenv("JOX_FUZZ_SCRATCH");
+  for (const char* parent : {chosen != nullptr ? chosen : "/dev/shm", "/tmp"}) {
     std::string pattern = std::string(parent) + "/jox-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) return pattern;
   }
