@@ -38,9 +38,10 @@ std::string PathBelow(int at, const std::vector<std::string>& levels) {
 
 }  // namespace
 
-int ConfinedFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, machine::HostOpen how, int& fd) {
+int ConfinedFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, machine::HostOpen how, int& fd,
+                                  machine::HostFileInfo& info) {
   if (how != machine::HostOpen::Read) Check(PathBelow(at, levels), "open for writing");
-  return ForwardingFileSystem::OpenBelow(at, levels, how, fd);
+  return ForwardingFileSystem::OpenBelow(at, levels, how, fd, info);
 }
 
 int ConfinedFileSystem::MakeDirectoryBelow(int at, const std::vector<std::string>& levels) {

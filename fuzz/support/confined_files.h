@@ -19,7 +19,8 @@ class ConfinedFileSystem final : public machine::ForwardingFileSystem {
   int Open(const std::string& path, machine::HostOpen how, int& fd) override;
   int MakeDirectory(const std::string& path) override;
   // Names below a held-open directory: checked by that directory's path.
-  int OpenBelow(int at, const std::vector<std::string>& levels, machine::HostOpen how, int& fd) override;
+  int OpenBelow(int at, const std::vector<std::string>& levels, machine::HostOpen how, int& fd,
+                machine::HostFileInfo& info) override;
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;

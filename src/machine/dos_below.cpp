@@ -1,5 +1,6 @@
 // The DOS calls for names that come from a pack (dos_file_system.h): resolved
 // from the held-open current directory, following no link.
+#include <algorithm>
 #include <cerrno>
 
 #include "core/levels.h"
@@ -27,6 +28,14 @@ void DosFileSystem::ReleaseCurrent() {
   if (currentFd_ >= 0) host_->Close(currentFd_);
   currentFd_ = -1;
   madeBelow_.clear();
+}
+
+bool DosFileSystem::KnownDirectory(const HostLevels& levels) const {
+  if (currentFd_ < 0 || levels.size() < current_.size() || !std::equal(current_.begin(), current_.end(), levels.begin()))
+    return false;
+  return levels.size() == current_.size() ||
+         madeBelow_.count(std::vector<std::string>(levels.begin() + static_cast<std::ptrdiff_t>(current_.size()),
+                                                   levels.end())) != 0;
 }
 
 uint16_t DosFileSystem::HeldCurrent(int& fd) {
@@ -61,13 +70,12 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
   // Made without emptying, so that the file it turns out to be is known
   // before a byte of it is lost: one open and one look at what it opened.
   int fd = -1;
-  if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd)) return BelowError(error);
   HostFileInfo info;
-  int error = host_->StatHandle(fd, info);
+  if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd, info)) return BelowError(error);
   uint16_t refusal = 0;
-  if (error == 0 && !info.ownerCanWrite) refusal = kDosAccessDenied;
-  if (error == 0 && IsOpen(info)) refusal = kDosSharingViolation;
-  if (error == 0 && refusal == 0 && info.size > 0) error = host_->Truncate(fd, 0);
+  if (!info.ownerCanWrite) refusal = kDosAccessDenied;
+  if (IsOpen(info)) refusal = kDosSharingViolation;
+  const int error = refusal == 0 && info.size > 0 ? host_->Truncate(fd, 0) : 0;
   if (error != 0 || refusal != 0) {
     host_->Close(fd);
     return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);

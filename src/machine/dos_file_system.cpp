@@ -71,9 +71,10 @@ uint16_t DosFileSystem::Locate(std::string_view name, std::string& hostPath) con
 
 uint16_t DosFileSystem::PathError(int hostError, const std::string& hostPath) {
   if (hostError != ENOENT) return DosErrorFromHost(hostError, kDosAccessDenied);
+  const HostLevels parentLevels = ParentOf(HostLevelsOf(hostPath));
+  if (KnownDirectory(parentLevels)) return kDosFileNotFound;
   HostFileInfo parent;
-  const bool parentThere = host_->Stat(HostPathOf(ParentOf(HostLevelsOf(hostPath))), parent) == 0 &&
-                           parent.kind == HostKind::Directory;
+  const bool parentThere = host_->Stat(HostPathOf(parentLevels), parent) == 0 && parent.kind == HostKind::Directory;
   return parentThere ? kDosFileNotFound : kDosPathNotFound;
 }
 
@@ -227,7 +228,8 @@ uint16_t DosFileSystem::ChangeDirectory(std::string_view path) {
   HostLevels levels;
   if (uint16_t error = Resolve(path, levels)) return error;
   HostFileInfo info;
-  if (host_->Stat(HostPathOf(levels), info) != 0 || info.kind != HostKind::Directory) return kDosPathNotFound;
+  if (!KnownDirectory(levels) && (host_->Stat(HostPathOf(levels), info) != 0 || info.kind != HostKind::Directory))
+    return kDosPathNotFound;
   EnterDirectory(std::move(levels));
   return 0;
 }

@@ -137,6 +137,9 @@ class DosFileSystem {
   // current directory they are resolved from.
   uint16_t LevelsBelow(std::string_view name, std::vector<std::string>& levels) const;
   uint16_t HeldCurrent(int& fd);
+  // Whether levels name the held current directory or one MakeDirectoryBelow
+  // found or made below it: known to be there without asking the host.
+  bool KnownDirectory(const HostLevels& levels) const;
   void ReleaseCurrent();
   // Create and CreateNew: a file that exists and may be replaced, or none.
   uint16_t Make(std::string_view name, HostOpen how, uint16_t& handle);

@@ -55,9 +55,10 @@ int ForwardingFileSystem::OpenDirectory(const std::string& path, int& fd) {
   return inner_->OpenDirectory(path, fd);
 }
 
-int ForwardingFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) {
+int ForwardingFileSystem::OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd,
+                                    HostFileInfo& info) {
   if (int error = Before(HostCall::OpenBelow)) return error;
-  return inner_->OpenBelow(at, levels, how, fd);
+  return inner_->OpenBelow(at, levels, how, fd, info);
 }
 
 int ForwardingFileSystem::MakeDirectoryBelow(int at, const std::vector<std::string>& levels) {

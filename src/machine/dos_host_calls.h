@@ -37,7 +37,7 @@ class ForwardingFileSystem : public HostFileSystem {
   int StatHandle(int fd, HostFileInfo& info) override;
   int Lock(int fd, bool exclusive) override;
   int OpenDirectory(const std::string& path, int& fd) override;
-  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) override;
+  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd, HostFileInfo& info) override;
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override;
   int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) override;
   int Stat(const std::string& path, HostFileInfo& info) override;

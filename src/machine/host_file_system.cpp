@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
@@ -46,17 +49,46 @@ int OpenFlags(HostOpen how) {
   return O_RDONLY;
 }
 
-// Keeps fd only when it is a regular file (else `notAFile`); then makes it
-// blocking again.
-int KeepRegularFile(int& fd, int notAFile) {
+// Keeps fd only when it is a regular file (else `notAFile`), described in
+// `info`; then makes it blocking again. O_NONBLOCK is the only status flag
+// F_SETFL changes that any open here asks for, so clearing them all takes
+// one call.
+int KeepRegularFile(int& fd, int notAFile, HostFileInfo& info) {
   struct stat st {};
   if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return notAFile;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  Describe(st, info);
+  ::fcntl(fd, F_SETFL, 0);
   return 0;
+}
+
+// Opens `levels` below `at` in one call, the kernel refusing every link on
+// the way and at the end (ELOOP) and any step out of `at`. ENOSYS when the
+// kernel (or a filter in front of it) has no openat2: the caller walks.
+int OpenBeneath(int at, const std::vector<std::string>& levels, int flags, int& fd) {
+#ifdef SYS_openat2
+  static std::atomic<bool> missing{false};
+  if (missing.load(std::memory_order_relaxed)) return ENOSYS;
+  std::string path;
+  for (const std::string& level : levels) (path.empty() ? path : path += '/') += level;
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags);
+  how.mode = 0666;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  fd = static_cast<int>(Retry([&] { return ::syscall(SYS_openat2, at, path.c_str(), &how, sizeof how); }));
+  if (fd >= 0) return 0;
+  const int error = errno;
+  if (error == ENOSYS) missing.store(true, std::memory_order_relaxed);
+  // A container's filter may answer EPERM, an older kernel EINVAL or E2BIG:
+  // the walk then decides (and says the same for a real EPERM).
+  return error == EPERM || error == EINVAL || error == E2BIG ? ENOSYS : error;
+#else
+  (void)at, (void)levels, (void)flags, (void)fd;
+  return ENOSYS;
+#endif
 }
 
 // Goes from `at` through every level but the last, following no link.
@@ -114,7 +146,8 @@ class RealFileSystem final : public HostFileSystem {
     // and opens regular files only: anything else is no file here.
     fd = Retry([&] { return ::open(path.c_str(), OpenFlags(how) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666); });
     if (fd < 0) return errno;
-    return KeepRegularFile(fd, ENOENT);
+    HostFileInfo info;
+    return KeepRegularFile(fd, ENOENT, info);
   }
 
   int Lock(int fd, bool exclusive) override {
@@ -130,15 +163,21 @@ class RealFileSystem final : public HostFileSystem {
     return fd < 0 ? errno : 0;
   }
 
-  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) override {
+  int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd, HostFileInfo& info) override {
     fd = -1;
-    const Walk walk(at, levels);
-    if (walk.Error()) return walk.Error();
-    fd = Retry([&] {
-      return ::openat(walk.Dir(), walk.Last(), OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    });
-    if (fd < 0) return errno;
-    return KeepRegularFile(fd, EACCES);
+    const int flags = OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int error = levels.empty() ? ENOENT : OpenBeneath(at, levels, flags, fd);
+    if (error == ENOSYS) {
+      const Walk walk(at, levels);
+      if (walk.Error()) return walk.Error();
+      fd = Retry([&] { return ::openat(walk.Dir(), walk.Last(), flags, 0666); });
+      error = fd < 0 ? errno : 0;
+    }
+    if (error != 0) {
+      fd = -1;
+      return error;
+    }
+    return KeepRegularFile(fd, EACCES, info);
   }
 
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override {

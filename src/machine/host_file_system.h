@@ -65,8 +65,9 @@ class HostFileSystem {
   // to go through, then the name to open, make or describe. No symbolic link
   // is followed on the way (ELOOP) nor at the end: OpenBelow opens regular
   // files only (ELOOP for a link, EISDIR or EACCES for anything else),
-  // StatBelow describes a link as HostKind::Other.
-  virtual int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd) = 0;
+  // StatBelow describes a link as HostKind::Other. OpenBelow describes the
+  // file it opened in `info` (it has to look at it anyway).
+  virtual int OpenBelow(int at, const std::vector<std::string>& levels, HostOpen how, int& fd, HostFileInfo& info) = 0;
   virtual int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) = 0;
   virtual int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) = 0;
   virtual int Stat(const std::string& path, HostFileInfo& info) = 0;

@@ -180,6 +180,12 @@ TEST_F(ExtractAllTest, TheTreeStandsBeforeTheFirstFile) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenBelow), 5);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatBelow), 0);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenDirectory), 1);
+  // The open describes what it opened, and once the base is held, neither
+  // it nor the directories made below it are asked about again: per file,
+  // one look whether the name is the open pack.
+  const auto held = std::find(calls.begin(), calls.end(), machine::HostCall::OpenDirectory);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatHandle), 0);
+  EXPECT_EQ(std::count(held, calls.end(), machine::HostCall::Stat), 5);
 }
 
 TEST_F(ExtractAllTest, CountLinesNumberEveryEntry) {
