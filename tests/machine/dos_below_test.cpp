@@ -1,4 +1,14 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <iterator>
 
 #include <filesystem>
 #include <set>
@@ -40,27 +50,56 @@ class DosBelow : public jox_test::DosFixture {
     }
     return error;
   }
+
+  // Every way a name could leave the base or go through a link, and what
+  // the create must give.
+  void CreatesFollowNoLinkAndGoNoHigher() {
+    struct Case {
+      const char* name;
+      uint16_t error;
+    } const cases[] = {
+        {"new", 0},          {"sub\\new", 0},   {"sub/./new2", 0},  {"old", 0},
+        {"linkfile", 5},     {"dangling", 5},   {"linkdir\\x", 5},  {"loop\\x", 5},
+        {"loop", 5},         {"sub", 5},        {"file\\x", 3},     {"missing\\x", 3},
+        {"..\\outside\\x", 5}, {"sub\\..\\..\\x", 5}, {"\\tmp\\x", 5}, {"C:x", 5},
+        {"", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Create(c.name), c.error) << c.name;
+    EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
+    EXPECT_EQ(scratch.Get("outside/victim"), "victim");
+    EXPECT_EQ(scratch.Get("base/old"), "");
+    EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new")));
+    EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new2")));
+  }
 };
+
+// The kernel without openat2, as some older ones and container filters are:
+// the same names are walked level by level.
+void HideOpenat2() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    ::_exit(2);
+  if (::syscall(SYS_openat2, AT_FDCWD, ".", nullptr, 0) != -1 || errno != ENOSYS) ::_exit(3);
+}
 
 }  // namespace
 
-TEST_F(DosBelow, CreateFollowsNoLinkAndGoesNoHigher) {
-  struct Case {
-    const char* name;
-    uint16_t error;
-  } const cases[] = {
-      {"new", 0},          {"sub\\new", 0},   {"sub/./new2", 0},  {"old", 0},
-      {"linkfile", 5},     {"dangling", 5},   {"linkdir\\x", 5},  {"loop\\x", 5},
-      {"loop", 5},         {"sub", 5},        {"file\\x", 3},     {"missing\\x", 3},
-      {"..\\outside\\x", 5}, {"sub\\..\\..\\x", 5}, {"\\tmp\\x", 5}, {"C:x", 5},
-      {"", 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Create(c.name), c.error) << c.name;
-  EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
-  EXPECT_EQ(scratch.Get("outside/victim"), "victim");
-  EXPECT_EQ(scratch.Get("base/old"), "");
-  EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new")));
-  EXPECT_TRUE(fs::exists(scratch.Path("base/sub/new2")));
+TEST_F(DosBelow, CreateFollowsNoLinkAndGoesNoHigher) { CreatesFollowNoLinkAndGoNoHigher(); }
+
+TEST_F(DosBelow, CreateFollowsNoLinkAndGoesNoHigherWithoutOpenat2) {
+  EXPECT_EXIT(
+      {
+        HideOpenat2();
+        CreatesFollowNoLinkAndGoNoHigher();
+        ::_exit(HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DosBelow, MakeDirectoryFollowsNoLinkAndKeepsWhatIsThere) {
