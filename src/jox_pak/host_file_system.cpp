@@ -8,20 +8,14 @@
 #include <map>
 #include <string>
 
+#include "core/retry_interrupted.h"
 #include "jox_pak/background_writeback.h"
 #include "jox_pak/file_system.h"
 
 namespace jox_pak {
 namespace {
 
-// Interrupted calls are retried here so that no caller ever sees EINTR.
-template <typename Call>
-auto Retry(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result != -1 || errno != EINTR) return result;
-  }
-}
+using core::RetryInterrupted;
 
 void Describe(const struct stat& st, FileInfo& info) {
   info.kind = S_ISREG(st.st_mode)   ? FileKind::File
@@ -34,7 +28,9 @@ void Describe(const struct stat& st, FileInfo& info) {
 }
 
 int SyncDirectoryOf(const std::string& path) {
-  const int dir = Retry([&] { return ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  const int dir = RetryInterrupted([&] {
+    return ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
   if (dir < 0) return errno;
   const int error = ::fsync(dir) < 0 ? errno : 0;
   ::close(dir);
@@ -44,7 +40,7 @@ int SyncDirectoryOf(const std::string& path) {
 // Regular files only, and never a FIFO that would block the open. A
 // regular file ignores O_NONBLOCK, so it stays set.
 int OpenRegular(const std::string& path, int flags, int& fd) {
-  fd = Retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+  fd = RetryInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) < 0 || !S_ISREG(st.st_mode)) {
@@ -74,13 +70,15 @@ class HostFileSystem final : public FileSystem {
   // stands in, removed unless it is published.
   int CreateTemporary(const std::string& directory, int& fd) override {
     if (anonymousFiles_) {
-      fd = Retry([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
+      fd = RetryInterrupted([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
       if (fd >= 0) return 0;
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     }
     for (int n = 0;; ++n) {
       const std::string path = UniqueName(directory, n);
-      fd = Retry([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
+      fd = RetryInterrupted([&] {
+        return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      });
       if (fd >= 0) {
         named_[fd] = path;
         return 0;
@@ -114,13 +112,13 @@ class HostFileSystem final : public FileSystem {
   }
 
   int ReadAt(int fd, void* buffer, size_t count, uint64_t position, size_t& done) override {
-    const ssize_t n = Retry([&] { return ::pread(fd, buffer, count, static_cast<off_t>(position)); });
+    const ssize_t n = RetryInterrupted([&] { return ::pread(fd, buffer, count, static_cast<off_t>(position)); });
     done = n < 0 ? 0 : static_cast<size_t>(n);
     return n < 0 ? errno : 0;
   }
 
   int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
-    const ssize_t n = Retry([&] { return ::pwrite(fd, buffer, count, static_cast<off_t>(position)); });
+    const ssize_t n = RetryInterrupted([&] { return ::pwrite(fd, buffer, count, static_cast<off_t>(position)); });
     done = n < 0 ? 0 : static_cast<size_t>(n);
     return n < 0 ? errno : 0;
   }
@@ -132,7 +130,7 @@ class HostFileSystem final : public FileSystem {
     if (kernelCopy_) {
       loff_t in = static_cast<loff_t>(fromPosition);
       loff_t out = static_cast<loff_t>(toPosition);
-      const ssize_t n = Retry([&] { return ::copy_file_range(from, &in, to, &out, count, 0); });
+      const ssize_t n = RetryInterrupted([&] { return ::copy_file_range(from, &in, to, &out, count, 0); });
       if (n >= 0) {
         done = static_cast<size_t>(n);
         return 0;
@@ -156,13 +154,13 @@ class HostFileSystem final : public FileSystem {
 
   int Sync(int fd) override {
     writeback_.Drain(fd);
-    return Retry([&] { return ::fdatasync(fd); }) < 0 ? errno : 0;
+    return RetryInterrupted([&] { return ::fdatasync(fd); }) < 0 ? errno : 0;
   }
 
   void StartWriteback(int fd, uint64_t position, uint64_t length) override { writeback_.Start(fd, position, length); }
 
   int Truncate(int fd, uint64_t length) override {
-    return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
+    return RetryInterrupted([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
   }
 
   int SetMode(int fd, uint32_t mode) override { return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0; }
@@ -200,12 +198,14 @@ class HostFileSystem final : public FileSystem {
   }
 
   int OpenDirectory(const std::string& path, int& fd) override {
-    fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    fd = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return fd < 0 ? errno : 0;
   }
 
   int OpenDirectoryAt(int directory, const std::string& name, int& fd) override {
-    fd = Retry([&] { return ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    fd = RetryInterrupted([&] {
+      return ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
     return fd < 0 ? errno : 0;
   }
 
@@ -214,7 +214,7 @@ class HostFileSystem final : public FileSystem {
   }
 
   int CreateFileAt(int directory, const std::string& name, int& fd) override {
-    fd = Retry([&] {
+    fd = RetryInterrupted([&] {
       return ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     });
     return fd < 0 ? errno : 0;

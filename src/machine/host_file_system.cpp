@@ -14,19 +14,13 @@
 #include <mutex>
 #include <vector>
 
+#include "core/retry_interrupted.h"
 #include "machine/background_sync.h"
 
 namespace machine {
 namespace {
 
-// Interrupted calls are retried here so that no caller ever sees EINTR.
-template <typename Call>
-auto Retry(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result != -1 || errno != EINTR) return result;
-  }
-}
+using core::RetryInterrupted;
 
 void Describe(const struct stat& st, HostFileInfo& info) {
   info.kind = S_ISREG(st.st_mode) ? HostKind::File : S_ISDIR(st.st_mode) ? HostKind::Directory : HostKind::Other;
@@ -78,7 +72,7 @@ int OpenBeneath(int at, const std::vector<std::string>& levels, int flags, int& 
   how.flags = static_cast<uint64_t>(flags);
   how.mode = 0666;
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  fd = static_cast<int>(Retry([&] { return ::syscall(SYS_openat2, at, path.c_str(), &how, sizeof how); }));
+  fd = static_cast<int>(RetryInterrupted([&] { return ::syscall(SYS_openat2, at, path.c_str(), &how, sizeof how); }));
   if (fd >= 0) return 0;
   const int error = errno;
   if (error == ENOSYS) missing.store(true, std::memory_order_relaxed);
@@ -102,7 +96,7 @@ class Walk {
       return;
     }
     for (size_t i = 0; i + 1 < levels.size(); ++i) {
-      const int next = Retry([&] {
+      const int next = RetryInterrupted([&] {
         return ::openat(dir_, levels[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       });
       if (next < 0) {
@@ -144,7 +138,9 @@ class RealFileSystem final : public HostFileSystem {
   int Open(const std::string& path, HostOpen how, int& fd) override {
     // Never blocks (a FIFO put in the file's place after it was checked)
     // and opens regular files only: anything else is no file here.
-    fd = Retry([&] { return ::open(path.c_str(), OpenFlags(how) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666); });
+    fd = RetryInterrupted([&] {
+      return ::open(path.c_str(), OpenFlags(how) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    });
     if (fd < 0) return errno;
     HostFileInfo info;
     return KeepRegularFile(fd, ENOENT, info);
@@ -154,12 +150,12 @@ class RealFileSystem final : public HostFileSystem {
     struct flock lock {};
     lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
     lock.l_whence = SEEK_SET;
-    if (Retry([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) return 0;
+    if (RetryInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) return 0;
     return errno == EACCES ? EAGAIN : errno;
   }
 
   int OpenDirectory(const std::string& path, int& fd) override {
-    fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    fd = RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return fd < 0 ? errno : 0;
   }
 
@@ -170,7 +166,7 @@ class RealFileSystem final : public HostFileSystem {
     if (error == ENOSYS) {
       const Walk walk(at, levels);
       if (walk.Error()) return walk.Error();
-      fd = Retry([&] { return ::openat(walk.Dir(), walk.Last(), flags, 0666); });
+      fd = RetryInterrupted([&] { return ::openat(walk.Dir(), walk.Last(), flags, 0666); });
       error = fd < 0 ? errno : 0;
     }
     if (error != 0) {
@@ -196,13 +192,13 @@ class RealFileSystem final : public HostFileSystem {
   }
 
   int Read(int fd, void* buffer, size_t count, size_t& done) override {
-    ssize_t n = Retry([&] { return ::read(fd, buffer, count); });
+    ssize_t n = RetryInterrupted([&] { return ::read(fd, buffer, count); });
     done = n < 0 ? 0 : static_cast<size_t>(n);
     return n < 0 ? errno : 0;
   }
 
   int Write(int fd, const void* buffer, size_t count, size_t& done) override {
-    ssize_t n = Retry([&] { return ::write(fd, buffer, count); });
+    ssize_t n = RetryInterrupted([&] { return ::write(fd, buffer, count); });
     done = n < 0 ? 0 : static_cast<size_t>(n);
     return n < 0 ? errno : 0;
   }
@@ -212,7 +208,7 @@ class RealFileSystem final : public HostFileSystem {
   }
 
   int Truncate(int fd, uint64_t length) override {
-    return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
+    return RetryInterrupted([&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) < 0 ? errno : 0;
   }
 
   // Never retried: after close returns, fd is gone even on EINTR.
@@ -224,7 +220,7 @@ class RealFileSystem final : public HostFileSystem {
 
   int Sync(int fd) override {
     const int kept = background_.Take(fd);
-    const int synced = Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0;
+    const int synced = RetryInterrupted([&] { return ::fsync(fd); }) < 0 ? errno : 0;
     return kept != 0 ? kept : synced;
   }
 
@@ -260,9 +256,9 @@ class RealFileSystem final : public HostFileSystem {
     if (::rename(from.c_str(), to.c_str()) < 0) return errno;
     const size_t slash = to.find_last_of('/');
     const std::string directory = slash == 0 || slash == std::string::npos ? "/" : to.substr(0, slash);
-    const int fd = Retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const int fd = RetryInterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return errno;
-    const int synced = Retry([&] { return ::fsync(fd); }) < 0 ? errno : 0;
+    const int synced = RetryInterrupted([&] { return ::fsync(fd); }) < 0 ? errno : 0;
     ::close(fd);
     return synced;
   }
@@ -271,7 +267,7 @@ class RealFileSystem final : public HostFileSystem {
 
   int FreeSpace(const std::string& path, uint64_t& bytes) override {
     struct statvfs vfs {};
-    if (Retry([&] { return ::statvfs(path.c_str(), &vfs); }) < 0) return errno;
+    if (RetryInterrupted([&] { return ::statvfs(path.c_str(), &vfs); }) < 0) return errno;
     bytes = static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
     return 0;
   }
