@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The copy commands against the host's own tools, as whole processes, in one
 # run: F2 tree extraction against `tar -xf` (a 200 MB pack and a 20 MB pack of
-# small entries), F4 of 100 MB and F7 of 200 MB against cp and against a copy
-# that is also made durable, each on tmpfs and on disk; then the CPU time of
-# a headless start-up through the title screen. Every figure and ratio is
+# small entries), F4 of 100 MB and F7 of 200 MB against cp, against a copy
+# that is also made durable and against the floor of a copy through the
+# program's own buffer (bench/copy_floor), each on tmpfs and on disk; then
+# the CPU time of a headless start-up through the title screen. Every figure and ratio is
 # printed, the ratios once more at the end. Each benchmark alternates its two
 # sides and compares medians.
 #
@@ -15,7 +16,7 @@ build=$(realpath "${1:-$top/build}")
 tmpfs=${2:-/dev/shm}
 disk=${3:-$build}
 runs=${RUNS:-5}
-for tool in "$build/jox" "$build/bench/extract_bench" "$build/bench/startup_bench"; do
+for tool in "$build/jox" "$build/bench/extract_bench" "$build/bench/startup_bench" "$build/bench/copy_floor"; do
   [ -x "$tool" ] || { echo "speed_bench: $tool is missing (build with -DJOX_BENCH=ON)" >&2; exit 1; }
 done
 log=$(mktemp)
@@ -32,7 +33,7 @@ run() {
   echo "-- $label" >>"$log"
 }
 extract() { "$build/bench/extract_bench" "$2" "$runs" "$1"; }
-insert() { "$top/bench/insert_bench.sh" "$build/jox" "$1"; }
+insert() { RUNS=$runs "$top/bench/insert_bench.sh" "$build/jox" "$1"; }
 rebuild() { ROUNDS=$runs "$top/bench/rebuild_bench.sh" "$build/jox" "$1/work"; }
 
 for place in tmpfs disk; do
