@@ -21,20 +21,27 @@ char* Append(char* at, const char* limit, std::string_view text) {
 
 }  // namespace
 
-// The line goes out as one text, for a fifth of the console's work (a copy
-// shows one per block), and the clearing follows it: the cells and the
-// cursor end as after clearing first and writing the pieces in turn, but
+// The line goes out as one text with the clearing behind it: the cells and
+// the cursor end as after clearing first and writing the pieces in turn, but
 // each cell is written once, so a frame shown meanwhile never has the line
-// blank.
+// blank, and only the digits that changed since the last block are built.
 void ShowCopyProgress(int column, bool indent, int32_t copied, int32_t size) {
+  // A copy shows the same size after every block: its text is made once.
+  static int32_t tailSize = 0;
+  static char tail[kLineRoom];
+  static size_t tailLength = 0;
+  if (tailLength == 0 || size != tailSize) {
+    char* tailEnd = Append(tail, tail + kLineRoom, " bytes of ");
+    tailEnd = std::to_chars(tailEnd, tail + kLineRoom, size).ptr;
+    tailEnd = Append(tailEnd, tail + kLineRoom, " copied.");
+    tailSize = size;
+    tailLength = static_cast<size_t>(tailEnd - tail);
+  }
   SetCursorPos(column, 19);
   char line[kLineRoom];
   char* const limit = line + kLineRoom;
   char* end = Append(line, limit, indent ? "  " : "");
   end = std::to_chars(end, limit, copied).ptr;
-  end = Append(end, limit, " bytes of ");
-  end = std::to_chars(end, limit, size).ptr;
-  end = Append(end, limit, " copied.");
-  WriteText(std::string_view(line, static_cast<size_t>(end - line)));
-  ClearToLineEnd();
+  end = Append(end, limit, std::string_view(tail, tailLength));
+  WriteLineToEnd(std::string_view(line, static_cast<size_t>(end - line)));
 }

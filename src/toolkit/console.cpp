@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "platform/bios.h"
@@ -21,6 +23,18 @@ struct ConsoleWindow {
 
 ConsoleWindow Window;
 uint8_t Attribute = 0x07;
+
+// The cells WriteLineToEnd left from its column to the window's edge, and
+// the text in them: a line written again there (a copy's progress, once a
+// block) builds only the cells whose character changed.
+struct KeptLine {
+  int row = -1, column = 0, right = 0;
+  uint8_t attribute = 0;
+  size_t length = 0;
+  std::array<char, kColumns> text{};
+  std::array<uint8_t, 2 * kColumns> cells{};
+};
+KeptLine Kept;
 
 struct Cursor {
   int column;  // 0-based, absolute
@@ -47,6 +61,46 @@ void FillCells(int row, int fromColumn, int toColumn) {
     cell[2 * c] = ' ';
     cell[2 * c + 1] = attribute;
   }
+}
+
+// The first (lowest-addressed) and the last byte that differ in two
+// 8-byte words read from memory.
+size_t FirstByteOf(uint64_t difference) {
+  return static_cast<size_t>((std::endian::native == std::endian::little ? __builtin_ctzll(difference)
+                                                                          : __builtin_clzll(difference)) / 8);
+}
+size_t LastByteOf(uint64_t difference) {
+  return 7 - static_cast<size_t>((std::endian::native == std::endian::little ? __builtin_clzll(difference)
+                                                                              : __builtin_ctzll(difference)) / 8);
+}
+
+// Where a and b first differ (n if nowhere), and the end of their last
+// difference (0 if none): eight bytes at a time, as a line differs in a
+// few digits only.
+size_t FirstDifference(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return i + FirstByteOf(x ^ y);
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return n;
+}
+
+size_t LastDifferenceEnd(const char* a, const char* b, size_t n) {
+  size_t end = n;
+  for (; end >= 8; end -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + end - 8, 8);
+    std::memcpy(&y, b + end - 8, 8);
+    if (x != y) return end - 8 + LastByteOf(x ^ y) + 1;
+  }
+  for (; end > 0; --end)
+    if (a[end - 1] != b[end - 1]) return end;
+  return 0;
 }
 
 void ScrollWindowUp() {
@@ -205,6 +259,51 @@ void ClearToLineEnd() {
   CheckBreak();
   Cursor c = GetCursor();
   if (c.row < kRows) FillCells(c.row, std::min(c.column, kColumns), Window.right - 1);
+}
+
+void WriteLineToEnd(std::string_view text) {
+  CheckBreak();
+  const Cursor c = GetCursor();
+  const int right = Window.right;
+  const size_t n = text.size();
+  KeptLine& k = Kept;
+  const bool same = k.row == c.row && k.column == c.column && k.right == right && k.attribute == Attribute;
+  // The changed characters: [from, to) against the kept text. (Kept text is
+  // plain, so only those need the check below.)
+  size_t from = 0, to = n;
+  if (same) {
+    from = FirstDifference(text.data(), k.text.data(), std::min(n, k.length));
+    if (n == k.length) to = from + LastDifferenceEnd(text.data() + from, k.text.data() + from, n - from);
+  }
+  const bool plain =
+      std::all_of(text.begin() + from, text.begin() + to, [](char b) { return static_cast<uint8_t>(b) > 13; });
+  // Text that would wrap or holds control codes takes the general path.
+  if (!plain || c.row >= kRows || c.column + static_cast<int>(n) > right - 1) {
+    k.row = -1;
+    Output(text);
+    ClearToLineEnd();
+    return;
+  }
+  const size_t width = static_cast<size_t>(right - c.column);
+  if (!same) k = KeptLine{c.row, c.column, right, Attribute, 0, {}, {}};
+  const uint8_t attribute = Attribute;
+  std::copy(text.begin() + from, text.begin() + to, k.text.begin() + from);
+  for (size_t i = from; i < to; ++i) {
+    k.cells[2 * i] = static_cast<uint8_t>(k.text[i]);
+    k.cells[2 * i + 1] = attribute;
+  }
+  // Beyond the text the kept cells are blank already, past the old text's end.
+  for (size_t i = n; i < (same ? std::max(n, k.length) : width); ++i) {
+    k.cells[2 * i] = ' ';
+    k.cells[2 * i + 1] = attribute;
+  }
+  k.length = n;
+  uint8_t* cells = platform::TextFrameBuffer() + 160 * c.row + 2 * c.column;
+  std::memcpy(cells, k.cells.data(), 2 * n);
+  platform::BiosEcho(text);
+  SetCursor({c.column + static_cast<int>(n), c.row});
+  CheckBreak();
+  std::memcpy(cells + 2 * n, k.cells.data() + 2 * n, 2 * (width - n));
 }
 
 void SetTextColour(uint8_t colour) {

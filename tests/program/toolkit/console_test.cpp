@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "program_fixture.h"
 #include "toolkit/console.h"
 #include "toolkit/screen.h"
@@ -117,6 +122,78 @@ TEST_F(ConsoleTest, ClearToLineEndStopsAtTheWindowEdge) {
   ClearToLineEnd();
   EXPECT_EQ(Row(0), std::string(10, '#') + std::string(30, ' ') + std::string(40, '#'));
   EXPECT_EQ(CursorAt(), std::make_pair(10, 0));
+}
+
+// WriteLineToEnd keeps what it wrote last to build only what changed; the
+// screen, the cursor and the echo must be those of WriteText followed by
+// ClearToLineEnd in every case: the same place again, a longer or shorter
+// line, new colours, a new window edge, a row written over meanwhile, text
+// that wraps or holds control codes.
+TEST_F(ConsoleTest, WriteLineToEndIsWriteTextThenClearToLineEnd) {
+  struct Step {
+    int right;  // the window's right edge
+    uint8_t colour;
+    int column, row;
+    std::string text;
+    bool scribble = false;  // the row is written over before the step
+  };
+  const std::vector<Step> steps = {
+      {79, 14, 2, 19, " 2048 bytes of 10240 copied."},
+      {79, 14, 2, 19, " 4096 bytes of 10240 copied."},
+      {79, 14, 2, 19, " 10240 bytes of 10240 copied."},
+      {79, 14, 2, 19, " 512 of 10240."},
+      {79, 14, 2, 19, ""},
+      {79, 14, 2, 19, " 1024 of 10240."},
+      {79, 10, 2, 19, " 1024 of 10240."},
+      {60, 10, 2, 19, " 1024 of 10240."},
+      {60, 10, 2, 19, " 2048 of 10240.", true},
+      {60, 10, 1, 19, " 2048 of 10240."},
+      {60, 10, 1, 18, " 2048 of 10240."},
+      {60, 10, 1, 18, std::string(58, 'w')},
+      {60, 10, 1, 18, std::string(59, 'w')},
+      {60, 10, 1, 18, " 2048\r of 10240."},
+      {60, 10, 1, 18, " 4096 of 10240."},
+      {60, 10, 70, 18, "out"},
+  };
+  std::vector<uint8_t> start(4000);
+  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>('a' + i % 26);
+  const auto cells = [] {
+    const uint8_t* screen = platform::TextFrameBuffer();
+    return std::vector<uint8_t>(screen, screen + 4000);
+  };
+  struct Seen {
+    std::vector<uint8_t> cells;
+    std::pair<int, int> cursor;
+    std::string echo;
+  };
+  const auto play = [&](bool kept) {
+    std::copy(start.begin(), start.end(), platform::TextFrameBuffer());
+    std::vector<Seen> seen;
+    for (const Step& step : steps) {
+      SetWindow(2, 16, step.right, 24);
+      SetTextColour(step.colour);
+      if (step.scribble) std::fill_n(platform::TextFrameBuffer() + 160 * step.row, 160, '#');
+      SetCursorPos(step.column, step.row);
+      const size_t echoed = Echoed().size();
+      if (kept) {
+        WriteLineToEnd(step.text);
+      } else {
+        WriteText(step.text);
+        ClearToLineEnd();
+      }
+      seen.push_back({cells(), CursorAt(), Echoed().substr(echoed)});
+    }
+    return seen;
+  };
+  const std::vector<Seen> expected = play(false);
+  for (int round = 0; round < 2; ++round) {  // the second starts from what the first kept
+    const std::vector<Seen> got = play(true);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      EXPECT_EQ(got[i].cells, expected[i].cells) << "round " << round << ", step " << i;
+      EXPECT_EQ(got[i].cursor, expected[i].cursor) << "round " << round << ", step " << i;
+      EXPECT_EQ(got[i].echo, expected[i].echo) << "round " << round << ", step " << i;
+    }
+  }
 }
 
 TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
