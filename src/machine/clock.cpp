@@ -10,7 +10,9 @@ uint64_t Clock::HostNow() const {
 }
 
 void Clock::AdvanceTo(uint64_t t) {
-  if (mode_ == TimeMode::Virtual && t > virtualNow_) virtualNow_ = t;
+  if (mode_ != TimeMode::Virtual || t <= virtualNow_) return;
+  virtualNow_ = t;
+  if (clearOnAdvance_ != nullptr) *clearOnAdvance_ = 0;
 }
 
 std::chrono::steady_clock::time_point Clock::HostTime(uint64_t t) const {

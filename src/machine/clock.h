@@ -22,6 +22,10 @@ class Clock {
   // Current machine time. In virtual mode it only moves through AdvanceTo.
   uint64_t Now() const { return mode_ == TimeMode::Virtual ? virtualNow_ : HostNow(); }
 
+  // A count that AdvanceTo clears whenever virtual time moves: the requests
+  // the DOS windows may serve with no safe point, none once a tick may be due.
+  void ClearOnAdvance(uint32_t* count) { clearOnAdvance_ = count; }
+
   // Virtual mode: moves time forward to t (never back). Real mode: no effect.
   void AdvanceTo(uint64_t t);
 
@@ -34,6 +38,7 @@ class Clock {
 
   TimeMode mode_;
   uint64_t virtualNow_ = 0;
+  uint32_t* clearOnAdvance_ = nullptr;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -60,6 +60,9 @@ void DosFileSystem::NoteSharing() {
   for (size_t i = 0; i < handles_.size(); ++i)
     for (size_t j = i + 1; j < handles_.size(); ++j)
       if (handles_[i] && handles_[j] && handles_[i]->SameFile(*handles_[j])) sharing_ = true;
+  if (sharing_)
+    for (auto& open : handles_)
+      if (open) open->TakeBackWindow();
 }
 
 uint16_t DosFileSystem::Locate(std::string_view name, std::string& hostPath) const {
@@ -175,13 +178,19 @@ uint16_t DosFileSystem::Close(uint16_t handle) {
 uint16_t DosFileSystem::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done) {
   done = 0;
   DosHandle* file = Use(handle);
-  return file ? file->Read(buffer, count, done) : kDosInvalidHandle;
+  if (file == nullptr) return kDosInvalidHandle;
+  const uint16_t error = file->Read(buffer, count, done);
+  if (!sharing_) file->OpenWindow(windows_.handles[handle]);
+  return error;
 }
 
 uint16_t DosFileSystem::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done) {
   done = 0;
   DosHandle* file = Use(handle, true);
-  return file ? file->Write(buffer, count, done) : kDosInvalidHandle;
+  if (file == nullptr) return kDosInvalidHandle;
+  const uint16_t error = file->Write(buffer, count, done);
+  if (!sharing_) file->OpenWindow(windows_.handles[handle]);
+  return error;
 }
 
 uint16_t DosFileSystem::Seek(uint16_t handle, uint32_t position) {

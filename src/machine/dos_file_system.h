@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/byte_windows.h"
 #include "machine/dos_handle.h"
 #include "machine/dos_path.h"
 #include "machine/host_file_system.h"
@@ -58,19 +59,10 @@ class DosFileSystem {
   uint16_t CreateBelow(std::string_view name, uint16_t& handle);
   uint16_t MakeDirectoryBelow(std::string_view name);
   uint16_t Close(uint16_t handle);
+  // After each, the handle's window serves what its buffer can of the next
+  // requests (see Windows), unless another handle has its file open.
   uint16_t Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& done);
   uint16_t Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& done);
-  // Read and Write of all count bytes when the handle's buffer alone serves
-  // them (and no other handle has its file open); false: nothing was done.
-  // Inline: a copy makes millions of these one-byte requests.
-  bool ReadBuffered(uint16_t handle, void* buffer, uint32_t count) {
-    DosHandle* file = handle < kHandleCount && !sharing_ ? handles_[handle].get() : nullptr;
-    return file != nullptr && file->ReadBuffered(buffer, count);
-  }
-  bool WriteBuffered(uint16_t handle, const void* buffer, uint32_t count) {
-    DosHandle* file = handle < kHandleCount && !sharing_ ? handles_[handle].get() : nullptr;
-    return file != nullptr && file->WriteBuffered(buffer, count);
-  }
   uint16_t Seek(uint16_t handle, uint32_t position);
   uint16_t Tell(uint16_t handle, uint32_t& position);
   uint16_t FileSize(uint16_t handle, uint32_t& size);
@@ -108,6 +100,10 @@ class DosFileSystem {
   // A host path as DOS names it ("C:\..."); empty `hostPath` means the
   // running executable.
   std::string DosNameOfHostPath(const std::string& hostPath);
+
+  // The handles' windows: a copy makes millions of one-byte requests, and
+  // these serve them without a call. The machine sets their budget.
+  core::ByteWindows& Windows() { return windows_; }
 
  private:
   // The handle's open file, after other handles on the same file flushed
@@ -155,12 +151,17 @@ class DosFileSystem {
   // Directories once current, and paths named from outside, whose DOS
   // names lost characters.
   std::vector<HostLevels> lossy_;
+  // Before the handles: they take back their windows when they go.
+  core::ByteWindows windows_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
   std::array<bool, kHandleCount> deniesWrite_{};
   // Whether two open handles are on one file: only then does each request
-  // have to make the others flush and drop their buffers (most requests are
-  // single bytes, and the usual case is one handle per file).
+  // have to make the others flush and drop their buffers, so no window is
+  // open then (most requests are single bytes, and the usual case is one
+  // handle per file).
   bool sharing_ = false;
 };
+
+static_assert(DosFileSystem::kHandleCount == core::ByteWindows::kHandles);
 
 }  // namespace machine

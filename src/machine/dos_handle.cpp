@@ -20,6 +20,37 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
       device_(device),
       inode_(inode) {}
 
+// The buffer goes with the handle: no window may keep serving from it.
+DosHandle::~DosHandle() { TakeBackWindow(); }
+
+void DosHandle::OpenWindow(core::ByteWindow& window) {
+  TakeBackWindow();
+  if (keptError_ != 0) return;
+  if (holds_ == Holds::ReadAhead && InReadAhead(position_)) {
+    window.readNext = buffer_.get() + (position_ - bufferStart_);
+    window.readEnd = buffer_.get() + bufferLength_;
+  } else if (holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_) {
+    window.writeNext = buffer_.get() + bufferLength_;
+    // No write may take the position past DOS's 4 GiB.
+    window.writeEnd = buffer_.get() + std::min<uint64_t>(bufferSize_, kLargestPosition - bufferStart_ + 1);
+  } else {
+    return;
+  }
+  window_ = &window;
+}
+
+void DosHandle::CloseWindow() {
+  core::ByteWindow& window = *window_;
+  if (holds_ == Holds::ReadAhead) {
+    position_ = bufferStart_ + static_cast<uint64_t>(window.readNext - buffer_.get());
+  } else {
+    bufferLength_ = static_cast<size_t>(window.writeNext - buffer_.get());
+    position_ = bufferStart_ + bufferLength_;
+  }
+  window = {};
+  window_ = nullptr;
+}
+
 size_t DosHandle::BufferFor(uint64_t position) {
   if (position != streamEnd_) writebackFrom_ = position;
   bufferSize_ = position == streamEnd_ ? std::min(2 * bufferSize_, kLargestBuffer) : kBufferSize;
@@ -95,6 +126,7 @@ uint16_t DosHandle::Flush() {
 }
 
 void DosHandle::Release(bool keepReadAhead) {
+  TakeBackWindow();
   if (holds_ == Holds::Nothing || (holds_ == Holds::ReadAhead && keepReadAhead)) return;
   const uint16_t error = Flush();
   if (keptError_ == 0) keptError_ = error;
@@ -179,6 +211,7 @@ uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& do
 }
 
 uint16_t DosHandle::Seek(uint32_t position) {
+  TakeBackWindow();
   const uint16_t flushed = holds_ == Holds::ReadAhead ? 0 : Flush();
   position_ = position;
   if (flushed != 0) return flushed;
@@ -186,6 +219,7 @@ uint16_t DosHandle::Seek(uint32_t position) {
 }
 
 uint16_t DosHandle::Size(uint32_t& size) {
+  TakeBackWindow();
   size = 0;
   HostFileInfo info;
   if (int error = host_.StatHandle(fd_, info)) return DosErrorFromHost(error, kDosReadFault);
@@ -196,6 +230,7 @@ uint16_t DosHandle::Size(uint32_t& size) {
 }
 
 uint16_t DosHandle::Truncate() {
+  TakeBackWindow();
   if (!canWrite_) return kDosAccessDenied;
   if (uint16_t error = Flush()) return error;
   if (int error = host_.Truncate(fd_, position_)) return DosErrorFromHost(error, kDosWriteFault);
@@ -209,6 +244,7 @@ uint16_t DosHandle::Lock() {
 }
 
 uint16_t DosHandle::Commit() {
+  TakeBackWindow();
   if (uint16_t error = Flush()) return error;
   committed_ = true;
   if (int error = host_.Sync(fd_)) return DosErrorFromHost(error, kDosWriteFault);
@@ -216,6 +252,7 @@ uint16_t DosHandle::Commit() {
 }
 
 uint16_t DosHandle::Close() {
+  TakeBackWindow();
   const uint16_t flushed = Flush();
   const int closed = host_.Close(fd_);
   fd_ = -1;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/byte_windows.h"
 #include "machine/host_file_system.h"
 
 namespace machine {
@@ -30,12 +31,14 @@ class DosHandle {
   static constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
 
   DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode);
+  ~DosHandle();
   DosHandle(const DosHandle&) = delete;
   DosHandle& operator=(const DosHandle&) = delete;
 
   // Up to count bytes at the position; done < count only at the end of the
   // file or on an error.
   uint16_t Read(void* buffer, uint32_t count, uint32_t& done) {
+    TakeBackWindow();
     if (ReadBuffered(buffer, count)) {
       done = count;
       return 0;
@@ -44,35 +47,28 @@ class DosHandle {
   }
   // done < count with no error: the disk is full (or the 4 GiB limit).
   uint16_t Write(const void* buffer, uint32_t count, uint32_t& done) {
+    TakeBackWindow();
     if (WriteBuffered(buffer, count)) {
       done = count;
       return 0;
     }
     return WriteMore(static_cast<const uint8_t*>(buffer), count, done);
   }
-  // All count bytes from the bytes read ahead, or into the bytes written
-  // behind without filling them; false: nothing was done. Inline: a copy
-  // makes millions of one-byte requests. (Only a read fills the read-ahead,
-  // so a handle that holds one may read; a kept error empties the buffer.)
-  bool ReadBuffered(void* buffer, uint32_t count) {
-    const uint64_t offset = position_ - bufferStart_;  // wraps when before the buffer
-    if (holds_ != Holds::ReadAhead || offset >= bufferLength_ || count > bufferLength_ - offset) return false;
-    position_ += count;
-    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
-    return true;
-  }
-  bool WriteBuffered(const void* buffer, uint32_t count) {
-    if (holds_ != Holds::WriteBehind || position_ != bufferStart_ + bufferLength_ ||
-        count >= bufferSize_ - bufferLength_ || count > kLargestPosition - position_)
-      return false;
-    uint8_t* to = buffer_.get() + bufferLength_;
-    bufferLength_ += count;
-    position_ += count;
-    CopyBytes(to, static_cast<const uint8_t*>(buffer), count);
-    return true;
+  // Lets `window` serve the next requests straight from the buffer, as Read
+  // and Write would: the bytes read ahead from the position on, or the room
+  // behind the bytes written. Every other call of the handle first takes
+  // back what the window served; `window` must outlive the handle.
+  void OpenWindow(core::ByteWindow& window);
+  // What the window served becomes the handle's position, and the window
+  // is emptied.
+  void TakeBackWindow() {
+    if (window_ != nullptr) CloseWindow();
   }
   uint16_t Seek(uint32_t position);
-  uint32_t Tell() const { return static_cast<uint32_t>(position_); }
+  uint32_t Tell() {
+    TakeBackWindow();
+    return static_cast<uint32_t>(position_);
+  }
   // Includes bytes written but not yet flushed.
   uint16_t Size(uint32_t& size);
   // Cuts the file at the position.
@@ -109,6 +105,28 @@ class DosHandle {
     else
       std::memcpy(to, from, count);
   }
+  // All count bytes from the bytes read ahead, or into the bytes written
+  // behind without filling them; false: nothing was done. (Only a read
+  // fills the read-ahead, so a handle that holds one may read; a kept error
+  // empties the buffer.)
+  bool ReadBuffered(void* buffer, uint32_t count) {
+    const uint64_t offset = position_ - bufferStart_;  // wraps when before the buffer
+    if (holds_ != Holds::ReadAhead || offset >= bufferLength_ || count > bufferLength_ - offset) return false;
+    position_ += count;
+    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
+    return true;
+  }
+  bool WriteBuffered(const void* buffer, uint32_t count) {
+    if (holds_ != Holds::WriteBehind || position_ != bufferStart_ + bufferLength_ ||
+        count >= bufferSize_ - bufferLength_ || count > kLargestPosition - position_)
+      return false;
+    uint8_t* to = buffer_.get() + bufferLength_;
+    bufferLength_ += count;
+    position_ += count;
+    CopyBytes(to, static_cast<const uint8_t*>(buffer), count);
+    return true;
+  }
+  void CloseWindow();
   uint16_t ReadMore(uint8_t* out, uint32_t count, uint32_t& done);
   uint16_t WriteMore(const uint8_t* in, uint32_t count, uint32_t& done);
   uint16_t Flush();
@@ -151,6 +169,8 @@ class DosHandle {
   // stream's pieces are then made durable as they go, not only started.
   bool committed_ = false;
   uint16_t keptError_ = 0;
+  // The window serving this handle's requests; null: none is open.
+  core::ByteWindow* window_ = nullptr;
 };
 
 }  // namespace machine

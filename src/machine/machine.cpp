@@ -21,7 +21,9 @@ Machine::Machine(MachineConfig config)
       speaker_(pit_, audio_),
       heap_(config_.conventionalMemory),
       dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
-                                           config_.startDirectory)) {
+                                           config_.startDirectory)),
+      windows_(dos_->Windows()) {
+  clock_.ClearOnAdvance(&windows_.budget);
   pic_.Attach(bus_);
   pit_.Attach(bus_);
   speaker_.Attach(bus_);
@@ -37,8 +39,15 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
+void Machine::LendWindows() {
+  if (inInterrupt_) return;
+  if (!clock_.IsVirtual())
+    windows_.budget = kQuickCallsPerClockRead - 1;
+  else if (!TickDue())
+    windows_.budget = UINT32_MAX;
+}
+
 uint64_t Machine::ServeSafePoint() {
-  quickCallsLeft_ = kQuickCallsPerClockRead;
   uint64_t now = clock_.Now();
   if (now >= pit_.NextTick() || pic_.Pending()) {
     DeliverDueTicks();
@@ -89,6 +98,7 @@ void Machine::BiosTimerTick() {
 // the machine idles to the next edge instead of letting the loop spin.
 uint8_t Machine::ReadInputStatus() {
   const bool consecutive = lastCall_ == Call::StatusRead;
+  windows_.Stop();
   DeliverDueTicks();
   lastCall_ = Call::StatusRead;
   uint64_t now = clock_.Now();
@@ -143,6 +153,7 @@ void Machine::WaitForKey(bool blocking) {
 
 bool Machine::TestKey(uint16_t& keystroke) {
   const bool consecutive = lastCall_ == Call::KeyTest;
+  windows_.Stop();
   DeliverDueTicks();
   lastCall_ = Call::KeyTest;
   if (keyboard_.Peek(keystroke)) return true;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_windows.h"
 #include "machine/audio_stream.h"
 #include "machine/clock.h"
 #include "machine/frame.h"
@@ -80,22 +81,23 @@ class Machine {
   // Entry of every platform call: delivers the timer interrupts due by now
   // (not inside a handler) and publishes a frame after ~15 ms of work.
   // In(), TestKey() and ReadKey() are safe points of their own. Inline: in
-  // virtual time the usual call, no tick due, costs a compare.
+  // virtual time the usual call, no tick due, costs a compare. Every entry
+  // stops the DOS windows (see LendWindows).
   void SafePoint() {
     lastCall_ = Call::Other;
+    windows_.Stop();
     if (!clock_.IsVirtual() || TickDue()) ServeSafePoint();
   }
-  // The safe point of a request served from memory alone (a DOS buffer),
-  // which takes nanoseconds: true when it has nothing to do. False: the
-  // caller goes through SafePoint() instead. In real time only every
-  // kQuickCallsPerClockRead-th such request reads the host clock, so a due
-  // tick waits at most that many of them (microseconds); virtual time checks
-  // every one.
-  bool QuickSafePoint() {
-    lastCall_ = Call::Other;
-    return clock_.IsVirtual() ? !TickDue() : --quickCallsLeft_ != 0;
-  }
+  // After a DOS read or write: the handles' windows may serve the requests
+  // that follow from memory, with no call and so no safe point, until the
+  // next entry stops them. In real time they serve
+  // kQuickCallsPerClockRead - 1 at most, so every kQuickCallsPerClockRead-th
+  // request reads the host clock and a due tick waits microseconds; in
+  // virtual time as many as come before time moves, and none while a tick
+  // is due; none inside a timer interrupt handler.
+  void LendWindows();
   static constexpr uint32_t kQuickCallsPerClockRead = 64;
+  core::ByteWindows& Windows() { return windows_; }
 
   // Port access through the bus.
   uint8_t In(uint16_t port) {
@@ -148,6 +150,7 @@ class Machine {
   // SafePoint(), then the machine time (Now()) without a second clock read.
   uint64_t EnterAt() {
     lastCall_ = Call::Other;
+    windows_.Stop();
     if (clock_.IsVirtual()) {
       if (TickDue()) ServeSafePoint();
       return Now();
@@ -174,6 +177,8 @@ class Machine {
   std::unique_ptr<SoundBlasterDsp> dsp_;
   Heap heap_;
   std::unique_ptr<DosFileSystem> dos_;
+  // dos_'s windows, which the safe points stop.
+  core::ByteWindows& windows_;
   Frontend* frontend_ = nullptr;
   std::array<InterruptHandler, 256> vectors_{};
   std::function<void()> breakAction_;
@@ -181,7 +186,6 @@ class Machine {
   bool inInterrupt_ = false;
   enum class Call { Other, KeyTest, StatusRead };
   Call lastCall_ = Call::Other;
-  uint32_t quickCallsLeft_ = kQuickCallsPerClockRead;
   uint64_t tickTime_ = 0;
   uint8_t lastStatus_ = 0;
   uint64_t lastPublish_ = 0;

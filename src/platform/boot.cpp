@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files.h"
 #include "platform/machine_access.h"
 #include "platform/runtime.h"
 
@@ -10,6 +11,12 @@ namespace platform {
 namespace detail {
 
 machine::Machine* attached = nullptr;
+
+namespace {
+core::ByteWindows noWindows;
+}  // namespace
+
+core::ByteWindows* windows = &noWindows;
 
 void NoMachineAttached() {
   std::fputs("jox: no machine attached\n", stderr);
@@ -26,6 +33,7 @@ void BiosTimerHandler() { detail::attached->BiosTimerTick(); }
 
 void AttachMachine(machine::Machine* m) {
   detail::attached = m;
+  detail::windows = m != nullptr ? &m->Windows() : &detail::noWindows;
   SetBreakHandler(nullptr);
   SetExitProcedure(nullptr);
   if (m == nullptr) return;

@@ -2,6 +2,7 @@
 
 #include "machine/dos_file_system.h"
 #include "machine/dos_path.h"
+#include "platform/files.h"
 #include "platform/machine_access.h"
 
 namespace platform {
@@ -25,19 +26,19 @@ uint16_t DosMakeDirectoryBelow(std::string_view name) { return EnterMachine().Do
 uint16_t DosClose(FileHandle handle) { return EnterMachine().Dos().Close(handle); }
 
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
-  if (ReadBuffered(handle, buffer, count)) {
+  if (detail::windows->Take(handle, buffer, count)) {
     done = count;
     return 0;
   }
-  return EnterMachine().Dos().Read(handle, buffer, count, done);
+  return ReadThroughDos(handle, buffer, count, done);
 }
 
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done) {
-  if (WriteBuffered(handle, buffer, count)) {
+  if (detail::windows->Put(handle, buffer, count)) {
     done = count;
     return 0;
   }
-  return EnterMachine().Dos().Write(handle, buffer, count, done);
+  return WriteThroughDos(handle, buffer, count, done);
 }
 
 uint16_t DosSeek(FileHandle handle, uint32_t position) { return EnterMachine().Dos().Seek(handle, position); }

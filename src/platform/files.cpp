@@ -28,32 +28,21 @@ FileHandle CreateFile(std::string_view name, Where where) {
 
 void CloseFile(FileHandle handle, Where where) { IoCheck(DosClose(handle), where); }
 
-namespace {
+namespace detail {
 
-// The requests the DOS buffers do not serve alone. Kept out of line so
-// that the buffered case, the call a copy makes millions of times, needs
-// no registers saved.
-[[gnu::noinline]] void ReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where) {
+void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where) {
   uint32_t done = 0;
-  IoCheck(EnterMachine().Dos().Read(handle, buffer, count, done), where);
+  IoCheck(ReadThroughDos(handle, buffer, count, done), where);
   if (done < count) RunError(kShortRead, where);
 }
 
-[[gnu::noinline]] void WriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, Where where) {
+void CheckedWriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, Where where) {
   uint32_t done = 0;
-  IoCheck(EnterMachine().Dos().Write(handle, buffer, count, done), where);
+  IoCheck(WriteThroughDos(handle, buffer, count, done), where);
   if (done < count) RunError(kShortWrite, where);
 }
 
-}  // namespace
-
-void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where) {
-  if (!ReadBuffered(handle, buffer, count)) ReadThroughDos(handle, buffer, count, where);
-}
-
-void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where) {
-  if (!WriteBuffered(handle, buffer, count)) WriteThroughDos(handle, buffer, count, where);
-}
+}  // namespace detail
 
 void SeekFile(FileHandle handle, uint32_t position, Where where) { IoCheck(DosSeek(handle, position), where); }
 

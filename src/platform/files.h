@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_windows.h"
 #include "platform/dos.h"
 
 namespace platform {
@@ -17,8 +18,24 @@ using Where = std::source_location;
 FileHandle OpenFile(std::string_view name, uint8_t access, Where where = Where::current());
 FileHandle CreateFile(std::string_view name, Where where = Where::current());
 void CloseFile(FileHandle handle, Where where = Where::current());
-void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where = Where::current());
-void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where = Where::current());
+
+namespace detail {
+// The attached machine's DOS windows (while none is attached, windows that
+// serve nothing).
+extern core::ByteWindows* windows;
+// A request the windows do not serve: through the DOS layer.
+void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where);
+void CheckedWriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, Where where);
+}  // namespace detail
+
+// Inline: a request the handle's DOS window serves (the one-byte requests of
+// a copy, millions of them) costs a few instructions here, with no call.
+inline void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where = Where::current()) {
+  if (!detail::windows->Take(handle, buffer, count)) detail::CheckedReadThroughDos(handle, buffer, count, where);
+}
+inline void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where = Where::current()) {
+  if (!detail::windows->Put(handle, buffer, count)) detail::CheckedWriteThroughDos(handle, buffer, count, where);
+}
 void SeekFile(FileHandle handle, uint32_t position, Where where = Where::current());
 uint32_t FilePosition(FileHandle handle, Where where = Where::current());
 uint32_t FileLength(FileHandle handle, Where where = Where::current());

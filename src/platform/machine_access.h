@@ -15,17 +15,19 @@ inline machine::Machine& EnterMachine() {
   return m;
 }
 
-// A read or a write that the handle's DOS buffer serves alone, behind a
-// quick safe point: the path of the one-byte requests, a few nanoseconds.
-// False (a tick may be due, or the buffer cannot serve it): nothing was
-// done; make the full call, which enters through the full safe point.
-inline bool ReadBuffered(FileHandle handle, void* buffer, uint32_t count) {
-  machine::Machine& m = CurrentMachine();
-  return m.QuickSafePoint() && m.Dos().ReadBuffered(handle, buffer, count);
+// A read or a write through the DOS layer, after which the handles'
+// windows may serve the requests that follow (see Machine::LendWindows).
+inline uint16_t ReadThroughDos(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
+  machine::Machine& m = EnterMachine();
+  const uint16_t error = m.Dos().Read(handle, buffer, count, done);
+  m.LendWindows();
+  return error;
 }
-inline bool WriteBuffered(FileHandle handle, const void* buffer, uint32_t count) {
-  machine::Machine& m = CurrentMachine();
-  return m.QuickSafePoint() && m.Dos().WriteBuffered(handle, buffer, count);
+inline uint16_t WriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done) {
+  machine::Machine& m = EnterMachine();
+  const uint16_t error = m.Dos().Write(handle, buffer, count, done);
+  m.LendWindows();
+  return error;
 }
 // The machine's action on Ctrl-Break: the program's handler, then the end.
 [[noreturn]] void RunBreakAction();

@@ -1,12 +1,18 @@
-// One-byte requests that the DOS buffers serve alone still make safe
-// points: a tick that falls due between them is delivered at one of them.
+// One-byte requests that the DOS buffers serve alone (through the handles'
+// windows, with no call into the machine) still make safe points: a tick
+// that falls due between them is delivered at one of them. And whatever mix
+// of served and full requests a program makes, every handle keeps one
+// position and the files get every byte.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "machine/program_end.h"
 #include "platform/attached_machine.h"
+#include "platform/bios.h"
 #include "platform/files.h"
 #include "platform/ports.h"
 #include "support/scratch_directory.h"
@@ -80,6 +86,109 @@ TEST_F(BufferedRequests, RealTimeDeliversADueTickWithinAFewRequests) {
   platform::CloseFile(copy);
   platform::CloseFile(file);
   EXPECT_EQ(dir.Get("copy.bin"), std::string(1 + requests / 2, 'x'));
+}
+
+// The byte at `position` of the file the position tests use.
+char Pattern(uint32_t position) { return static_cast<char>('a' + position % 23); }
+
+std::string Patterned(uint32_t length) {
+  std::string bytes;
+  for (uint32_t i = 0; i < length; ++i) bytes += Pattern(i);
+  return bytes;
+}
+
+TEST_F(BufferedRequests, ReadsSeeksAndWritesKeepOnePosition) {
+  AttachedMachine pc(In(dir, machine::TimeMode::Virtual));
+  dir.Put("data.bin", Patterned(4096));
+  const platform::FileHandle file = platform::OpenFile("data.bin", platform::kReadWrite);
+  char bytes[16] = {};
+  // Each step's request, then where the handle must stand.
+  struct Step {
+    const char* what;
+    std::function<void()> request;
+    uint32_t position;
+  };
+  const Step steps[] = {
+      {"first byte (fills the read-ahead)", [&] { platform::ReadFile(file, bytes, 1); }, 1},
+      {"bytes served from it", [&] { for (int i = 0; i < 5; ++i) platform::ReadFile(file, bytes, 1); }, 6},
+      {"ten at once", [&] { platform::ReadFile(file, bytes, 10); }, 16},
+      {"a seek inside the read-ahead", [&] { platform::SeekFile(file, 100); }, 100},
+      {"bytes after it", [&] { for (int i = 0; i < 3; ++i) platform::ReadFile(file, bytes, 1); }, 103},
+      {"writes where the reading stopped",
+       [&] {
+         platform::WriteFile(file, "X", 1);
+         platform::WriteFile(file, "Y", 1);
+       },
+       105},
+      {"a write of several bytes", [&] { platform::WriteFile(file, "12345", 5); }, 110},
+      {"a seek to the end", [&] { platform::SeekFile(file, 4096); }, 4096},
+      {"bytes that make the file longer", [&] { for (char c : std::string("tail")) platform::WriteFile(file, &c, 1); }, 4100},
+  };
+  for (const Step& step : steps) {
+    step.request();
+    EXPECT_EQ(platform::FilePosition(file), step.position) << step.what;
+  }
+  EXPECT_EQ(platform::FileLength(file), 4100u);
+  std::string expected = Patterned(4096) + "tail";
+  expected.replace(103, 7, "XY12345");
+  platform::SeekFile(file, 98);
+  for (int i = 0; i < 14; ++i) platform::ReadFile(file, bytes + i % 16, 1);
+  EXPECT_EQ(std::string(bytes, 14), expected.substr(98, 14));
+  platform::CloseFile(file);
+  EXPECT_EQ(dir.Get("data.bin"), expected);
+}
+
+TEST_F(BufferedRequests, AnotherHandleOnTheFileSeesEveryByte) {
+  AttachedMachine pc(In(dir, machine::TimeMode::Virtual));
+  dir.Put("data.bin", Patterned(4096));
+  // A writer whose last bytes were served from memory, then a reader.
+  const platform::FileHandle out = platform::CreateFile("out.bin");
+  for (char c : std::string("abc")) platform::WriteFile(out, &c, 1);
+  const platform::FileHandle in = platform::OpenFile("out.bin", platform::kReadOnly);
+  char got[3] = {};
+  for (char& c : got) platform::ReadFile(in, &c, 1);
+  EXPECT_EQ(std::string(got, 3), "abc");
+  EXPECT_EQ(platform::FilePosition(out), 3u);
+  platform::CloseFile(in);
+  platform::CloseFile(out);
+
+  // A reader with bytes read ahead, then a writer that changes the next one.
+  const platform::FileHandle reader = platform::OpenFile("data.bin", platform::kReadOnly);
+  char byte = 0;
+  platform::ReadFile(reader, &byte, 1);
+  platform::ReadFile(reader, &byte, 1);
+  const platform::FileHandle writer = platform::OpenFile("data.bin", platform::kWriteOnly);
+  platform::SeekFile(writer, 2);
+  platform::WriteFile(writer, "Q", 1);
+  platform::ReadFile(reader, &byte, 1);
+  EXPECT_EQ(byte, 'Q');
+  EXPECT_EQ(platform::FilePosition(reader), 3u);
+  platform::CloseFile(writer);
+  platform::ReadFile(reader, &byte, 1);
+  EXPECT_EQ(byte, Pattern(3));
+  platform::CloseFile(reader);
+}
+
+TEST_F(BufferedRequests, AByteBetweenTwoKeyTestsIsACallBetweenThem) {
+  // Two empty key tests in a row are a polling loop: with no key ever to
+  // come, the machine ends the program. A request between them breaks it.
+  AttachedMachine pc(In(dir, machine::TimeMode::Virtual));
+  const platform::FileHandle file = platform::OpenFile("data.bin", platform::kReadOnly);
+  uint8_t byte = 0;
+  platform::ReadFile(file, &byte, 1);
+  platform::ReadFile(file, &byte, 1);
+  uint16_t key = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(platform::BiosKeyWaiting(key));
+    platform::ReadFile(file, &byte, 1);
+  }
+  EXPECT_EQ(platform::FilePosition(file), 5u);
+  EXPECT_THROW(
+      {
+        platform::BiosKeyWaiting(key);
+        platform::BiosKeyWaiting(key);
+      },
+      machine::ProgramEnd);
 }
 
 }  // namespace
