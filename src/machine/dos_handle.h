@@ -3,7 +3,8 @@
 // requests are served from it, as DOS's buffers and a disk cache served
 // them; requests of 8 KiB or more go straight to the host. The buffer starts
 // at 8 KiB and doubles, up to 64 KiB, while each fill or flush begins where
-// the one before ended (a copy's stream), so a long copy costs few host calls;
+// the one before ended (a copy's stream), so a long copy costs few host calls,
+// and each ends on a multiple of its size;
 // every 8 MiB of such a stream written is handed to the disk at once (a hint,
 // no wait; made durable meanwhile once the file has been committed), so that
 // a commit at its end has little left to write.
@@ -159,7 +160,10 @@ class DosHandle {
   Holds holds_ = Holds::Nothing;
   uint64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
+  // The room of this fill or write-behind, from bufferStart_ to the next
+  // multiple of the stream's step (8 KiB, doubling to the largest buffer).
   size_t bufferSize_ = kBufferSize;
+  size_t bufferStep_ = kBufferSize;
   // Where the last fill or flush ended; none yet.
   uint64_t streamEnd_ = UINT64_MAX;
   // The first byte of the stream written whose writing to disk has not
