@@ -12,7 +12,7 @@ uint64_t Clock::HostNow() const {
 void Clock::AdvanceTo(uint64_t t) {
   if (mode_ != TimeMode::Virtual || t <= virtualNow_) return;
   virtualNow_ = t;
-  if (clearOnAdvance_ != nullptr) *clearOnAdvance_ = 0;
+  if (stopOnAdvance_ != nullptr) stopOnAdvance_->Stop();
 }
 
 std::chrono::steady_clock::time_point Clock::HostTime(uint64_t t) const {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/byte_windows.h"
+
 namespace machine {
 
 enum class TimeMode { Real, Virtual };
@@ -22,9 +24,9 @@ class Clock {
   // Current machine time. In virtual mode it only moves through AdvanceTo.
   uint64_t Now() const { return mode_ == TimeMode::Virtual ? virtualNow_ : HostNow(); }
 
-  // A count that AdvanceTo clears whenever virtual time moves: the requests
-  // the DOS windows may serve with no safe point, none once a tick may be due.
-  void ClearOnAdvance(uint32_t* count) { clearOnAdvance_ = count; }
+  // Windows that AdvanceTo stops whenever virtual time moves: the DOS
+  // windows serve with no safe point, so none once a tick may be due.
+  void StopOnAdvance(core::ByteWindows* windows) { stopOnAdvance_ = windows; }
 
   // Virtual mode: moves time forward to t (never back). Real mode: no effect.
   void AdvanceTo(uint64_t t);
@@ -38,7 +40,7 @@ class Clock {
 
   TimeMode mode_;
   uint64_t virtualNow_ = 0;
-  uint32_t* clearOnAdvance_ = nullptr;
+  core::ByteWindows* stopOnAdvance_ = nullptr;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -180,7 +180,7 @@ uint16_t DosFileSystem::Read(uint16_t handle, void* buffer, uint32_t count, uint
   DosHandle* file = Use(handle);
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Read(buffer, count, done);
-  if (!sharing_) file->OpenWindow(windows_.handles[handle]);
+  if (!sharing_) file->OpenWindow(windows_.Of(handle));
   return error;
 }
 
@@ -189,7 +189,7 @@ uint16_t DosFileSystem::Write(uint16_t handle, const void* buffer, uint32_t coun
   DosHandle* file = Use(handle, true);
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Write(buffer, count, done);
-  if (!sharing_) file->OpenWindow(windows_.handles[handle]);
+  if (!sharing_) file->OpenWindow(windows_.Of(handle));
   return error;
 }
 

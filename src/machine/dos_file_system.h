@@ -102,7 +102,7 @@ class DosFileSystem {
   std::string DosNameOfHostPath(const std::string& hostPath);
 
   // The handles' windows: a copy makes millions of one-byte requests, and
-  // these serve them without a call. The machine sets their budget.
+  // these serve them without a call. The machine stops and bounds them.
   core::ByteWindows& Windows() { return windows_; }
 
  private:

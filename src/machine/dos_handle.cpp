@@ -31,8 +31,8 @@ void DosHandle::OpenWindow(core::ByteWindow& window) {
     window.readEnd = buffer_.get() + bufferLength_;
   } else if (holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_) {
     window.writeNext = buffer_.get() + bufferLength_;
-    // No write may take the position past DOS's 4 GiB.
-    window.writeEnd = buffer_.get() + std::min<uint64_t>(bufferSize_, kLargestPosition - bufferStart_ + 1);
+    // Short of filling the buffer, and of taking the position past DOS's 4 GiB.
+    window.writeEnd = buffer_.get() + std::min<uint64_t>(bufferSize_, kLargestPosition - bufferStart_ + 1) - 1;
   } else {
     return;
   }

@@ -23,7 +23,7 @@ Machine::Machine(MachineConfig config)
       dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
                                            config_.startDirectory)),
       windows_(dos_->Windows()) {
-  clock_.ClearOnAdvance(&windows_.budget);
+  clock_.StopOnAdvance(&windows_);
   pic_.Attach(bus_);
   pit_.Attach(bus_);
   speaker_.Attach(bus_);
@@ -39,12 +39,10 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
-void Machine::LendWindows() {
-  if (inInterrupt_) return;
-  if (!clock_.IsVirtual())
-    windows_.budget = kQuickCallsPerClockRead - 1;
-  else if (!TickDue())
-    windows_.budget = UINT32_MAX;
+void Machine::BoundWindows() {
+  if (inInterrupt_ || (clock_.IsVirtual() && TickDue())) return;
+  if (!clock_.IsVirtual()) windows_.Limit(kQuickCallsPerClockRead - 1);
+  windows_.Serve();
 }
 
 uint64_t Machine::ServeSafePoint() {

@@ -82,20 +82,20 @@ class Machine {
   // (not inside a handler) and publishes a frame after ~15 ms of work.
   // In(), TestKey() and ReadKey() are safe points of their own. Inline: in
   // virtual time the usual call, no tick due, costs a compare. Every entry
-  // stops the DOS windows (see LendWindows).
+  // stops the DOS windows (see BoundWindows).
   void SafePoint() {
     lastCall_ = Call::Other;
     windows_.Stop();
     if (!clock_.IsVirtual() || TickDue()) ServeSafePoint();
   }
-  // After a DOS read or write: the handles' windows may serve the requests
-  // that follow from memory, with no call and so no safe point, until the
-  // next entry stops them. In real time they serve
-  // kQuickCallsPerClockRead - 1 at most, so every kQuickCallsPerClockRead-th
-  // request reads the host clock and a due tick waits microseconds; in
-  // virtual time as many as come before time moves, and none while a tick
-  // is due; none inside a timer interrupt handler.
-  void LendWindows();
+  // After a DOS read or write, which opened its handle's window: the
+  // windows serve the requests that follow from memory, with no call and so
+  // no safe point, until the next entry stops them. In real time they serve
+  // kQuickCallsPerClockRead - 1 at most together, so at least every
+  // kQuickCallsPerClockRead-th request reads the host clock and a due tick
+  // waits microseconds; in virtual time as many as come before time moves.
+  // None while a tick is due, nor inside a timer interrupt handler.
+  void BoundWindows();
   static constexpr uint32_t kQuickCallsPerClockRead = 64;
   core::ByteWindows& Windows() { return windows_; }
 

@@ -16,17 +16,17 @@ inline machine::Machine& EnterMachine() {
 }
 
 // A read or a write through the DOS layer, after which the handles'
-// windows may serve the requests that follow (see Machine::LendWindows).
+// windows may serve the requests that follow (see Machine::BoundWindows).
 inline uint16_t ReadThroughDos(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
   machine::Machine& m = EnterMachine();
   const uint16_t error = m.Dos().Read(handle, buffer, count, done);
-  m.LendWindows();
+  m.BoundWindows();
   return error;
 }
 inline uint16_t WriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done) {
   machine::Machine& m = EnterMachine();
   const uint16_t error = m.Dos().Write(handle, buffer, count, done);
-  m.LendWindows();
+  m.BoundWindows();
   return error;
 }
 // The machine's action on Ctrl-Break: the program's handler, then the end.

@@ -13,6 +13,7 @@
 #include "machine/program_end.h"
 #include "platform/attached_machine.h"
 #include "platform/bios.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/ports.h"
 #include "support/scratch_directory.h"
@@ -44,6 +45,14 @@ class BufferedRequests : public ::testing::Test {
     return config;
   }
   void SetUp() override { tickCount = 0; }
+  // data.bin open for reading, its last byte served from its window.
+  static platform::FileHandle ReadingFromItsWindow() {
+    const platform::FileHandle file = platform::OpenFile("data.bin", platform::kReadOnly);
+    uint8_t byte = 0;
+    platform::ReadFile(file, &byte, 1);
+    platform::ReadFile(file, &byte, 1);
+    return file;
+  }
 
   jox_test::ScratchDirectory dir;
 };
@@ -169,14 +178,42 @@ TEST_F(BufferedRequests, AnotherHandleOnTheFileSeesEveryByte) {
   platform::CloseFile(reader);
 }
 
+TEST_F(BufferedRequests, WhatNoWindowServesGetsTheAnswerOfDos) {
+  AttachedMachine pc(In(dir, machine::TimeMode::Virtual));
+  const platform::FileHandle file = ReadingFromItsWindow();
+  uint8_t byte = 0;
+  const platform::FileHandle notOpen = 19;
+  struct Case {
+    const char* what;
+    platform::FileHandle handle;
+    bool write;
+    uint32_t count;
+    uint16_t error;
+  };
+  const Case cases[] = {
+      {"no bytes from a handle that is not open", notOpen, false, 0, 6},
+      {"a byte from a handle that is not open", notOpen, false, 1, 6},
+      {"no bytes to a handle that is not open", notOpen, true, 0, 6},
+      {"a byte to a file open for reading", file, true, 1, 5},
+      {"no bytes from the open file", file, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t done = 99;
+    const uint16_t error =
+        c.write ? platform::DosWrite(c.handle, &byte, c.count, done) : platform::DosRead(c.handle, &byte, c.count, done);
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(done, 0u) << c.what;
+  }
+  EXPECT_EQ(platform::FilePosition(file), 2u);
+  platform::CloseFile(file);
+}
+
 TEST_F(BufferedRequests, AByteBetweenTwoKeyTestsIsACallBetweenThem) {
   // Two empty key tests in a row are a polling loop: with no key ever to
   // come, the machine ends the program. A request between them breaks it.
   AttachedMachine pc(In(dir, machine::TimeMode::Virtual));
-  const platform::FileHandle file = platform::OpenFile("data.bin", platform::kReadOnly);
+  const platform::FileHandle file = ReadingFromItsWindow();
   uint8_t byte = 0;
-  platform::ReadFile(file, &byte, 1);
-  platform::ReadFile(file, &byte, 1);
   uint16_t key = 0;
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(platform::BiosKeyWaiting(key));
