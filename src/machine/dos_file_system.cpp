@@ -13,9 +13,11 @@ DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string s
 }
 
 void DosFileSystem::EnterDirectory(HostLevels levels) {
+  // Changing into the directory that is current keeps it held (a tree's
+  // extraction comes back to its base after every entry).
+  if (levels == current_) return;
   KnowLevels(levels);
-  // Changing into the directory that is current keeps it held.
-  if (levels != current_) ReleaseCurrent();
+  ReleaseCurrent();
   current_ = std::move(levels);
 }
 
@@ -73,8 +75,12 @@ uint16_t DosFileSystem::Locate(std::string_view name, std::string& hostPath) con
 }
 
 uint16_t DosFileSystem::PathError(int hostError, const std::string& hostPath) {
+  return PathError(hostError, hostError == ENOENT ? HostLevelsOf(hostPath) : HostLevels{});
+}
+
+uint16_t DosFileSystem::PathError(int hostError, HostLevels levels) {
   if (hostError != ENOENT) return DosErrorFromHost(hostError, kDosAccessDenied);
-  const HostLevels parentLevels = ParentOf(HostLevelsOf(hostPath));
+  const HostLevels parentLevels = ParentOf(std::move(levels));
   if (KnownDirectory(parentLevels)) return kDosFileNotFound;
   HostFileInfo parent;
   const bool parentThere = host_->Stat(HostPathOf(parentLevels), parent) == 0 && parent.kind == HostKind::Directory;
@@ -282,10 +288,10 @@ uint16_t DosFileSystem::Delete(std::string_view name) {
 uint16_t DosFileSystem::NameIdentity(std::string_view name, uint64_t& device, uint64_t& inode) {
   device = inode = 0;
   if (name.empty()) return kDosFileNotFound;
-  std::string path;
-  if (uint16_t error = Locate(name, path)) return error;
+  HostLevels levels;
+  if (uint16_t error = Resolve(name, levels)) return error;
   HostFileInfo info;
-  if (int error = host_->Stat(path, info)) return PathError(error, path);
+  if (int error = host_->Stat(HostPathOf(levels), info)) return PathError(error, std::move(levels));
   device = info.device;
   inode = info.inode;
   return 0;

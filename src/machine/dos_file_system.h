@@ -119,6 +119,7 @@ class DosFileSystem {
   // The DOS error of a failed host call on a path; a missing name is 2 when
   // its parent directory exists, else 3.
   uint16_t PathError(int hostError, const std::string& hostPath);
+  uint16_t PathError(int hostError, HostLevels levels);
   HostLevels AbsoluteLevels(const std::string& hostPath);
   uint16_t Resolve(std::string_view name, HostLevels& levels) const;
   void EnterDirectory(HostLevels levels);
