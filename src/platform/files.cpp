@@ -42,6 +42,16 @@ void CheckedWriteThroughDos(FileHandle handle, const void* buffer, uint32_t coun
   if (done < count) RunError(kShortWrite, where);
 }
 
+uint8_t CheckedReadByteThroughDos(FileHandle handle, Where where) {
+  uint8_t byte = 0;
+  CheckedReadThroughDos(handle, &byte, 1, where);
+  return byte;
+}
+
+void CheckedWriteByteThroughDos(FileHandle handle, uint8_t byte, Where where) {
+  CheckedWriteThroughDos(handle, &byte, 1, where);
+}
+
 }  // namespace detail
 
 void SeekFile(FileHandle handle, uint32_t position, Where where) { IoCheck(DosSeek(handle, position), where); }

@@ -23,18 +23,29 @@ namespace detail {
 // The attached machine's DOS windows (while none is attached, windows that
 // serve nothing).
 extern core::ByteWindows* windows;
-// A request the windows do not serve: through the DOS layer.
+// A request the windows do not serve: through the DOS layer. A single
+// byte goes by value, so that the caller's byte need not live in memory.
 void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where);
 void CheckedWriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, Where where);
+uint8_t CheckedReadByteThroughDos(FileHandle handle, Where where);
+void CheckedWriteByteThroughDos(FileHandle handle, uint8_t byte, Where where);
 }  // namespace detail
 
 // Inline: a request the handle's DOS window serves (the one-byte requests of
 // a copy, millions of them) costs a few instructions here, with no call.
 inline void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where = Where::current()) {
-  if (!detail::windows->Take(handle, buffer, count)) detail::CheckedReadThroughDos(handle, buffer, count, where);
+  if (detail::windows->Take(handle, buffer, count)) return;
+  if (count == 1)
+    *static_cast<uint8_t*>(buffer) = detail::CheckedReadByteThroughDos(handle, where);
+  else
+    detail::CheckedReadThroughDos(handle, buffer, count, where);
 }
 inline void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where = Where::current()) {
-  if (!detail::windows->Put(handle, buffer, count)) detail::CheckedWriteThroughDos(handle, buffer, count, where);
+  if (detail::windows->Put(handle, buffer, count)) return;
+  if (count == 1)
+    detail::CheckedWriteByteThroughDos(handle, *static_cast<const uint8_t*>(buffer), where);
+  else
+    detail::CheckedWriteThroughDos(handle, buffer, count, where);
 }
 void SeekFile(FileHandle handle, uint32_t position, Where where = Where::current());
 uint32_t FilePosition(FileHandle handle, Where where = Where::current());

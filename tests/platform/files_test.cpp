@@ -82,6 +82,23 @@ TEST_F(CheckedFiles, AShortReadEndsTheProgramWithError100AtTheCallingLine) {
   EXPECT_EQ(end.report.rfind("Runtime error 100 at ", 0), 0u) << end.report;
 }
 
+TEST_F(CheckedFiles, AOneByteReadPastTheEndEndsWithError100AtItsLine) {
+  scratch.Put("two.bin", "ab");
+  const platform::FileHandle handle = platform::OpenFile("two.bin", platform::kReadOnly);
+  uint8_t first = 0;
+  uint8_t second = 0;
+  platform::ReadFile(handle, &first, 1);
+  platform::ReadFile(handle, &second, 1);
+  EXPECT_EQ(std::string({static_cast<char>(first), static_cast<char>(second)}), "ab");
+  Where here;
+  const ProgramEnd end = EndOf([&] {
+    uint8_t byte = 0;
+    here = Where::current(); platform::ReadFile(handle, &byte, 1);
+  });
+  EXPECT_EQ(end.exitCode, 100);
+  EXPECT_EQ(end.report, platform::RunErrorText(100, here));
+}
+
 TEST_F(CheckedFiles, AShortWriteEndsTheProgramWithError101) {
   const platform::FileHandle handle = platform::CreateFile("full.bin");
   host->LimitWrites(1000);
