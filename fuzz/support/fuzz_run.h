@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
+
 namespace jox_fuzz {
 
 struct RunSetup {
@@ -20,11 +22,8 @@ struct RunSetup {
 class FuzzRun {
  public:
   FuzzRun();
-  ~FuzzRun();
-  FuzzRun(const FuzzRun&) = delete;
-  FuzzRun& operator=(const FuzzRun&) = delete;
 
-  const std::string& Dir() const { return dir_; }
+  const std::string& Dir() const { return dir_.Path(); }
   // Empties the directory and writes `size` bytes from `data` into it as
   // the file `name`.
   void Start(const std::string& name, const uint8_t* data, size_t size) const;
@@ -33,7 +32,7 @@ class FuzzRun {
   int Run(const RunSetup& setup, const std::function<void()>& program) const;
 
  private:
-  std::string dir_;
+  jox_test::ScratchDirectory dir_;
 };
 
 }  // namespace jox_fuzz

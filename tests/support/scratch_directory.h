@@ -1,5 +1,6 @@
-// A fresh directory under /tmp for one test or benchmark, removed with all it
-// holds (even what was made read-only in it).
+// A fresh directory (under /tmp unless told) for one test, benchmark or
+// fuzz target, removed with all it holds (even what was made read-only in
+// it).
 #pragma once
 #include <stdlib.h>
 
@@ -14,10 +15,10 @@ namespace jox_test {
 
 class ScratchDirectory {
  public:
-  // `prefix` names the directory, /tmp/<prefix>-XXXXXX, so a leftover says
-  // whose it is. Throws std::runtime_error when none can be made.
-  explicit ScratchDirectory(std::string_view prefix = "jox-test") {
-    std::string pattern = "/tmp/" + std::string(prefix) + "-XXXXXX";
+  // `prefix` names the directory, <parent>/<prefix>-XXXXXX, so a leftover
+  // says whose it is. Throws std::runtime_error when none can be made.
+  explicit ScratchDirectory(std::string_view prefix = "jox-test", std::string_view parent = "/tmp") {
+    std::string pattern = std::string(parent) + "/" + std::string(prefix) + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory like " + pattern);
     path_ = pattern;
   }
