@@ -2,7 +2,8 @@
 // pattern of jox's block copies (blocks of BLOCK bytes, then the rest of each
 // piece a byte per request) served the way the DOS layer serves it (host
 // reads and writes through buffers that start at 8 KiB and double to
-// 64 KiB), with nothing else: no machine, no screen, no progress line. The
+// 64 KiB, each ending on a multiple of its size), with nothing else: no
+// machine, no screen, no progress line. The
 // copy is made durable at its end, as jox makes its own. A peer for the copy
 // benchmarks: jox / floor is the program's own cost, floor / cp what copying
 // through user memory costs against an in-kernel copy.
@@ -41,12 +42,13 @@ class Source {
     size_t done = 0;
     while (done < count) {
       if (at_ == length_) {
-        size_ = std::min(2 * size_, kLargestBuffer);
-        const ssize_t got = ::read(fd_, buffer_.get(), size_);
+        step_ = std::min(2 * step_, kLargestBuffer);
+        const ssize_t got = ::read(fd_, buffer_.get(), step_ - offset_ % step_);
         if (got < 0) Fail("read");
         if (got == 0) break;
         at_ = 0;
         length_ = static_cast<size_t>(got);
+        offset_ += length_;
       }
       const size_t take = std::min(count - done, length_ - at_);
       if (take == 1)
@@ -62,7 +64,8 @@ class Source {
  private:
   int fd_;
   std::unique_ptr<uint8_t[]> buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kLargestBuffer);
-  size_t size_ = kFirstBuffer / 2;
+  size_t step_ = kFirstBuffer / 2;
+  uint64_t offset_ = 0;
   size_t at_ = 0, length_ = 0;
 };
 
@@ -71,7 +74,7 @@ class Target {
   explicit Target(int fd) : fd_(fd) {}
   void Put(const uint8_t* in, size_t count) {
     while (count > 0) {
-      const size_t take = std::min(count, size_ - length_);
+      const size_t take = std::min(count, room_ - length_);
       if (take == 1)
         buffer_[length_] = *in;
       else
@@ -79,9 +82,10 @@ class Target {
       length_ += take;
       in += take;
       count -= take;
-      if (length_ == size_) {
+      if (length_ == room_) {
         Flush();
-        size_ = std::min(2 * size_, kLargestBuffer);
+        step_ = std::min(2 * step_, kLargestBuffer);
+        room_ = step_ - offset_ % step_;
       }
     }
   }
@@ -91,13 +95,16 @@ class Target {
       if (wrote <= 0) Fail("write");
       done += static_cast<size_t>(wrote);
     }
+    offset_ += length_;
     length_ = 0;
   }
 
  private:
   int fd_;
   std::unique_ptr<uint8_t[]> buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kLargestBuffer);
-  size_t size_ = kFirstBuffer;
+  size_t step_ = kFirstBuffer;
+  size_t room_ = kFirstBuffer;
+  uint64_t offset_ = 0;
   size_t length_ = 0;
 };
 

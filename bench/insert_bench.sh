@@ -35,7 +35,7 @@ for ((r = 0; r < runs; r++)); do
   rm -f copy.bin && sync
   cp_times+=("$(seconds cp big.bin copy.bin)")
   rm -f copy.bin && sync
-  cp_sync_times+=("$(seconds sh -c 'cp big.bin copy.bin && sync -f copy.bin')")
+  cp_sync_times+=("$(seconds sh -c 'cp big.bin copy.bin && sync copy.bin')")
   rm -f copy.bin && sync
   floor_times+=("$(seconds "$floor" big.bin copy.bin 2048)")
   cmp -s big.bin copy.bin || { echo "copy_floor made a wrong copy" >&2; exit 1; }
