@@ -38,6 +38,15 @@ bool DosFileSystem::KnownDirectory(const HostLevels& levels) const {
                                                    levels.end())) != 0;
 }
 
+int DosFileSystem::StatFollowing(const HostLevels& levels, HostFileInfo& info) {
+  if (currentFd_ < 0 || levels.size() <= current_.size() || !std::equal(current_.begin(), current_.end(), levels.begin()))
+    return host_->Stat(HostPathOf(levels), info);
+  std::string relative;
+  for (size_t i = current_.size(); i < levels.size(); ++i) (relative += levels[i]) += '/';
+  relative.pop_back();
+  return host_->StatFrom(currentFd_, relative, info);
+}
+
 uint16_t DosFileSystem::HeldCurrent(int& fd) {
   if (currentFd_ < 0 && host_->OpenDirectory(HostPathOf(current_), currentFd_) != 0) {
     currentFd_ = -1;

@@ -291,7 +291,7 @@ uint16_t DosFileSystem::NameIdentity(std::string_view name, uint64_t& device, ui
   HostLevels levels;
   if (uint16_t error = Resolve(name, levels)) return error;
   HostFileInfo info;
-  if (int error = host_->Stat(HostPathOf(levels), info)) return PathError(error, std::move(levels));
+  if (int error = StatFollowing(levels, info)) return PathError(error, std::move(levels));
   device = info.device;
   inode = info.inode;
   return 0;

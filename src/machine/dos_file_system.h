@@ -137,6 +137,9 @@ class DosFileSystem {
   // Whether levels name the held current directory or one MakeDirectoryBelow
   // found or made below it: known to be there without asking the host.
   bool KnownDirectory(const HostLevels& levels) const;
+  // Host Stat of levels, links followed; from the held current directory
+  // when they lie below it.
+  int StatFollowing(const HostLevels& levels, HostFileInfo& info);
   void ReleaseCurrent();
   // Create and CreateNew: a file that exists and may be replaced, or none.
   uint16_t Make(std::string_view name, HostOpen how, uint16_t& handle);

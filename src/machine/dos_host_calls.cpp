@@ -76,6 +76,11 @@ int ForwardingFileSystem::Stat(const std::string& path, HostFileInfo& info) {
   return inner_->Stat(path, info);
 }
 
+int ForwardingFileSystem::StatFrom(int at, const std::string& relative, HostFileInfo& info) {
+  if (int error = Before(HostCall::Stat)) return error;
+  return inner_->StatFrom(at, relative, info);
+}
+
 int ForwardingFileSystem::MakeDirectory(const std::string& path) {
   if (int error = Before(HostCall::MakeDirectory)) return error;
   return inner_->MakeDirectory(path);

@@ -41,6 +41,8 @@ class ForwardingFileSystem : public HostFileSystem {
   int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) override;
   int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) override;
   int Stat(const std::string& path, HostFileInfo& info) override;
+  // Counted and steered as Stat: the same question, asked from a directory.
+  int StatFrom(int at, const std::string& relative, HostFileInfo& info) override;
   int MakeDirectory(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;

@@ -250,6 +250,13 @@ class RealFileSystem final : public HostFileSystem {
     return 0;
   }
 
+  int StatFrom(int at, const std::string& relative, HostFileInfo& info) override {
+    struct stat st {};
+    if (::fstatat(at, relative.c_str(), &st, 0) < 0) return errno;
+    Describe(st, info);
+    return 0;
+  }
+
   int MakeDirectory(const std::string& path) override { return ::mkdir(path.c_str(), 0777) < 0 ? errno : 0; }
 
   int Rename(const std::string& from, const std::string& to) override {

@@ -71,6 +71,9 @@ class HostFileSystem {
   virtual int MakeDirectoryBelow(int at, const std::vector<std::string>& levels) = 0;
   virtual int StatBelow(int at, const std::vector<std::string>& levels, HostFileInfo& info) = 0;
   virtual int Stat(const std::string& path, HostFileInfo& info) = 0;
+  // Stat of `relative` ("a/b") from the held-open directory `at`, links
+  // followed: the kernel walks only the levels below it.
+  virtual int StatFrom(int at, const std::string& relative, HostFileInfo& info) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;
   // Gives `from` the name `to` in one step, replacing a file of that name,
   // and makes the change durable (the directory of `to` is synced).

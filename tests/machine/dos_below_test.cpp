@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/dos_fixture.h"
 
@@ -125,6 +127,31 @@ TEST_F(DosBelow, NamesAreResolvedFromTheDirectoryOnceEntered) {
   EXPECT_TRUE(fs::exists(scratch.Path("moved/second")));
   EXPECT_TRUE(fs::is_directory(scratch.Path("moved/third")));
   EXPECT_EQ(Outside(), std::set<std::string>{"victim"});
+}
+
+TEST_F(DosBelow, ANamesFileIsTheSameWhetherTheDirectoryIsHeldOrNot) {
+  scratch.Put("base/sub/real", "r");
+  fs::create_symlink("real", scratch.Path("base/sub/link"));
+  // Identities (or errors) of names, links followed, before and after the
+  // current directory is held open.
+  auto identities = [&] {
+    std::vector<std::string> seen;
+    for (const char* name : {"sub/real", "sub/link", "linkfile", "sub\\REAL", "sub/none", "none/x", "..\\outside\\victim"}) {
+      uint64_t device = 0, inode = 0;
+      const uint16_t error = dos.NameIdentity(name, device, inode);
+      seen.push_back(std::to_string(error) + ":" + std::to_string(device) + ":" + std::to_string(inode));
+    }
+    return seen;
+  };
+  const std::vector<std::string> before = identities();
+  ASSERT_EQ(Create("first"), 0);
+  EXPECT_EQ(identities(), before);
+  uint64_t device = 0, inode = 0, linkDevice = 0, linkInode = 0;
+  ASSERT_EQ(dos.NameIdentity("sub/real", device, inode), 0);
+  ASSERT_EQ(dos.NameIdentity("sub/link", linkDevice, linkInode), 0);
+  EXPECT_EQ(std::make_pair(linkDevice, linkInode), std::make_pair(device, inode));
+  EXPECT_EQ(dos.NameIdentity("sub/none", device, inode), 2);
+  EXPECT_EQ(dos.NameIdentity("none/x", device, inode), 3);
 }
 
 TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName) {
