@@ -54,10 +54,12 @@ void DosHandle::CloseWindow() {
 size_t DosHandle::BufferFor(uint64_t position) {
   if (position != streamEnd_) writebackFrom_ = position;
   bufferStep_ = position == streamEnd_ ? std::min(2 * bufferStep_, kLargestBuffer) : kBufferSize;
-  // The buffer ends on a multiple of its size, so that the host calls of a
-  // stream cover the file's large pages whole wherever the stream began: on
-  // a disk, a copy made durable costs a third more when they straddle.
-  bufferSize_ = bufferStep_ - static_cast<size_t>(position % bufferStep_);
+  // At the largest size the buffer ends on a multiple of it, so that the
+  // host calls of a long stream cover the file's large pages whole wherever
+  // the stream began: on a disk, a copy made durable costs a third more
+  // when they straddle. (Short files keep their few calls.)
+  bufferSize_ = bufferStep_ < kLargestBuffer ? bufferStep_
+                                              : kLargestBuffer - static_cast<size_t>(position % kLargestBuffer);
   // Whatever the buffer held is done with when a fill or a write-behind starts.
   if (bufferCapacity_ < bufferStep_) {
     buffer_ = std::make_unique_for_overwrite<uint8_t[]>(bufferStep_);

@@ -4,7 +4,7 @@
 // them; requests of 8 KiB or more go straight to the host. The buffer starts
 // at 8 KiB and doubles, up to 64 KiB, while each fill or flush begins where
 // the one before ended (a copy's stream), so a long copy costs few host calls,
-// and each ends on a multiple of its size;
+// and the 64 KiB ones end on multiples of 64 KiB;
 // every 8 MiB of such a stream written is handed to the disk at once (a hint,
 // no wait; made durable meanwhile once the file has been committed), so that
 // a commit at its end has little left to write.
@@ -160,8 +160,8 @@ class DosHandle {
   Holds holds_ = Holds::Nothing;
   uint64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
-  // The room of this fill or write-behind, from bufferStart_ to the next
-  // multiple of the stream's step (8 KiB, doubling to the largest buffer).
+  // The room of this fill or write-behind from bufferStart_: the stream's
+  // step (8 KiB, doubling), at the largest buffer up to its next multiple.
   size_t bufferSize_ = kBufferSize;
   size_t bufferStep_ = kBufferSize;
   // Where the last fill or flush ended; none yet.

@@ -249,8 +249,7 @@ class DosWriteSizes : public jox_test::DosFixture {
 
 // A copy's 4072-byte blocks and single bytes: the host sees whole buffers,
 // each starting where the one before ended and, as the stream goes on,
-// twice as large as the one before and ending on a multiple of its size,
-// then the rest at the close.
+// twice as large as the one before, then the rest at the close.
 TEST_F(DosWriteSizes, SmallWritesFillWholeBuffersBeforeTheyGoOut) {
   const std::string bytes = Pattern(15 * 4072 + 300);
   const uint16_t handle = CreateNew("copy.bin");
@@ -262,13 +261,13 @@ TEST_F(DosWriteSizes, SmallWritesFillWholeBuffersBeforeTheyGoOut) {
   for (size_t at = 15 * 4072; at < bytes.size(); ++at) ASSERT_EQ(dos.Write(handle, &bytes[at], 1, done), 0);
   ASSERT_EQ(dos.Close(handle), 0);
   EXPECT_EQ(scratch.Get("copy.bin"), bytes);
-  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 8192, 16384, bytes.size() - 32768}));
+  EXPECT_EQ(host->sizes, (std::vector<size_t>{8192, 16384, 32768, bytes.size() - 57344}));
 }
 
 // A rebuild's copy: its header is written and committed first, then the
-// entries' blocks follow. The stream's buffers still end on multiples of
-// their sizes, so every host write after the first short ones covers whole
-// 64 KiB pieces of the file.
+// entries' blocks follow. Once the stream's buffers are at their largest,
+// the first one ends on a multiple of 64 KiB, so every host write after it
+// covers whole 64 KiB pieces of the file.
 TEST_F(DosWriteSizes, AStreamThatBeginsOffAMultipleIsBroughtBackOntoThem) {
   const std::string bytes = Pattern(12 + 100 * 2048);
   const uint16_t handle = CreateNew("rebuilt.pak");
@@ -278,7 +277,7 @@ TEST_F(DosWriteSizes, AStreamThatBeginsOffAMultipleIsBroughtBackOntoThem) {
   for (size_t at = 12; at < bytes.size(); at += 2048) ASSERT_EQ(dos.Write(handle, bytes.data() + at, 2048, done), 0);
   ASSERT_EQ(dos.Close(handle), 0);
   EXPECT_EQ(scratch.Get("rebuilt.pak"), bytes);
-  EXPECT_EQ(host->sizes, (std::vector<size_t>{12, 16384 - 12, 16384, 32768, 65536, 65536, bytes.size() - 196608}));
+  EXPECT_EQ(host->sizes, (std::vector<size_t>{12, 16384, 32768, 65536 - 49164, 65536, 65536, bytes.size() - 196608}));
 }
 
 TEST_F(DosWriteSizes, AWriteThatOverflowsTheBufferTopsItUpAndGoesOn) {
@@ -295,8 +294,8 @@ TEST_F(DosWriteSizes, AWriteThatOverflowsTheBufferTopsItUpAndGoesOn) {
 }
 
 // A copy reading 4072-byte blocks: each fill twice the one before up to the
-// largest buffer, ending on a multiple of its size; a read elsewhere after a
-// seek fills a small buffer again, up to the next multiple of it.
+// largest buffer, whose fills end on multiples of it; a read elsewhere after
+// a seek fills a small buffer again.
 TEST_F(DosWriteSizes, ReadAheadGrowsAlongAStreamAndStartsSmallAfterASeek) {
   const std::string bytes = Pattern(400'000);
   scratch.Put("stream.bin", bytes);
@@ -312,7 +311,7 @@ TEST_F(DosWriteSizes, ReadAheadGrowsAlongAStreamAndStartsSmallAfterASeek) {
   ASSERT_EQ(dos.Read(handle, &byte, 1, done), 0);
   EXPECT_EQ(byte, bytes[10]);
   EXPECT_EQ(host->readSizes,
-            (std::vector<size_t>{8192, 8192, 16384, 32768, 65536, 65536, 65536, 65536, 8192 - 10}));
+            (std::vector<size_t>{8192, 16384, 32768, 65536 - 57344, 65536, 65536, 65536, 65536, 8192}));
   EXPECT_EQ(dos.Close(handle), 0);
 }
 
