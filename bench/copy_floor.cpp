@@ -2,7 +2,7 @@
 // pattern of jox's block copies (blocks of BLOCK bytes, then the rest of each
 // piece a byte per request) served the way the DOS layer serves it (host
 // reads and writes through buffers that start at 8 KiB and double to
-// 64 KiB, each ending on a multiple of its size), with nothing else: no
+// 64 KiB, those ending on multiples of 64 KiB), with nothing else: no
 // machine, no screen, no progress line. The
 // copy is made durable at its end, as jox makes its own. A peer for the copy
 // benchmarks: jox / floor is the program's own cost, floor / cp what copying
@@ -29,6 +29,11 @@ namespace {
 constexpr size_t kFirstBuffer = 8 * 1024;
 constexpr size_t kLargestBuffer = 64 * 1024;
 
+// A buffer of `step` bytes at `offset` of the file, as the DOS layer sizes it.
+size_t Room(size_t step, uint64_t offset) {
+  return step < kLargestBuffer ? step : kLargestBuffer - static_cast<size_t>(offset % kLargestBuffer);
+}
+
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "copy_floor: %s: %s\n", what, std::strerror(errno));
   std::exit(1);
@@ -43,7 +48,7 @@ class Source {
     while (done < count) {
       if (at_ == length_) {
         step_ = std::min(2 * step_, kLargestBuffer);
-        const ssize_t got = ::read(fd_, buffer_.get(), step_ - offset_ % step_);
+        const ssize_t got = ::read(fd_, buffer_.get(), Room(step_, offset_));
         if (got < 0) Fail("read");
         if (got == 0) break;
         at_ = 0;
@@ -85,7 +90,7 @@ class Target {
       if (length_ == room_) {
         Flush();
         step_ = std::min(2 * step_, kLargestBuffer);
-        room_ = step_ - offset_ % step_;
+        room_ = Room(step_, offset_);
       }
     }
   }
