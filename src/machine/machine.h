@@ -100,11 +100,20 @@ class Machine {
   core::ByteWindows& Windows() { return windows_; }
 
   // Port access through the bus.
+  // Inline, the usual case (virtual time, no tick due) with no call but the
+  // device's: a fade makes some hundred thousand accesses.
   uint8_t In(uint16_t port) {
     // The input status port is a safe point of its own (its polling rule).
-    return bus_.In(port, port == kInputStatusPort ? Now() : EnterAt());
+    if (port == kInputStatusPort) return bus_.In(port, Now());
+    if (!QuietEntry()) [[unlikely]]
+      return InAfterSafePoint(port);
+    return bus_.In(port, Now());
   }
-  void Out(uint16_t port, uint8_t value) { bus_.Out(port, value, EnterAt()); }
+  void Out(uint16_t port, uint8_t value) {
+    if (!QuietEntry()) [[unlikely]]
+      return OutAfterSafePoint(port, value);
+    bus_.Out(port, value, Now());
+  }
 
   // Interrupt vectors. Vector 08h starts as the BIOS timer handler.
   InterruptHandler GetVector(uint8_t number) const { return vectors_[number]; }
@@ -147,6 +156,15 @@ class Machine {
   bool TickDue() const { return clock_.Now() >= pit_.NextTick() || pic_.Pending(); }
   // The work of a safe point; returns the clock's time after it.
   uint64_t ServeSafePoint();
+  // The entry of a call in virtual time with no tick due, which has nothing
+  // more to do; false: the caller goes through EnterAt.
+  bool QuietEntry() {
+    lastCall_ = Call::Other;
+    windows_.Stop();
+    return clock_.IsVirtual() && !TickDue();
+  }
+  [[gnu::noinline]] uint8_t InAfterSafePoint(uint16_t port) { return bus_.In(port, EnterAt()); }
+  [[gnu::noinline]] void OutAfterSafePoint(uint16_t port, uint8_t value) { bus_.Out(port, value, EnterAt()); }
   // SafePoint(), then the machine time (Now()) without a second clock read.
   uint64_t EnterAt() {
     lastCall_ = Call::Other;

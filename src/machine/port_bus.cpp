@@ -38,4 +38,15 @@ const PortBus::Range* PortBus::FindAbove(uint16_t port) const {
   return nullptr;
 }
 
+uint8_t PortBus::TracedIn(uint16_t port, uint64_t now) const {
+  const uint8_t value = Answer(port, now);
+  tracer_({false, port, value});
+  return value;
+}
+
+void PortBus::TracedOut(uint16_t port, uint8_t value, uint64_t now) const {
+  Take(port, value, now);
+  tracer_({true, port, value});
+}
+
 }  // namespace machine

@@ -41,19 +41,17 @@ class PortBus {
   bool Answers(uint16_t port) const { return Find(port) != nullptr; }
 
   // Inline: a fade makes some hundred thousand accesses, each a table look-up
-  // and one call of the device's handler.
+  // and one call of the device's handler, the last thing done (a jump, with
+  // no registers to keep); traced accesses go the long way.
   uint8_t In(uint16_t port, uint64_t now) const {
-    const Range* r = Find(port);
-    const uint8_t value = (r != nullptr && r->device.in != nullptr) ? r->device.in(r->device.device, port, now) : 0xFF;
     if (tracer_) [[unlikely]]
-      tracer_({false, port, value});
-    return value;
+      return TracedIn(port, now);
+    return Answer(port, now);
   }
   void Out(uint16_t port, uint8_t value, uint64_t now) const {
-    const Range* r = Find(port);
-    if (r != nullptr && r->device.out != nullptr) r->device.out(r->device.device, port, value, now);
     if (tracer_) [[unlikely]]
-      tracer_({true, port, value});
+      return TracedOut(port, value, now);
+    Take(port, value, now);
   }
 
   // Sees every access after it happened (tests trace the program's port
@@ -73,6 +71,16 @@ class PortBus {
     return FindAbove(port);
   }
   const Range* FindAbove(uint16_t port) const;
+  uint8_t Answer(uint16_t port, uint64_t now) const {
+    const Range* r = Find(port);
+    return (r != nullptr && r->device.in != nullptr) ? r->device.in(r->device.device, port, now) : 0xFF;
+  }
+  void Take(uint16_t port, uint8_t value, uint64_t now) const {
+    const Range* r = Find(port);
+    if (r != nullptr && r->device.out != nullptr) r->device.out(r->device.device, port, value, now);
+  }
+  uint8_t TracedIn(uint16_t port, uint64_t now) const;
+  void TracedOut(uint16_t port, uint8_t value, uint64_t now) const;
 
   std::vector<Range> ranges_;
   // What the PortHandlers ranges call through.
