@@ -8,7 +8,7 @@
 namespace machine {
 
 DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string startDirectory)
-    : host_(std::move(host)) {
+    : host_(std::move(host)), currentDosPath_(DosPathOf(current_)) {
   EnterDirectory(AbsoluteLevels(startDirectory));
 }
 
@@ -19,6 +19,7 @@ void DosFileSystem::EnterDirectory(HostLevels levels) {
   KnowLevels(levels);
   ReleaseCurrent();
   current_ = std::move(levels);
+  currentDosPath_ = DosPathOf(current_);
 }
 
 void DosFileSystem::KnowLevels(const HostLevels& levels) {
@@ -234,12 +235,15 @@ uint16_t DosFileSystem::Commit(uint16_t handle) {
 }
 
 uint16_t DosFileSystem::GetCurrentDirectory(std::string& path) const {
-  path = DosPathOf(current_);
+  path = currentDosPath_;
   return 0;
 }
 
 uint16_t DosFileSystem::ChangeDirectory(std::string_view path) {
   if (path.empty()) return 0;
+  // Back to the held current directory by the name it gave (a tree's
+  // extraction does so after every entry): nothing to resolve or ask.
+  if (currentFd_ >= 0 && path == currentDosPath_) return 0;
   HostLevels levels;
   if (uint16_t error = Resolve(path, levels)) return error;
   HostFileInfo info;

@@ -146,6 +146,8 @@ class DosFileSystem {
 
   std::shared_ptr<HostFileSystem> host_;
   HostLevels current_;
+  // DosPathOf(current_), as GetCurrentDirectory gives it.
+  std::string currentDosPath_;
   // current_ held open, once a name from a pack needed it (-1 until then),
   // and the directories below it that MakeDirectoryBelow found or made:
   // the program changes nothing behind them, and every later walk through
