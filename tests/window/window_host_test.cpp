@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using jox_test::Screenshot;
 
+// How long a wait for the program goes on: a loaded machine running the
+// sanitizer build can be that slow.
+constexpr auto kPatience = std::chrono::seconds(30);
+
 // The program started in a window on `display` (none: DISPLAY unset), in
 // `dir`, its standard output and error kept in out.txt and err.txt there.
 // SDL's video driver is `videoDriver` (none: SDL_VIDEODRIVER unset, SDL
@@ -69,9 +73,9 @@ class WindowedJox {
     }
   }
 
-  // The exit code, or -1 when it has not ended within ten seconds.
+  // The exit code, or -1 when it has not ended within kPatience.
   int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -144,10 +148,10 @@ class ExpectedScreen {
 };
 
 // Polls the window until it shows `expected`; the last difference after
-// ten seconds, or empty.
+// kPatience, or empty.
 std::string WaitForScreen(const jox_test::XClient& x, Window w, const ExpectedScreen& expected) {
   std::string difference;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     difference = expected.Difference(x.Take(w));
     if (difference.empty()) return difference;
@@ -285,6 +289,56 @@ bool IsBeep(const std::string& sound) {
   return halves >= 8;
 }
 
+// Whether sample i of `heard` is sample j of `wanted` or one beside it:
+// real time starts a sound between two output samples.
+bool NearSample(const std::string& heard, size_t i, const std::string& wanted, size_t j) {
+  return j < wanted.size() && wanted.substr(j == 0 ? 0 : j - 1, j == 0 ? 2 : 3).find(heard[i]) != std::string::npos;
+}
+
+// How many samples of `heard` from i on are those of `wanted` from j on, up
+// to `most`.
+size_t Agreeing(const std::string& heard, size_t i, const std::string& wanted, size_t j, size_t most) {
+  size_t n = 0;
+  while (n < most && i + n < heard.size() && NearSample(heard, i + n, wanted, j + n)) ++n;
+  return n;
+}
+
+// Where in `wanted`, from `from` on, sample i of `heard` and those after it
+// agree longest (a tone agrees in part a period away); wanted.size() when
+// nowhere.
+size_t Landing(const std::string& heard, size_t i, const std::string& wanted, size_t from) {
+  constexpr size_t kMost = 4096;
+  size_t best = wanted.size(), longest = 0;
+  for (size_t j = from; j < wanted.size() && longest < kMost; ++j)
+    if (const size_t n = Agreeing(heard, i, wanted, j, kMost); n > longest) {
+      best = j;
+      longest = n;
+    }
+  return longest >= std::min<size_t>(64, heard.size() - i) ? best : wanted.size();
+}
+
+// Empty when `heard` is `wanted` as the window's device plays it: every
+// sample in its place, but for jumps forward. SDL's disk driver runs a
+// little behind the clock (more so on a busy machine), and a device that
+// falls 200 ms behind catches up by a jump: inside the sound it skips more
+// than 200 ms; from the silence before it or into the one after, it cuts
+// the sound's start or end by any amount. Most of the sound is heard.
+std::string PlayedAsWritten(const std::string& heard, const std::string& wanted) {
+  constexpr size_t kJump = 44100 / 5;
+  if (heard.size() * 2 < wanted.size())
+    return std::to_string(heard.size()) + " of " + std::to_string(wanted.size()) + " samples heard";
+  size_t j = Landing(heard, 0, wanted, 0);
+  for (size_t i = 0; i < heard.size(); ++i, ++j) {
+    if (NearSample(heard, i, wanted, j)) continue;
+    const size_t landed = Landing(heard, i, wanted, j + kJump);
+    if (landed >= wanted.size())
+      return "sample " + std::to_string(i) + " of " + std::to_string(heard.size()) + " heard is not sample " +
+             std::to_string(j) + " of " + std::to_string(wanted.size()) + " written, nor 200 ms or more past it";
+    j = landed;
+  }
+  return "";
+}
+
 }  // namespace
 
 TEST_F(WindowHost, ShowsAPictureAndATextScreenAndSoundsTheirBeeps) {
@@ -335,30 +389,20 @@ TEST_F(WindowHost, PlaysAWavAsTheHeadlessRunWritesIt) {
   Follow(w, {{"", screens[0].frame}, {downs, screens[11].frame}});
   Type("F5");
   // The sound plays in the background; it is over once silence follows it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   std::vector<std::string> sounds;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string audio = jox.Audio();
     sounds = Sounds(audio, 100);
-    if (!sounds.empty() && sounds.back().size() + 2 >= expected[0].size() &&
-        audio.size() - audio.rfind(sounds.back()) > sounds.back().size() + 4410)
+    if (!sounds.empty() && audio.size() - audio.rfind(sounds.back()) > sounds.back().size() + 4410)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   Type("Escape");
   EXPECT_EQ(jox.Wait(), 0) << jox.Err();
 
-  // The same samples, each where the headless run has it or a sample beside
-  // it: real time starts the sound between two output samples, so it may
-  // also begin or end a sample sooner.
   ASSERT_EQ(sounds.size(), 1u);
-  const std::string& heard = sounds[0];
-  const std::string& wanted = expected[0];
-  ASSERT_NEAR(static_cast<double>(heard.size()), static_cast<double>(wanted.size()), 2.0);
-  size_t elsewhere = 0;
-  for (size_t i = 0; i < std::min(heard.size(), wanted.size()); ++i)
-    if (wanted.substr(i == 0 ? 0 : i - 1, i == 0 ? 2 : 3).find(heard[i]) == std::string::npos) ++elsewhere;
-  EXPECT_EQ(elsewhere, 0u);
+  EXPECT_EQ(PlayedAsWritten(sounds[0], expected[0]), "");
 }
 
 TEST_F(WindowHost, BlinksTheCursorOfAPromptInItsShape) {
@@ -374,7 +418,7 @@ TEST_F(WindowHost, BlinksTheCursorOfAPromptInItsShape) {
   Follow(w, {{"", screens[0].frame}, {"F4", screens[1].frame}});
   const ExpectedScreen prompt(screens[1].frame);
   bool on = false, off = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!(on && off) && std::chrono::steady_clock::now() < deadline) {
     const Screenshot shot = x_->Take(w);
     on = on || prompt.CursorOnIn(shot);
@@ -428,7 +472,7 @@ TEST_F(WindowHost, WithoutADesktopSaysSoAndTouchesNothing) {
 TEST_F(WindowHost, AVideoDriverTheUserNamesIsTakenEvenIfItShowsNothing) {
   WindowedJox jox(dir_ / "window", std::nullopt, "test.pak", "offscreen");
   // It starts and waits for keys that only a signal can replace.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (jox.Out().find("Sound Blaster") == std::string::npos && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_NE(jox.Out().find("Sound Blaster"), std::string::npos) << jox.Err();

@@ -107,9 +107,10 @@ class XClient {
     return found;
   }
 
-  // Waits up to ten seconds for the window titled `title`.
+  // Waits up to thirty seconds (a loaded machine running the sanitizer
+  // build can be that slow) for the window titled `title`.
   Window WaitFor(const std::string& title) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       if (Window w = Find(title)) return w;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
