@@ -43,6 +43,20 @@ std::set<std::string> Colours(const std::string& coloured) {
   return colours;
 }
 
+// The coloured pane once the program has stopped drawing: the same twice,
+// 300 ms apart.
+std::string Settled(const TmuxSession& tmux) {
+  std::string last = tmux.ColouredScreen();
+  tmux.WaitUntil([&](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string now = tmux.ColouredScreen();
+    const bool still = now == last;
+    last = now;
+    return still;
+  });
+  return last;
+}
+
 const std::string kJox = std::string("TERM=tmux-256color COLORTERM=truecolor ") + JOX_BINARY;
 
 }  // namespace
@@ -56,12 +70,16 @@ TEST(TerminalGraphics, TitleAndPictureAsPicturesAndTheTextScreenComesBackExactly
 
   // The title: 320x200 at the 4:3 of a monitor, two pixel rows per cell.
   ASSERT_TRUE(tmux.WaitUntil([](const std::string& s) { return Count(s, kHalfBlock) > 1000; })) << tmux.Screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past the fade in
+  // Past the fade in, however long a busy machine takes for it.
   int rows = 0, columns = 0;
-  PictureExtent(tmux.Screen(), rows, columns);
+  std::string title;
+  tmux.WaitUntil([&](const std::string& screen) {
+    PictureExtent(screen, rows, columns);
+    title = tmux.ColouredScreen();
+    return rows == 25 && columns == 66 && Colours(title).size() > 40;
+  });
   EXPECT_EQ(rows, 25);
   EXPECT_EQ(columns, 66);
-  const std::string title = tmux.ColouredScreen();
   EXPECT_GT(Colours(title).size(), 40u);
   // The ripple moves.
   EXPECT_TRUE(tmux.WaitUntil([&](const std::string&) { return tmux.ColouredScreen() != title; }));
@@ -72,8 +90,7 @@ TEST(TerminalGraphics, TitleAndPictureAsPicturesAndTheTextScreenComesBackExactly
     return Lines(s).size() > 9 && Lines(s)[9].rfind(" \u00bb  6. ", 0) == 0;
   })) << tmux.Screen();
   ASSERT_NE(Lines(tmux.Screen())[9].find(".lmp"), std::string::npos) << Lines(tmux.Screen())[9];
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::string mainScreen = tmux.ColouredScreen();
+  const std::string mainScreen = Settled(tmux);
 
   // F5 shows the picture; a key with no meaning to the browser leaves it,
   // and the text screen is back cell for cell, colours and all.

@@ -38,8 +38,9 @@ class TmuxSession {
   }
   ~TmuxSession() { Tmux("kill-server"); }
 
+  // Without the user's configuration (-f /dev/null): the pane is tmux's own.
   std::string Tmux(const std::string& arguments) const {
-    return RunCommand("tmux -L " + socket_ + " " + arguments + " 2>&1");
+    return RunCommand("tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>&1");
   }
   void Type(const std::string& text) const {
     Tmux("send-keys -l '" + text + "'");
