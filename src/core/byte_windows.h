@@ -33,7 +33,7 @@ class ByteWindows {
   // A request of no bytes is never served here: the DOS layer answers it
   // (an invalid handle is an error even then).
   bool Take(uint16_t handle, void* to, uint32_t count) {
-    if (handle >= kHandles || !serving_) return false;
+    if (handle >= serving_) return false;
     ByteWindow& window = handles_[handle];
     if (!Fits(count, window.readNext, window.readEnd)) return false;
     Copy(static_cast<uint8_t*>(to), window.readNext, count);
@@ -41,7 +41,7 @@ class ByteWindows {
     return true;
   }
   bool Put(uint16_t handle, const void* from, uint32_t count) {
-    if (handle >= kHandles || !serving_) return false;
+    if (handle >= serving_) return false;
     ByteWindow& window = handles_[handle];
     if (!Fits(count, window.writeNext, window.writeEnd)) return false;
     Copy(window.writeNext, static_cast<const uint8_t*>(from), count);
@@ -51,8 +51,8 @@ class ByteWindows {
 
   ByteWindow& Of(uint16_t handle) { return handles_[handle]; }
   // No window serves anything until Serve.
-  void Stop() { serving_ = false; }
-  void Serve() { serving_ = true; }
+  void Stop() { serving_ = 0; }
+  void Serve() { serving_ = kHandles; }
   // The windows together serve at most `requests` more requests, each its
   // share of them: what lies beyond stays for the handle's next DOS call.
   void Limit(uint32_t requests);
@@ -71,7 +71,9 @@ class ByteWindows {
   }
 
   std::array<ByteWindow, kHandles> handles_{};
-  bool serving_ = false;
+  // The handles whose windows may serve: all, or none when stopped (one
+  // compare checks both the handle and the gate).
+  uint16_t serving_ = 0;
 };
 
 }  // namespace core
