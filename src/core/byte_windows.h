@@ -15,15 +15,16 @@
 
 namespace core {
 
-// Read: [readNext, readEnd) are bytes read ahead from the handle's position
-// on. Write: [writeNext, writeEnd) is room behind the bytes written, one
-// byte short of the buffer's end (a full buffer is the DOS layer's to
-// write). A request is served when it fits.
+// One handle's window, as the DOS layer sets and reads it. Read:
+// [readNext, readEnd) are bytes read ahead from the handle's position on.
+// Write: [writeNext, writeEnd) is room behind the bytes written, one byte
+// short of the buffer's end (a full buffer is the DOS layer's to write). A
+// request is served when it fits; null pointers serve nothing.
 struct ByteWindow {
-  const uint8_t* readNext = nullptr;
-  const uint8_t* readEnd = nullptr;
-  uint8_t* writeNext = nullptr;
-  uint8_t* writeEnd = nullptr;
+  const uint8_t*& readNext;
+  const uint8_t*& readEnd;
+  uint8_t*& writeNext;
+  uint8_t*& writeEnd;
 };
 
 class ByteWindows {
@@ -34,22 +35,24 @@ class ByteWindows {
   // (an invalid handle is an error even then).
   bool Take(uint16_t handle, void* to, uint32_t count) {
     if (handle >= serving_) return false;
-    ByteWindow& window = handles_[handle];
-    if (!Fits(count, window.readNext, window.readEnd)) return false;
-    Copy(static_cast<uint8_t*>(to), window.readNext, count);
-    window.readNext += count;
+    const uint8_t* next = readNext_[handle];
+    if (!Fits(count, next, readEnd_[handle])) return false;
+    Copy(static_cast<uint8_t*>(to), next, count);
+    readNext_[handle] = next + count;
     return true;
   }
   bool Put(uint16_t handle, const void* from, uint32_t count) {
     if (handle >= serving_) return false;
-    ByteWindow& window = handles_[handle];
-    if (!Fits(count, window.writeNext, window.writeEnd)) return false;
-    Copy(window.writeNext, static_cast<const uint8_t*>(from), count);
-    window.writeNext += count;
+    uint8_t* next = writeNext_[handle];
+    if (!Fits(count, next, writeEnd_[handle])) return false;
+    Copy(next, static_cast<const uint8_t*>(from), count);
+    writeNext_[handle] = next + count;
     return true;
   }
 
-  ByteWindow& Of(uint16_t handle) { return handles_[handle]; }
+  ByteWindow Of(uint16_t handle) {
+    return {readNext_[handle], readEnd_[handle], writeNext_[handle], writeEnd_[handle]};
+  }
   // No window serves anything until Serve.
   void Stop() { serving_ = 0; }
   void Serve() { serving_ = kHandles; }
@@ -70,7 +73,11 @@ class ByteWindows {
       std::memcpy(to, from, count);
   }
 
-  std::array<ByteWindow, kHandles> handles_{};
+  // Field by field, so that a request indexes each directly.
+  std::array<const uint8_t*, kHandles> readNext_{};
+  std::array<const uint8_t*, kHandles> readEnd_{};
+  std::array<uint8_t*, kHandles> writeNext_{};
+  std::array<uint8_t*, kHandles> writeEnd_{};
   // The handles whose windows may serve: all, or none when stopped (one
   // compare checks both the handle and the gate).
   uint16_t serving_ = 0;

@@ -23,7 +23,7 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
 // The buffer goes with the handle: no window may keep serving from it.
 DosHandle::~DosHandle() { TakeBackWindow(); }
 
-void DosHandle::OpenWindow(core::ByteWindow& window) {
+void DosHandle::OpenWindow(core::ByteWindow window) {
   TakeBackWindow();
   if (keptError_ != 0) return;
   if (holds_ == Holds::ReadAhead && InReadAhead(position_)) {
@@ -36,7 +36,7 @@ void DosHandle::OpenWindow(core::ByteWindow& window) {
   } else {
     return;
   }
-  window_ = &window;
+  window_.emplace(window);
 }
 
 void DosHandle::CloseWindow() {
@@ -47,8 +47,9 @@ void DosHandle::CloseWindow() {
     bufferLength_ = static_cast<size_t>(window.writeNext - buffer_.get());
     position_ = bufferStart_ + bufferLength_;
   }
-  window = {};
-  window_ = nullptr;
+  window.readNext = window.readEnd = nullptr;
+  window.writeNext = window.writeEnd = nullptr;
+  window_.reset();
 }
 
 size_t DosHandle::BufferFor(uint64_t position) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/byte_windows.h"
 #include "machine/host_file_system.h"
@@ -59,11 +60,11 @@ class DosHandle {
   // and Write would: the bytes read ahead from the position on, or the room
   // behind the bytes written. Every other call of the handle first takes
   // back what the window served; `window` must outlive the handle.
-  void OpenWindow(core::ByteWindow& window);
+  void OpenWindow(core::ByteWindow window);
   // What the window served becomes the handle's position, and the window
   // is emptied.
   void TakeBackWindow() {
-    if (window_ != nullptr) CloseWindow();
+    if (window_) CloseWindow();
   }
   uint16_t Seek(uint32_t position);
   uint32_t Tell() {
@@ -174,7 +175,7 @@ class DosHandle {
   bool committed_ = false;
   uint16_t keptError_ = 0;
   // The window serving this handle's requests; null: none is open.
-  core::ByteWindow* window_ = nullptr;
+  std::optional<core::ByteWindow> window_;
 };
 
 }  // namespace machine

@@ -11,10 +11,10 @@ namespace {
 // reading ahead, one with room to write behind.
 struct TwoWindows {
   TwoWindows() {
-    core::ByteWindow& in = windows.Of(5);
+    const core::ByteWindow in = windows.Of(5);
     in.readNext = from.data();
     in.readEnd = from.data() + from.size();
-    core::ByteWindow& out = windows.Of(6);
+    const core::ByteWindow out = windows.Of(6);
     out.writeNext = to.data();
     out.writeEnd = to.data() + to.size() - 1;
     windows.Serve();
