@@ -139,7 +139,8 @@ void Vga::WritePort(uint16_t port, uint8_t value) {
     case 0x3C9:
       dacLatch_[dacWritePhase_] = value & 0x3F;
       if (++dacWritePhase_ == 3) {
-        std::copy(dacLatch_.begin(), dacLatch_.end(), dac_.begin() + 3 * dacWriteIndex_);
+        // Three stores: a fade writes every entry 64 times.
+        for (size_t c = 0; c < 3; ++c) dac_[3 * dacWriteIndex_ + c] = dacLatch_[c];
         dacWritten_ = true;
         dacWritePhase_ = 0;
         ++dacWriteIndex_;
