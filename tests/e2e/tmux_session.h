@@ -35,8 +35,14 @@ class TmuxSession {
       : socket_("jox-e2e-" + std::to_string(getpid())) {
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " -c '" +
          directory.string() + "' 'env PS1=\"$ \" bash --norc --noprofile'");
+    socketPath_ = Tmux("display-message -p '#{socket_path}'");
+    if (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   }
-  ~TmuxSession() { Tmux("kill-server"); }
+  // The server leaves its socket behind.
+  ~TmuxSession() {
+    Tmux("kill-server");
+    if (socketPath_.starts_with("/")) ::unlink(socketPath_.c_str());
+  }
 
   // Without the user's configuration (-f /dev/null): the pane is tmux's own.
   std::string Tmux(const std::string& arguments) const {
@@ -77,4 +83,5 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  std::string socketPath_;
 };
