@@ -90,7 +90,7 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
     return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);
   }
   info.size = 0;
-  return Adopt(fd, true, true, info, handle);
+  return Adopt(fd, true, true, info, handle, true);
 }
 
 uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {

@@ -102,16 +102,17 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool ca
     if (how == HostOpen::CreateNew) host_->Remove(hostPath);
     return DosErrorFromHost(error, kDosReadFault);
   }
-  return Adopt(fd, canRead, canWrite, info, handle);
+  return Adopt(fd, canRead, canWrite, info, handle, how == HostOpen::Create || how == HostOpen::CreateNew);
 }
 
-uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle) {
+uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle,
+                              bool made) {
   auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
   if (slot == handles_.end()) {
     host_->Close(fd);
     return kDosTooManyOpenFiles;
   }
-  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode);
+  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode, made);
   handle = static_cast<uint16_t>(slot - handles_.begin());
   NoteSharing();
   return 0;
@@ -176,6 +177,7 @@ uint16_t DosFileSystem::Close(uint16_t handle) {
   DosHandle* file = Use(handle);
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Close();
+  if (file->Unsynced()) unsyncedClosed_.emplace(file->Device(), file->Inode());
   handles_[handle].reset();
   deniesWrite_[handle] = false;
   NoteSharing();
@@ -230,8 +232,15 @@ uint16_t DosFileSystem::Lock(uint16_t handle) {
 }
 
 uint16_t DosFileSystem::Commit(uint16_t handle) {
-  DosHandle* file = Use(handle);
-  return file ? file->Commit() : kDosInvalidHandle;
+  DosHandle* file = Use(handle);  // other handles' bytes written behind reach the host first
+  if (file == nullptr) return kDosInvalidHandle;
+  const auto identity = std::make_pair(file->Device(), file->Inode());
+  bool changedElsewhere = unsyncedClosed_.count(identity) != 0;
+  for (const auto& other : handles_)
+    if (other && other.get() != file && other->SameFile(*file) && other->Unsynced()) changedElsewhere = true;
+  const uint16_t error = file->Commit(changedElsewhere);
+  if (error == 0) unsyncedClosed_.erase(identity);
+  return error;
 }
 
 uint16_t DosFileSystem::GetCurrentDirectory(std::string& path) const {

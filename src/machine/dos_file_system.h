@@ -126,7 +126,8 @@ class DosFileSystem {
   void KnowLevels(const HostLevels& levels);
   uint16_t Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite, uint16_t& handle);
   // Gives the host file fd a DOS handle (4 when none is free: fd is closed).
-  uint16_t Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle);
+  // `made`: the open made or emptied the file.
+  uint16_t Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle, bool made);
   // Whether a handle has this file open (for writing).
   bool IsOpen(const HostFileInfo& info) const;
   bool IsOpenForWriting(const HostFileInfo& info) const;
@@ -154,6 +155,9 @@ class DosFileSystem {
   // them still follows no link.
   int currentFd_ = -1;
   std::set<std::vector<std::string>> madeBelow_;
+  // Files (device, inode) that a handle since closed changed after their
+  // last sync: a commit through another handle still syncs them.
+  std::set<std::pair<uint64_t, uint64_t>> unsyncedClosed_;
   // Directories once current, and paths named from outside, whose DOS
   // names lost characters.
   std::vector<HostLevels> lossy_;

@@ -12,13 +12,15 @@ bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT
 
 }  // namespace
 
-DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode)
+DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
+                     bool made)
     : host_(host),
       fd_(fd),
       canRead_(canRead),
       canWrite_(canWrite),
       device_(device),
-      inode_(inode) {}
+      inode_(inode),
+      unsynced_(made) {}
 
 // The buffer goes with the handle: no window may keep serving from it.
 DosHandle::~DosHandle() { TakeBackWindow(); }
@@ -89,6 +91,7 @@ uint16_t DosHandle::ReadHost(uint8_t* into, size_t count, size_t& done) {
 
 uint16_t DosHandle::WriteHost(uint64_t at, const uint8_t* from, size_t count, size_t& done) {
   done = 0;
+  if (count > 0) unsynced_ = true;  // even a failing write may have changed the file
   if (uint16_t error = MoveHostTo(at)) return error;
   while (done < count) {
     size_t wrote = 0;
@@ -240,6 +243,7 @@ uint16_t DosHandle::Truncate() {
   TakeBackWindow();
   if (!canWrite_) return kDosAccessDenied;
   if (uint16_t error = Flush()) return error;
+  unsynced_ = true;
   if (int error = host_.Truncate(fd_, position_)) return DosErrorFromHost(error, kDosWriteFault);
   return 0;
 }
@@ -250,11 +254,13 @@ uint16_t DosHandle::Lock() {
   return DosErrorFromHost(error, kDosAccessDenied);
 }
 
-uint16_t DosHandle::Commit() {
+uint16_t DosHandle::Commit(bool changedElsewhere) {
   TakeBackWindow();
   if (uint16_t error = Flush()) return error;
   committed_ = true;
+  if (!unsynced_ && !changedElsewhere) return 0;
   if (int error = host_.Sync(fd_)) return DosErrorFromHost(error, kDosWriteFault);
+  unsynced_ = false;
   return 0;
 }
 

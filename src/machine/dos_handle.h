@@ -32,7 +32,10 @@ class DosHandle {
   // A stream of writes this long is handed to the disk while it goes on.
   static constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
 
-  DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode);
+  // `made`: the handle made or emptied its file, a change the first commit
+  // must make durable.
+  DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
+            bool made = false);
   ~DosHandle();
   DosHandle(const DosHandle&) = delete;
   DosHandle& operator=(const DosHandle&) = delete;
@@ -75,8 +78,13 @@ class DosHandle {
   uint16_t Size(uint32_t& size);
   // Cuts the file at the position.
   uint16_t Truncate();
-  // Flushes and makes the data durable.
-  uint16_t Commit();
+  // Flushes and makes the data durable. The host sync is left out when
+  // nothing was changed through this handle since its last one, unless
+  // `changedElsewhere` (another handle changed the file): on a disk an fsync
+  // of an unchanged file still costs a flush of the disk's cache.
+  uint16_t Commit(bool changedElsewhere = false);
+  // Bytes written or a cut that reached the host since the last sync.
+  bool Unsynced() const { return unsynced_; }
   // Flushes and closes the host file; the host file is closed even when the
   // flush fails. The first error is returned. The handle is dead after it.
   uint16_t Close();
@@ -173,6 +181,7 @@ class DosHandle {
   // The program has committed this file, so it wants its data durable: the
   // stream's pieces are then made durable as they go, not only started.
   bool committed_ = false;
+  bool unsynced_ = false;
   uint16_t keptError_ = 0;
   // The window serving this handle's requests; null: none is open.
   std::optional<core::ByteWindow> window_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -210,7 +211,8 @@ TEST_F(DosBuffering, TwoReadersOfOneFileKeepTheirReadAhead) {
 
 namespace {
 
-// The size of every host write and read, in order.
+// The size of every host write and read, in order, the writebacks started
+// and the number of syncs (the next of which can be made to fail).
 class WriteSizes final : public machine::ForwardingFileSystem {
  public:
   WriteSizes() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
@@ -226,6 +228,14 @@ class WriteSizes final : public machine::ForwardingFileSystem {
     writebacks.push_back({offset, length, durable});
     ForwardingFileSystem::StartWriteback(fd, offset, length, durable);
   }
+  int Sync(int fd) override {
+    ++syncs;
+    if (failNextSync) {
+      failNextSync = false;
+      return EIO;
+    }
+    return ForwardingFileSystem::Sync(fd);
+  }
   std::vector<size_t> sizes;
   std::vector<size_t> readSizes;
   struct Writeback {
@@ -233,6 +243,8 @@ class WriteSizes final : public machine::ForwardingFileSystem {
     bool durable;
   };
   std::vector<Writeback> writebacks;
+  size_t syncs = 0;
+  bool failNextSync = false;
 
  protected:
   int Before(HostCall) override { return 0; }
@@ -360,4 +372,67 @@ TEST_F(DosWriteSizes, ACommittedFilesLongStreamIsMadeDurableOnTheWay) {
   EXPECT_EQ(scratch.Get("long.bin"), bytes);
   ASSERT_EQ(host->writebacks.size(), 2u);
   for (const auto& writeback : host->writebacks) EXPECT_TRUE(writeback.durable);
+}
+
+// A commit syncs the host file only when something changed it since its
+// last sync: through this handle, through another one (open or since
+// closed), or by making or emptying it. A sync that failed is tried again.
+TEST_F(DosWriteSizes, ACommitSyncsOnlyWhatChangedSinceTheLastSync) {
+  // Steps on f.bin (which holds bytes) through handles a and b.
+  enum class Op {
+    OpenForWriting, OpenForReading, Create, CreateOther, Read, Write, Cut, Commit, FailingCommit, Close
+  };
+  struct Step {
+    Op op;
+    char on = 'a';
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    size_t syncs;
+  };
+  const std::vector<Case> cases = {
+      {"only read", {{Op::OpenForWriting}, {Op::Read}, {Op::Commit}}, 0},
+      {"written, then nothing new", {{Op::OpenForWriting}, {Op::Write}, {Op::Commit}, {Op::Commit}}, 1},
+      {"failed sync tried again", {{Op::OpenForWriting}, {Op::Write}, {Op::FailingCommit}, {Op::Commit}}, 2},
+      {"made, and emptied", {{Op::CreateOther}, {Op::Commit}, {Op::Create, 'b'}, {Op::Commit, 'b'}}, 2},
+      {"cut", {{Op::OpenForWriting}, {Op::Cut}, {Op::Commit}}, 1},
+      {"written by a handle since closed",
+       {{Op::OpenForWriting}, {Op::Write}, {Op::Close}, {Op::OpenForReading, 'b'}, {Op::Commit, 'b'},
+        {Op::Commit, 'b'}},
+       1},
+      {"written behind by another open handle",
+       {{Op::OpenForWriting}, {Op::OpenForReading, 'b'}, {Op::Write}, {Op::Commit, 'b'}},
+       1},
+  };
+  for (const Case& c : cases) {
+    scratch.Put("f.bin", "old bytes");
+    host->syncs = 0;
+    uint16_t handles[2] = {0, 0};
+    for (const Step& step : c.steps) {
+      uint16_t& h = handles[step.on - 'a'];
+      uint32_t done = 0;
+      char byte = 0;
+      switch (step.op) {
+        case Op::OpenForWriting: h = OpenExisting("f.bin", 2); break;
+        case Op::OpenForReading: h = OpenExisting("f.bin", 0); break;
+        case Op::Create: ASSERT_EQ(dos.Create("f.bin", h), 0) << c.name; break;
+        case Op::CreateOther: ASSERT_EQ(dos.Create("made.bin", h), 0) << c.name; break;
+        case Op::Read: ASSERT_EQ(dos.Read(h, &byte, 1, done), 0) << c.name; break;
+        case Op::Write: ASSERT_EQ(dos.Write(h, "new", 3, done), 0) << c.name; break;
+        case Op::Cut:
+          ASSERT_EQ(dos.Seek(h, 1), 0) << c.name;
+          ASSERT_EQ(dos.Truncate(h), 0) << c.name;
+          break;
+        case Op::Commit: ASSERT_EQ(dos.Commit(h), 0) << c.name; break;
+        case Op::FailingCommit:
+          host->failNextSync = true;
+          ASSERT_NE(dos.Commit(h), 0) << c.name;
+          break;
+        case Op::Close: ASSERT_EQ(dos.Close(h), 0) << c.name; break;
+      }
+    }
+    EXPECT_EQ(host->syncs, c.syncs) << c.name;
+    for (uint16_t h = 0; h < 20; ++h) dos.Close(h);
+  }
 }
