@@ -65,12 +65,16 @@ class ByteWindows {
   static bool Fits(uint32_t count, const uint8_t* next, const uint8_t* end) {
     return static_cast<size_t>(count) - 1 < static_cast<size_t>(end - next);
   }
-  // A call to memcpy for one byte costs more than the byte.
+  // A call to memcpy for one byte costs more than the byte. Longer copies
+  // hide their count from the compiler: a constant block size would be
+  // inlined as `rep movs`, more than twice as slow here as libc's memcpy.
   static void Copy(uint8_t* to, const uint8_t* from, size_t count) {
-    if (count == 1)
+    if (count == 1) {
       *to = *from;
-    else
+    } else {
+      asm("" : "+r"(count));
       std::memcpy(to, from, count);
+    }
   }
 
   // Field by field, so that a request indexes each directly.
