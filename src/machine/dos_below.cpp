@@ -2,6 +2,7 @@
 // from the held-open current directory, following no link.
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
 #include "core/levels.h"
 #include "machine/cp437.h"
@@ -34,8 +35,7 @@ bool DosFileSystem::KnownDirectory(const HostLevels& levels) const {
   if (currentFd_ < 0 || levels.size() < current_.size() || !std::equal(current_.begin(), current_.end(), levels.begin()))
     return false;
   return levels.size() == current_.size() ||
-         madeBelow_.count(std::vector<std::string>(levels.begin() + static_cast<std::ptrdiff_t>(current_.size()),
-                                                   levels.end())) != 0;
+         madeBelow_.contains(std::span<const std::string>(levels).subspan(current_.size()));
 }
 
 int DosFileSystem::StatFollowing(const HostLevels& levels, HostFileInfo& info) {
@@ -96,7 +96,7 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
 uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {
   std::vector<std::string> levels;
   if (uint16_t error = LevelsBelow(name, levels)) return error == kDosFileNotFound ? kDosPathNotFound : error;
-  if (madeBelow_.count(levels) != 0) return 0;
+  if (madeBelow_.contains(levels)) return 0;
   int at = -1;
   if (uint16_t error = HeldCurrent(at)) return error;
   const int error = host_->MakeDirectoryBelow(at, levels);

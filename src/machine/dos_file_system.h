@@ -9,6 +9,7 @@
 // run several machines. A directory is not a file: opening one is error 5.
 // Permission bits are checked here, as the process may be root.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -154,7 +155,15 @@ class DosFileSystem {
   // the program changes nothing behind them, and every later walk through
   // them still follows no link.
   int currentFd_ = -1;
-  std::set<std::vector<std::string>> madeBelow_;
+  // Ordered as level lists, so that a tail of a path is looked up in place.
+  struct LevelsLess {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end()) < 0;
+    }
+  };
+  std::set<std::vector<std::string>, LevelsLess> madeBelow_;
   // Files (device, inode) that a handle since closed changed after their
   // last sync: a commit through another handle still syncs them.
   std::set<std::pair<uint64_t, uint64_t>> unsyncedClosed_;
