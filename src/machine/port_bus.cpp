@@ -4,6 +4,15 @@
 #include <stdexcept>
 
 namespace machine {
+namespace {
+
+uint8_t FloatingBus(void*, uint16_t, uint64_t) { return 0xFF; }
+void Ignored(void*, uint16_t, uint8_t, uint64_t) {}
+constexpr PortDevice kNobody{nullptr, FloatingBus, Ignored};
+
+}  // namespace
+
+PortBus::PortBus() { table_.fill(kNobody); }
 
 void PortBus::Attach(uint16_t first, uint16_t last, PortHandlers handlers) {
   auto owned = std::make_unique<PortHandlers>(std::move(handlers));
@@ -26,16 +35,25 @@ void PortBus::AttachDevice(uint16_t first, uint16_t last, PortDevice device) {
       std::snprintf(text, sizeof text, "port %03Xh is taken already", first > r.first ? first : r.first);
       throw std::invalid_argument(text);
     }
-  if (ranges_.size() >= 0xFF) throw std::invalid_argument("too many port ranges");
+  if (device.in == nullptr) device.in = kNobody.in;
+  if (device.out == nullptr) device.out = kNobody.out;
   ranges_.push_back({first, last, device});
-  const auto index = static_cast<uint8_t>(ranges_.size());
-  for (uint32_t port = first; port <= last && port < kTablePorts; ++port) table_[port] = index;
+  for (uint32_t port = first; port <= last && port < kTablePorts; ++port) table_[port] = device;
 }
 
-const PortBus::Range* PortBus::FindAbove(uint16_t port) const {
+const PortBus::Range* PortBus::FindRange(uint16_t port) const {
   for (const Range& r : ranges_)
     if (port >= r.first && port <= r.last) return &r;
   return nullptr;
+}
+
+uint8_t PortBus::AnswerAbove(uint16_t port, uint64_t now) const {
+  const Range* r = FindRange(port);
+  return r != nullptr ? r->device.in(r->device.device, port, now) : kNobody.in(nullptr, port, now);
+}
+
+void PortBus::TakeAbove(uint16_t port, uint8_t value, uint64_t now) const {
+  if (const Range* r = FindRange(port)) r->device.out(r->device.device, port, value, now);
 }
 
 uint8_t PortBus::TracedIn(uint16_t port, uint64_t now) const {

@@ -33,12 +33,13 @@ struct PortAccess {
 
 class PortBus {
  public:
+  PortBus();
   // Attaches ports first..last. Throws std::invalid_argument when one of
   // them is answered already.
   void Attach(uint16_t first, uint16_t last, PortHandlers handlers);
   void AttachDevice(uint16_t first, uint16_t last, PortDevice device);
   // Whether a device answers the port.
-  bool Answers(uint16_t port) const { return Find(port) != nullptr; }
+  bool Answers(uint16_t port) const { return FindRange(port) != nullptr; }
 
   // Inline: a fade makes some hundred thousand accesses, each a table look-up
   // and one call of the device's handler, the last thing done (a jump, with
@@ -63,29 +64,32 @@ class PortBus {
     uint16_t first, last;
     PortDevice device;
   };
-  // The ISA bus decodes ports 000h-3FFh: those are looked up in a table
-  // (0: nobody, else 1 + the index into ranges_); any other by the ranges.
+  // The ISA bus decodes ports 000h-3FFh: each has its device's handlers in
+  // a table, nobody's (FFh, ignored) where none answers, so that an access
+  // is one look-up and one call; any other port is found by the ranges.
   static constexpr uint16_t kTablePorts = 0x400;
-  const Range* Find(uint16_t port) const {
-    if (port < kTablePorts) return table_[port] == 0 ? nullptr : &ranges_[table_[port] - 1u];
-    return FindAbove(port);
-  }
-  const Range* FindAbove(uint16_t port) const;
   uint8_t Answer(uint16_t port, uint64_t now) const {
-    const Range* r = Find(port);
-    return (r != nullptr && r->device.in != nullptr) ? r->device.in(r->device.device, port, now) : 0xFF;
+    if (port >= kTablePorts) [[unlikely]]
+      return AnswerAbove(port, now);
+    const PortDevice& d = table_[port];
+    return d.in(d.device, port, now);
   }
   void Take(uint16_t port, uint8_t value, uint64_t now) const {
-    const Range* r = Find(port);
-    if (r != nullptr && r->device.out != nullptr) r->device.out(r->device.device, port, value, now);
+    if (port >= kTablePorts) [[unlikely]]
+      return TakeAbove(port, value, now);
+    const PortDevice& d = table_[port];
+    d.out(d.device, port, value, now);
   }
+  const Range* FindRange(uint16_t port) const;
+  uint8_t AnswerAbove(uint16_t port, uint64_t now) const;
+  void TakeAbove(uint16_t port, uint8_t value, uint64_t now) const;
   uint8_t TracedIn(uint16_t port, uint64_t now) const;
   void TracedOut(uint16_t port, uint8_t value, uint64_t now) const;
 
   std::vector<Range> ranges_;
   // What the PortHandlers ranges call through.
   std::vector<std::unique_ptr<PortHandlers>> handlers_;
-  std::array<uint8_t, kTablePorts> table_{};
+  std::array<PortDevice, kTablePorts> table_;
   std::function<void(const PortAccess&)> tracer_;
 };
 
