@@ -30,6 +30,8 @@ std::string_view BareName(std::string_view field) {
 
 std::vector<std::string_view> TreeLevels(std::string_view field) {
   std::vector<std::string_view> levels;
+  // One allocation for the few levels a pack's names hold.
+  levels.reserve(8);
   ForEachLevel(NameProper(field), [&](std::string_view level) {
     if (!level.empty() && level != ".") levels.push_back(level);
   });
