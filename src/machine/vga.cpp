@@ -136,16 +136,25 @@ void Vga::WritePort(uint16_t port, uint8_t value) {
       dacWriteIndex_ = value;
       dacWritePhase_ = 0;
       break;
-    case 0x3C9:
-      dacLatch_[dacWritePhase_] = value & 0x3F;
-      if (++dacWritePhase_ == 3) {
-        // Three stores: a fade writes every entry 64 times.
-        for (size_t c = 0; c < 3; ++c) dac_[3 * dacWriteIndex_ + c] = dacLatch_[c];
-        dacWritten_ = true;
-        dacWritePhase_ = 0;
-        ++dacWriteIndex_;
+    case 0x3C9: {
+      const uint32_t component = value & 0x3Fu;
+      if (dacWritePhase_ < 2) {
+        dacLatch_ = dacWritePhase_ == 0 ? component : dacLatch_ | component << 8;
+        ++dacWritePhase_;
+        break;
       }
+      // The latch is one word, read back whole as it was stored: bytes
+      // stored apart and read as one stall the load (a fade writes every
+      // entry 64 times).
+      uint8_t* entry = &dac_[3 * size_t{dacWriteIndex_}];
+      entry[0] = static_cast<uint8_t>(dacLatch_);
+      entry[1] = static_cast<uint8_t>(dacLatch_ >> 8);
+      entry[2] = static_cast<uint8_t>(component);
+      dacWritten_ = true;
+      dacWritePhase_ = 0;
+      ++dacWriteIndex_;
       break;
+    }
     default:
       break;
   }

@@ -72,7 +72,8 @@ class Vga {
   std::array<uint8_t, 4096> font_{};
   uint8_t cursorColumn_ = 0, cursorRow_ = 0, cursorStart_ = 0x06, cursorEnd_ = 0x07;
   uint8_t dacReadIndex_ = 0, dacWriteIndex_ = 0, dacReadPhase_ = 0, dacWritePhase_ = 0;
-  std::array<uint8_t, 3> dacLatch_{};
+  // The red and green of the entry being written (bits 0-7, 8-15).
+  uint32_t dacLatch_ = 0;
 };
 
 }  // namespace machine
