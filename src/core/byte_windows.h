@@ -27,6 +27,19 @@ struct ByteWindow {
   uint8_t*& writeEnd;
 };
 
+// The bytes of one read or write request. A call to memcpy for one byte
+// costs more than the byte. Longer copies hide their count from the
+// compiler: a constant block size would be inlined as `rep movs`, more than
+// twice as slow here as libc's memcpy.
+inline void CopyRequestBytes(uint8_t* to, const uint8_t* from, size_t count) {
+  if (count == 1) {
+    *to = *from;
+  } else {
+    asm("" : "+r"(count));
+    std::memcpy(to, from, count);
+  }
+}
+
 class ByteWindows {
  public:
   static constexpr uint16_t kHandles = 20;
@@ -37,7 +50,7 @@ class ByteWindows {
     if (handle >= serving_) return false;
     const uint8_t* next = readNext_[handle];
     if (!Fits(count, next, readEnd_[handle])) return false;
-    Copy(static_cast<uint8_t*>(to), next, count);
+    CopyRequestBytes(static_cast<uint8_t*>(to), next, count);
     readNext_[handle] = next + count;
     return true;
   }
@@ -45,7 +58,7 @@ class ByteWindows {
     if (handle >= serving_) return false;
     uint8_t* next = writeNext_[handle];
     if (!Fits(count, next, writeEnd_[handle])) return false;
-    Copy(next, static_cast<const uint8_t*>(from), count);
+    CopyRequestBytes(next, static_cast<const uint8_t*>(from), count);
     writeNext_[handle] = next + count;
     return true;
   }
@@ -65,18 +78,6 @@ class ByteWindows {
   static bool Fits(uint32_t count, const uint8_t* next, const uint8_t* end) {
     return static_cast<size_t>(count) - 1 < static_cast<size_t>(end - next);
   }
-  // A call to memcpy for one byte costs more than the byte. Longer copies
-  // hide their count from the compiler: a constant block size would be
-  // inlined as `rep movs`, more than twice as slow here as libc's memcpy.
-  static void Copy(uint8_t* to, const uint8_t* from, size_t count) {
-    if (count == 1) {
-      *to = *from;
-    } else {
-      asm("" : "+r"(count));
-      std::memcpy(to, from, count);
-    }
-  }
-
   // Field by field, so that a request indexes each directly.
   std::array<const uint8_t*, kHandles> readNext_{};
   std::array<const uint8_t*, kHandles> readEnd_{};

@@ -155,7 +155,7 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
     if (InReadAhead(position_)) {
       const size_t offset = static_cast<size_t>(position_ - bufferStart_);
       const size_t take = std::min<size_t>(count - done, bufferLength_ - offset);
-      CopyBytes(out + done, buffer_.get() + offset, take);
+      core::CopyRequestBytes(out + done, buffer_.get() + offset, take);
       position_ += take;
       done += static_cast<uint32_t>(take);
       continue;
@@ -208,7 +208,7 @@ uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& do
       BufferFor(position_);
     }
     const size_t take = std::min<size_t>(left, bufferSize_ - bufferLength_);
-    CopyBytes(buffer_.get() + bufferLength_, in + done, take);
+    core::CopyRequestBytes(buffer_.get() + bufferLength_, in + done, take);
     bufferLength_ += take;
     position_ += take;
     done += static_cast<uint32_t>(take);

@@ -16,7 +16,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -108,13 +107,6 @@ class DosHandle {
 
   static constexpr uint64_t kLargestPosition = 0xFFFFFFFFu;
 
-  // A call to memcpy for one byte costs more than the byte.
-  static void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
-    if (count == 1)
-      *to = *from;
-    else
-      std::memcpy(to, from, count);
-  }
   // All count bytes from the bytes read ahead, or into the bytes written
   // behind without filling them; false: nothing was done. (Only a read
   // fills the read-ahead, so a handle that holds one may read; a kept error
@@ -123,7 +115,7 @@ class DosHandle {
     const uint64_t offset = position_ - bufferStart_;  // wraps when before the buffer
     if (holds_ != Holds::ReadAhead || offset >= bufferLength_ || count > bufferLength_ - offset) return false;
     position_ += count;
-    CopyBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
+    core::CopyRequestBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
     return true;
   }
   bool WriteBuffered(const void* buffer, uint32_t count) {
@@ -133,7 +125,7 @@ class DosHandle {
     uint8_t* to = buffer_.get() + bufferLength_;
     bufferLength_ += count;
     position_ += count;
-    CopyBytes(to, static_cast<const uint8_t*>(buffer), count);
+    core::CopyRequestBytes(to, static_cast<const uint8_t*>(buffer), count);
     return true;
   }
   void CloseWindow();

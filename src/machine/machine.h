@@ -84,9 +84,7 @@ class Machine {
   // virtual time the usual call, no tick due, costs a compare. Every entry
   // stops the DOS windows (see BoundWindows).
   void SafePoint() {
-    lastCall_ = Call::Other;
-    windows_.Stop();
-    if (!clock_.IsVirtual() || TickDue()) ServeSafePoint();
+    if (!QuietEntry()) ServeSafePoint();
   }
   // After a DOS read or write, which opened its handle's window: the
   // windows serve the requests that follow from memory, with no call and so
