@@ -41,8 +41,7 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
 };
 
 std::string Cp437ToUtf8(std::string_view cp437) {
-  // Printable ASCII is the same in both: most names are.
-  if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(cp437);
+  if (IsPlainAscii(cp437)) return std::string(cp437);
   std::string out;
   out.reserve(cp437.size());
   for (char c : cp437) AppendUtf8(out, kCp437ToUnicode[static_cast<uint8_t>(c)]);

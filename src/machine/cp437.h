@@ -1,5 +1,6 @@
 // Code page 437, the PC's character set, and its Unicode characters.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,11 @@
 namespace machine {
 
 extern const std::array<char32_t, 256> kCp437ToUnicode;
+
+// Printable ASCII reads the same in CP437 and in UTF-8: most names are.
+inline bool IsPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
 
 // Each byte as its Unicode character in UTF-8 (code 0 as a blank).
 std::string Cp437ToUtf8(std::string_view cp437);

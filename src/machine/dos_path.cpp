@@ -9,17 +9,11 @@
 namespace machine {
 namespace {
 
-bool IsDosSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsHostSeparator(char c) { return c == '/'; }
-
-// Printable ASCII reads the same in UTF-8 and in CP437: most names are.
-bool IsPlainText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
 
 // Whether host level `utf8` reads as `dos` in DOS (see DosTextOf).
 bool DosTextIs(std::string_view utf8, std::string_view dos) {
-  return IsPlainText(utf8) ? utf8 == dos : DosTextOf(utf8) == dos;
+  return IsPlainAscii(utf8) ? utf8 == dos : DosTextOf(utf8) == dos;
 }
 
 // Applies one level of a name: "." stays, ".." goes up (false above the root).
@@ -66,7 +60,7 @@ uint16_t ResolveDosName(std::string_view name, const HostLevels& current, const 
 
 bool LosesCharacters(const HostLevels& levels) {
   return std::any_of(levels.begin(), levels.end(),
-                     [](const std::string& level) { return !IsPlainText(level) && Cp437ToUtf8(DosTextOf(level)) != level; });
+                     [](const std::string& level) { return !IsPlainAscii(level) && Cp437ToUtf8(DosTextOf(level)) != level; });
 }
 
 HostLevels HostLevelsOf(std::string_view hostPath, const HostLevels& base) {
@@ -94,7 +88,7 @@ std::string DosPathOf(const HostLevels& levels) {
 }
 
 std::string DosTextOf(std::string_view utf8) {
-  if (IsPlainText(utf8)) return std::string(utf8);
+  if (IsPlainAscii(utf8)) return std::string(utf8);
   std::string text;
   std::string one;
   size_t i = 0;
