@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "box_strokes.h"
-#include "machine/cp437.h"
+#include "core/cp437.h"
 
 namespace tools {
 namespace {
@@ -91,7 +91,7 @@ void ExtendDown(Glyph glyph, const std::vector<int>& columns) {
 void JoinBoxGlyphs(VgaFont& font) {
   const Strokes strokes = StrokesOf(font);
   for (int code = 0; code < 256; ++code) {
-    auto edges = BoxEdgesOf(machine::kCp437ToUnicode[code]);
+    auto edges = BoxEdgesOf(core::kCp437ToUnicode[code]);
     if (!edges) continue;
     Glyph glyph = &font[16 * code];
     if (edges->up) ExtendUp(glyph, strokes.columns[edges->up]);
@@ -103,7 +103,7 @@ void JoinBoxGlyphs(VgaFont& font) {
 
 size_t GlyphFor(const PsfFont& psf, int code) {
   if (!psf.hasTable) return static_cast<size_t>(code);
-  const char32_t wanted = machine::kCp437ToUnicode[code];
+  const char32_t wanted = core::kCp437ToUnicode[code];
   for (size_t g = 0; g < psf.chars.size(); ++g)
     for (char32_t c : psf.chars[g])
       if (c == wanted) return g;

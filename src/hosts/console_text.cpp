@@ -1,6 +1,7 @@
 #include "hosts/console_text.h"
 
-#include "machine/cp437.h"
+#include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace hosts {
 
@@ -11,7 +12,7 @@ std::string ConsoleTextToUtf8(std::string_view cp437) {
     if (c == '\n')
       text += '\n';
     else
-      machine::AppendUtf8(text, machine::kCp437ToUnicode[static_cast<uint8_t>(c)]);
+      core::AppendUtf8(text, core::kCp437ToUnicode[static_cast<uint8_t>(c)]);
   }
   return text;
 }

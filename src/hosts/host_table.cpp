@@ -10,7 +10,7 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/output_files.h"
 #include "hosts/environment.h"
-#include "hosts/printable_text.h"
+#include "core/shown_name.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/window_host.h"
 
@@ -40,7 +40,7 @@ std::unique_ptr<Host> MakeHost(std::string_view name, const std::string& pack) {
   if (name.empty()) name = (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) ? "terminal" : "headless";
   for (const HostEntry& host : kHosts)
     if (host.name == name) return host.make(pack);
-  throw std::invalid_argument("JOX_HOST must be " + HostNames() + ", not '" + PrintableText(name) + "'");
+  throw std::invalid_argument("JOX_HOST must be " + HostNames() + ", not '" + core::ShownName(name) + "'");
 }
 
 std::string HostNames() {

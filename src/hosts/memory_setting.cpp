@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/printable_text.h"
+#include "core/shown_name.h"
 
 namespace hosts {
 
@@ -14,7 +14,7 @@ uint32_t MemorySetting(std::string_view text) {
   if (digits)
     for (char c : text) bytes = bytes * 10 + static_cast<uint32_t>(c - '0');
   if (!digits || bytes > kMostBytes)
-    throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" + PrintableText(text) + "'");
+    throw std::invalid_argument("JOX_MEMORY must be a number of bytes up to 655360, not '" + core::ShownName(text) + "'");
   return bytes;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/program_block.h"
-#include "hosts/printable_text.h"
+#include "core/shown_name.h"
 
 namespace hosts {
 
@@ -18,7 +18,7 @@ void CheckProgramFile(const std::string& path) {
     in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
     if (in && core::EndsWithMarkedBlock(tail)) return;
   }
-  throw std::runtime_error("'" + PrintableText(path) +
+  throw std::runtime_error("'" + core::ShownName(path) +
                            "' is damaged: the font and palette block at its end is missing or changed, as "
                            "strip leaves it; build jox again (./run.sh or cmake --build) or install it with "
                            "cmake --install, which keeps the block");

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/levels.h"
-#include "machine/cp437.h"
+#include "core/cp437.h"
 #include "machine/dos_errors.h"
 #include "machine/dos_file_system.h"
 #include "machine/dos_path.h"
@@ -65,7 +65,7 @@ uint16_t DosFileSystem::LevelsBelow(std::string_view name, std::vector<std::stri
   bool above = false;
   core::ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
     if (level == "..") above = true;
-    if (!level.empty() && level != ".") levels.push_back(Cp437ToUtf8(level));
+    if (!level.empty() && level != ".") levels.push_back(core::Cp437ToUtf8(level));
   });
   if (above) return kDosAccessDenied;
   return levels.empty() ? kDosFileNotFound : 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/levels.h"
-#include "machine/cp437.h"
+#include "core/cp437.h"
 #include "machine/dos_errors.h"
 
 namespace machine {
@@ -13,7 +13,7 @@ bool IsHostSeparator(char c) { return c == '/'; }
 
 // Whether host level `utf8` reads as `dos` in DOS (see DosTextOf).
 bool DosTextIs(std::string_view utf8, std::string_view dos) {
-  return IsPlainAscii(utf8) ? utf8 == dos : DosTextOf(utf8) == dos;
+  return core::IsPlainAscii(utf8) ? utf8 == dos : DosTextOf(utf8) == dos;
 }
 
 // Applies one level of a name: "." stays, ".." goes up (false above the root).
@@ -53,14 +53,14 @@ uint16_t ResolveDosName(std::string_view name, const HostLevels& current, const 
   core::ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
     if (!ok) return;
     const std::string* host = level == "." || level == ".." ? nullptr : knownLevel(level);
-    ok = Step(levels, host ? *host : Cp437ToUtf8(level));
+    ok = Step(levels, host ? *host : core::Cp437ToUtf8(level));
   });
   return ok ? 0 : kDosPathNotFound;
 }
 
 bool LosesCharacters(const HostLevels& levels) {
   return std::any_of(levels.begin(), levels.end(),
-                     [](const std::string& level) { return !IsPlainAscii(level) && Cp437ToUtf8(DosTextOf(level)) != level; });
+                     [](const std::string& level) { return !core::IsPlainAscii(level) && core::Cp437ToUtf8(DosTextOf(level)) != level; });
 }
 
 HostLevels HostLevelsOf(std::string_view hostPath, const HostLevels& base) {
@@ -88,14 +88,14 @@ std::string DosPathOf(const HostLevels& levels) {
 }
 
 std::string DosTextOf(std::string_view utf8) {
-  if (IsPlainAscii(utf8)) return std::string(utf8);
+  if (core::IsPlainAscii(utf8)) return std::string(utf8);
   std::string text;
   std::string one;
   size_t i = 0;
   while (i < utf8.size()) {
     size_t end = i + 1;
     while (end < utf8.size() && (static_cast<uint8_t>(utf8[end]) & 0xC0) == 0x80) ++end;
-    text += Utf8ToCp437(utf8.substr(i, end - i), one) && one.size() == 1 ? one : "?";
+    text += core::Utf8ToCp437(utf8.substr(i, end - i), one) && one.size() == 1 ? one : "?";
     i = end;
   }
   return text;

@@ -11,7 +11,7 @@
 #include "hosts/console_text.h"
 #include "hosts/headless/key_script.h"
 #include "hosts/headless/snapshot.h"
-#include "hosts/printable_text.h"
+#include "core/shown_name.h"
 #include "hosts/headless/wav_file.h"
 
 namespace hosts {
@@ -24,7 +24,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
     if (!options.screenPath.empty()) {
       screen_ = std::fopen(options.screenPath.c_str(), "wb");
       if (screen_ == nullptr)
-        throw std::runtime_error("cannot create the screen file " + PrintableText(options.screenPath) + ": " +
+        throw std::runtime_error("cannot create the screen file " + core::ShownName(options.screenPath) + ": " +
                                  std::strerror(errno));
       screenPath_ = options.screenPath;
     }
@@ -50,7 +50,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
     if (audio_) {
       DrainAudio(m, true);
       if (!audio_->Finish()) {
-        std::fprintf(stderr, "jox: writing the audio file %s failed\n", PrintableText(audio_->Path()).c_str());
+        std::fprintf(stderr, "jox: writing the audio file %s failed\n", core::ShownName(audio_->Path()).c_str());
         outputsWritten_ = false;
       }
     }
@@ -103,7 +103,7 @@ class HeadlessHost final : public Host, public machine::Frontend {
     screen_ = nullptr;
     if (error == 0) return;
     std::fprintf(stderr, "jox: writing the screen file %s failed (%s): snapshots are missing\n",
-                 PrintableText(screenPath_).c_str(), std::strerror(error));
+                 core::ShownName(screenPath_).c_str(), std::strerror(error));
     outputsWritten_ = false;
   }
 

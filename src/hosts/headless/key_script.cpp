@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "hosts/keys.h"
-#include "hosts/printable_text.h"
-#include "machine/cp437.h"
+#include "core/shown_name.h"
+#include "core/cp437.h"
 
 namespace hosts {
 namespace {
@@ -13,7 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string CharacterName(uint8_t c) {
   if (c == ' ') return "Space";
-  return machine::Cp437ToUtf8(std::string(1, static_cast<char>(c)));
+  return core::Cp437ToUtf8(std::string(1, static_cast<char>(c)));
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       char quote = script[i];
       size_t close = script.find(quote, i + 1);
       if (close == std::string_view::npos)
-        throw std::invalid_argument("unterminated quote in JOX_KEYS at '" + PrintableText(script.substr(start)) + "'");
+        throw std::invalid_argument("unterminated quote in JOX_KEYS at '" + core::ShownName(script.substr(start)) + "'");
       std::string cp437;
-      if (!machine::Utf8ToCp437(script.substr(i + 1, close - i - 1), cp437))
+      if (!core::Utf8ToCp437(script.substr(i + 1, close - i - 1), cp437))
         throw std::invalid_argument("JOX_KEYS text has a character outside code page 437: " +
-                                    PrintableText(script.substr(start, close + 1 - start)));
+                                    core::ShownName(script.substr(start, close + 1 - start)));
       for (size_t k = 0; k < cp437.size(); ++k) {
         uint8_t c = static_cast<uint8_t>(cp437[k]);
         add({CharacterKey(c), false, false, 0, CharacterName(c)}, typedAhead);
@@ -67,13 +67,13 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       uint64_t ms = 0;
       for (char c : token.substr(1)) {
         if (!std::isdigit(static_cast<unsigned char>(c)))
-          throw std::invalid_argument("JOX_KEYS: bad wait '" + PrintableText(token) + "'");
+          throw std::invalid_argument("JOX_KEYS: bad wait '" + core::ShownName(token) + "'");
         ms = ms * 10 + static_cast<uint64_t>(c - '0');
-        if (ms > kLongestWaitsMs) throw std::invalid_argument("JOX_KEYS: wait too long '" + PrintableText(token) + "'");
+        if (ms > kLongestWaitsMs) throw std::invalid_argument("JOX_KEYS: wait too long '" + core::ShownName(token) + "'");
       }
       allDelays += ms;
       if (allDelays > kLongestWaitsMs)
-        throw std::invalid_argument("JOX_KEYS: the waits add up to more than a day at '" + PrintableText(token) + "'");
+        throw std::invalid_argument("JOX_KEYS: the waits add up to more than a day at '" + core::ShownName(token) + "'");
       pendingDelay += ms;
       continue;
     }
@@ -83,11 +83,11 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       add({*named, false, false, 0, std::string(token)}, typedAhead);
     } else {
       std::string cp437;
-      if (machine::Utf8ToCp437(token, cp437) && cp437.size() == 1 && static_cast<uint8_t>(cp437[0]) >= 0x20) {
+      if (core::Utf8ToCp437(token, cp437) && cp437.size() == 1 && static_cast<uint8_t>(cp437[0]) >= 0x20) {
         uint8_t c = static_cast<uint8_t>(cp437[0]);
         add({CharacterKey(c), false, false, 0, CharacterName(c)}, typedAhead);
       } else {
-        throw std::invalid_argument("JOX_KEYS: unknown key '" + PrintableText(token) + "'");
+        throw std::invalid_argument("JOX_KEYS: unknown key '" + core::ShownName(token) + "'");
       }
     }
   }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "hosts/printable_text.h"
+#include "core/shown_name.h"
 
 namespace hosts {
 namespace {
@@ -15,7 +15,7 @@ bool Identify(const std::string& path, struct stat& info) { return !path.empty()
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-std::string Quoted(const OutputFile& f) { return std::string(f.variable) + " '" + PrintableText(f.path) + "'"; }
+std::string Quoted(const OutputFile& f) { return std::string(f.variable) + " '" + core::ShownName(f.path) + "'"; }
 
 // Whether the file starts as an output of this kind does.
 bool StartsAsOutput(const std::string& path, OutputKind kind) {
@@ -55,7 +55,7 @@ void CheckOutputFiles(const OutputFile& screen, const OutputFile& audio, const s
   const bool bothExist = Identify(screen.path, a) && Identify(audio.path, b);
   if (screen.path == audio.path || (bothExist && SameFile(a, b) && S_ISREG(a.st_mode)))
     throw std::invalid_argument(std::string(screen.variable) + " and " + audio.variable + " name the same file '" +
-                                PrintableText(screen.path) + "': name two files");
+                                core::ShownName(screen.path) + "': name two files");
 }
 
 }  // namespace hosts

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "machine/cp437.h"
+#include "core/cp437.h"
+#include "core/utf8.h"
 #include "machine/vga.h"
 
 namespace hosts {
@@ -56,7 +57,7 @@ bool ReadFrame(Snapshot& s) {
   f.cursorEnd = static_cast<uint8_t>(end);
   for (size_t r = 0; r < 25; ++r) {
     std::string codes;
-    if (!machine::Utf8ToCp437(s.lines[r], codes) || codes.size() != 80) return false;
+    if (!core::Utf8ToCp437(s.lines[r], codes) || codes.size() != 80) return false;
     for (size_t c = 0; c < 80; ++c) f.text[160 * r + 2 * c] = static_cast<uint8_t>(codes[c]);
     if (!ReadHex(s.lines[25 + r], 80, &f.text[160 * r + 1], 2)) return false;
   }
@@ -83,7 +84,7 @@ std::string FormatSnapshot(const machine::Frame& frame, uint64_t number, const s
   out += " key " + keyName;
   for (size_t row = 0; row < 25; ++row) {
     out += '\n';
-    for (size_t col = 0; col < 80; ++col) machine::AppendUtf8(out, machine::kCp437ToUnicode[frame.text[160 * row + 2 * col]]);
+    for (size_t col = 0; col < 80; ++col) core::AppendUtf8(out, core::kCp437ToUnicode[frame.text[160 * row + 2 * col]]);
   }
   for (size_t row = 0; row < 25; ++row) {
     out += '\n';

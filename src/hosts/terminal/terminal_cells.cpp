@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "machine/cp437.h"
+#include "core/cp437.h"
 
 namespace hosts {
 namespace {
@@ -121,7 +121,7 @@ std::vector<Cell> RenderTextRow(const machine::Frame& frame, int row) {
     const uint8_t attribute = frame.text[static_cast<size_t>(160 * row + 2 * col + 1)];
     const uint8_t background = frame.blinkEnabled ? (attribute >> 4) & 7 : attribute >> 4;
     Cell& cell = cells[static_cast<size_t>(col)];
-    cell.glyph = code == 0 ? U' ' : machine::kCp437ToUnicode[code];
+    cell.glyph = code == 0 ? U' ' : core::kCp437ToUnicode[code];
     cell.fg = DacColour(frame.dac, frame.attributePalette[attribute & 15]);
     cell.bg = DacColour(frame.dac, frame.attributePalette[background]);
     cell.blink = frame.blinkEnabled && (attribute & 0x80) != 0;

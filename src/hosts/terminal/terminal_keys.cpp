@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "hosts/keys.h"
-#include "machine/cp437.h"
+#include "core/cp437.h"
 
 namespace hosts {
 namespace {
@@ -110,7 +110,7 @@ KeyEvent DecodeCharacter(uint32_t code) {
   if (code == kDelete) code = '\b';
   if (code == 0) return {};
   // Control codes are keys (Esc, Enter, Tab, Ctrl with a letter), not glyphs.
-  const int cp437 = code < 0x20 ? static_cast<int>(code) : machine::UnicodeToCp437(code);
+  const int cp437 = code < 0x20 ? static_cast<int>(code) : core::UnicodeToCp437(code);
   if (cp437 <= 0) return {};
   return Keystroke(CharacterKey(static_cast<uint8_t>(cp437)));
 }

@@ -2,7 +2,8 @@
 
 #include "hosts/terminal/terminal_cells.h"
 #include "hosts/console_text.h"
-#include "machine/cp437.h"
+#include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(RenderTextRow, DrawsEveryCp437CodeAsItsUnicodeCharacter) {
   }
   for (int code = 0; code < 256; ++code) {
     const std::vector<Cell> cells = hosts::RenderTextRow(f, code / 80);
-    const char32_t expected = code == 0 ? U' ' : machine::kCp437ToUnicode[static_cast<size_t>(code)];
+    const char32_t expected = code == 0 ? U' ' : core::kCp437ToUnicode[static_cast<size_t>(code)];
     EXPECT_EQ(cells[static_cast<size_t>(code % 80)].glyph, expected) << "code " << code;
   }
   EXPECT_EQ(hosts::RenderTextRow(f, 2)[0xC9 - 160].glyph, U'\u2554');
@@ -85,7 +86,7 @@ TEST(RenderFrame, CentresTheTextScreenAndFollowsTheCursor) {
 
 std::string GridText(const hosts::CellGrid& grid) {
   std::string text;
-  for (const Cell& c : grid.cells) machine::AppendUtf8(text, c.glyph);
+  for (const Cell& c : grid.cells) core::AppendUtf8(text, c.glyph);
   return text;
 }
 
@@ -109,7 +110,7 @@ TEST(RenderFrame, TheNoticeBreaksBetweenWords) {
   std::vector<std::string> rows;
   for (int y = 0; y < 5; ++y) {
     std::string row;
-    for (int x = 0; x < 20; ++x) machine::AppendUtf8(row, grid.At(x, y).glyph);
+    for (int x = 0; x < 20; ++x) core::AppendUtf8(row, grid.At(x, y).glyph);
     row.erase(row.find_last_not_of(' ') + 1);
     row.erase(0, row.find_first_not_of(' ') == std::string::npos ? row.size() : row.find_first_not_of(' '));
     rows.push_back(row);

@@ -1,4 +1,7 @@
-// Code page 437, the PC's character set, and its Unicode characters.
+// Code page 437, the PC's character set, and its Unicode characters: the
+// one table by which a pack's name bytes (CP437) and the host's file names
+// (UTF-8) become each other, in both programs. Every byte but 0 has its own
+// character, so a name goes to UTF-8 and back unchanged.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -6,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace machine {
+namespace core {
 
 extern const std::array<char32_t, 256> kCp437ToUnicode;
 
@@ -17,11 +20,11 @@ inline bool IsPlainAscii(std::string_view text) {
 
 // Each byte as its Unicode character in UTF-8 (code 0 as a blank).
 std::string Cp437ToUtf8(std::string_view cp437);
-void AppendUtf8(std::string& out, char32_t codePoint);
-// The CP437 code of a Unicode character, or -1 when CP437 lacks it.
+// The CP437 code of a Unicode character (0 for U+0000), or -1 when CP437
+// lacks it.
 int UnicodeToCp437(char32_t codePoint);
-// Converts UTF-8 text; false when it is malformed or holds a character
-// that CP437 lacks.
+// Converts UTF-8 text; false when it is not well-formed UTF-8 (utf8.h) or
+// holds a character that CP437 lacks.
 bool Utf8ToCp437(std::string_view utf8, std::string& cp437);
 
-}  // namespace machine
+}  // namespace core

@@ -1,8 +1,8 @@
-#include "machine/cp437.h"
+#include "core/cp437.h"
 
-#include <algorithm>
+#include "core/utf8.h"
 
-namespace machine {
+namespace core {
 
 // Code 0 shows as a blank; 1-31 and 127 are the PC's graphic characters.
 const std::array<char32_t, 256> kCp437ToUnicode = {
@@ -40,6 +40,24 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+namespace {
+
+struct CodeOf {
+  char32_t unicode;
+  uint8_t code;
+};
+
+// The table the other way round, sorted by character; code 0's blank is
+// left out so that U+0020 reads as the space.
+const std::array<CodeOf, 255> kUnicodeToCp437 = [] {
+  std::array<CodeOf, 255> codes{};
+  for (size_t i = 1; i < 256; ++i) codes[i - 1] = {kCp437ToUnicode[i], static_cast<uint8_t>(i)};
+  std::sort(codes.begin(), codes.end(), [](const CodeOf& a, const CodeOf& b) { return a.unicode < b.unicode; });
+  return codes;
+}();
+
+}  // namespace
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   if (IsPlainAscii(cp437)) return std::string(cp437);
   std::string out;
@@ -48,56 +66,30 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 int UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
   if (cp == 0) return 0;
-  for (int i = 1; i < 256; ++i)
-    if (kCp437ToUnicode[i] == cp && i != 0x20) return i;
-  return -1;
+  const auto at = std::lower_bound(kUnicodeToCp437.begin(), kUnicodeToCp437.end(), cp,
+                                   [](const CodeOf& entry, char32_t wanted) { return entry.unicode < wanted; });
+  return at != kUnicodeToCp437.end() && at->unicode == cp ? at->code : -1;
 }
 
 bool Utf8ToCp437(std::string_view utf8, std::string& cp437) {
   cp437.clear();
-  size_t i = 0;
-  while (i < utf8.size()) {
-    uint8_t b = static_cast<uint8_t>(utf8[i]);
-    char32_t cp;
-    size_t len;
-    if (b < 0x80) { cp = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; }
-    else return false;
-    if (i + len > utf8.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      uint8_t c = static_cast<uint8_t>(utf8[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    int code = UnicodeToCp437(cp);
+  if (IsPlainAscii(utf8)) {
+    cp437.assign(utf8);
+    return true;
+  }
+  char32_t cp = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = Utf8Character(utf8, i, cp);
+    if (length == 0) return false;
+    const int code = UnicodeToCp437(cp);
     if (code < 0) return false;
     cp437 += static_cast<char>(code);
-    i += len;
+    i += length;
   }
   return true;
 }
 
-}  // namespace machine
+}  // namespace core
