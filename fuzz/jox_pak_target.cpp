@@ -22,7 +22,7 @@ void RunVerb(jox_pak::FileSystem& files, const std::vector<std::string>& argumen
     const jox_pak::CommandLine line = jox_pak::ParseCommandLine(arguments);
     jox_pak::Console console(line.verbosity, false, line.verb == "cat");
     jox_pak::RunCommandLine(files, console, line);
-  } catch (const jox_pak::Failure&) {
+  } catch (const paklib::Failure&) {
   }
 }
 

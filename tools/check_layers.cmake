@@ -9,7 +9,11 @@
 #   machine         -> machine only
 #   hosts           -> anything but program folders, except the launcher
 #   core            -> core only (pure code shared by both programs)
-#   jox_pak         -> jox_pak and core
+#   paklib          -> paklib and core (for now also jox-pak's host-file
+#                      interface, jox_pak/file_system.h, until the host-file
+#                      layer replaces it); never the command line, a mount
+#                      or the virtual PC
+#   jox_pak         -> jox_pak, paklib and core
 # Every layer may include core. A quoted include names a layer's folder; an
 # angle include that names none is a system header.
 set(program main pack commands viewers sound toolkit title)
@@ -58,8 +62,16 @@ foreach(file ${sources})
       if(target STREQUAL "machine")
         set(ok TRUE)
       endif()
-    elseif(layer STREQUAL "core" OR layer STREQUAL "jox_pak")
+    elseif(layer STREQUAL "core")
       if(target STREQUAL layer)
+        set(ok TRUE)
+      endif()
+    elseif(layer STREQUAL "paklib")
+      if(target STREQUAL "paklib" OR header STREQUAL "jox_pak/file_system.h")
+        set(ok TRUE)
+      endif()
+    elseif(layer STREQUAL "jox_pak")
+      if(target STREQUAL "jox_pak" OR target STREQUAL "paklib")
         set(ok TRUE)
       endif()
     elseif(layer STREQUAL "hosts")

@@ -4,33 +4,37 @@
 #include <map>
 #include <string>
 
-#include "jox_pak/name_text.h"
+#include "paklib/name_text.h"
 
 namespace jox_pak {
 
-std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack) {
+std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack) {
   const CommandLine& line = context.line;
   std::vector<std::string> paths(line.operands.begin() + 1, line.operands.end());
   if (line.from) {
-    const std::vector<std::string> listed = ReadPathList(*line.from);
+    const std::vector<std::string> listed = paklib::ReadPathList(*line.from);
     paths.insert(paths.end(), listed.begin(), listed.end());
   }
-  if (paths.empty()) throw Failure(ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
-  std::vector<InputFile> inputs = GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
+  if (paths.empty())
+    throw paklib::Failure(paklib::ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
+  std::vector<paklib::InputFile> inputs =
+      paklib::GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
   if (line.as) {
     if (inputs.size() != 1)
-      throw Failure(ExitCode::Usage, line.verb + ": --as names one file, and " + std::to_string(inputs.size()) + " were given");
+      throw paklib::Failure(paklib::ExitCode::Usage,
+                            line.verb + ": --as names one file, and " + std::to_string(inputs.size()) + " were given");
     inputs[0].name = *line.as;
     inputs[0].nameFault.clear();
   }
-  std::map<std::string, const InputFile*> seen;
-  for (const InputFile& input : inputs) {
-    if (!input.nameFault.empty()) throw Failure(ExitCode::Refused, input.nameFault);
-    NameField(input.name);
+  std::map<std::string, const paklib::InputFile*> seen;
+  for (const paklib::InputFile& input : inputs) {
+    if (!input.nameFault.empty()) throw paklib::Failure(paklib::ExitCode::Refused, input.nameFault);
+    paklib::NameField(input.name);
     const auto [at, fresh] = seen.emplace(input.name, &input);
     if (!fresh)
-      throw Failure(ExitCode::Refused, "name " + ShownName(input.name) + " given twice (" + at->second->path + " and " +
-                                           input.path + "); nothing was written");
+      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" +
+                                                           at->second->path + " and " + input.path +
+                                                           "); nothing was written");
   }
   return inputs;
 }
@@ -39,7 +43,7 @@ std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::strin
   FileInfo info;
   const int error = files.Stat(path, true, info);
   if (error == ENOENT) return std::nullopt;
-  if (error != 0) FailIo(path, "cannot look at it", error);
+  if (error != 0) paklib::FailIo(path, "cannot look at it", error);
   return info.identity;
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/file_identity.h"
-#include "jox_pak/input_files.h"
 #include "jox_pak/verbs.h"
+#include "paklib/input_files.h"
 
 namespace jox_pak {
 
@@ -13,7 +13,7 @@ namespace jox_pak {
 // file renamed by --as; fails (Refused) naming a name that a pack cannot
 // hold or extraction would refuse, or one that two files give, and
 // (Usage) when no file is named.
-std::vector<InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack);
+std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack);
 // The identity of the file at path, when there is one (fails on other
 // errors than its absence).
 std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
 namespace jox_pak {
 namespace {
@@ -32,7 +32,7 @@ const std::map<std::string, std::string>& Aliases() {
   return aliases;
 }
 
-[[noreturn]] void Fail(const std::string& message) { throw Failure(ExitCode::Usage, message); }
+[[noreturn]] void Fail(const std::string& message) { throw paklib::Failure(paklib::ExitCode::Usage, message); }
 
 const Verb& FindVerb(const std::string& word) {
   std::string name = word;

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "jox_pak/command_line.h"
+#include "paklib/reporter.h"
 
 namespace jox_pak {
 
-class Console {
+class Console : public paklib::Reporter {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -28,7 +29,7 @@ class Console {
         now_(std::move(now)) {}
 
   void Error(const std::string& message);
-  void Note(const std::string& message);
+  void Note(const std::string& message) override;
   // One name being processed, shown with -v.
   void Processing(const std::string& shownName);
   // Results: standard output, whatever the verbosity.
@@ -36,9 +37,9 @@ class Console {
 
   bool Verbose() const { return verbosity_ == Verbosity::Verbose; }
   // Long work: the bar shows when the work has taken a while.
-  void StartProgress(uint64_t totalBytes);
-  void Advance(uint64_t bytes);
-  void EndProgress();
+  void StartProgress(uint64_t totalBytes) override;
+  void Advance(uint64_t bytes) override;
+  void EndProgress() override;
 
  private:
   void ClearBar();

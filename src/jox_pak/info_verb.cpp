@@ -5,18 +5,18 @@
 
 #include "core/entry_types.h"
 #include "core/pack_layout.h"
-#include "jox_pak/name_text.h"
-#include "jox_pak/pack_contents.h"
 #include "jox_pak/verbs.h"
+#include "paklib/name_text.h"
+#include "paklib/pack_contents.h"
 
 namespace jox_pak {
 
 // The figures of the full-screen program's pack information page.
-ExitCode RunInfo(const VerbContext& context) {
+paklib::ExitCode RunInfo(const VerbContext& context) {
   context.ExpectOperands(1, 1);
   const std::string& packName = context.line.operands[0];
-  OpenFile file = OpenFile::ForReading(context.files, packName);
-  const PackContents pack = ReadPack(file);
+  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  const paklib::PackContents pack = paklib::ReadPack(file);
   const int64_t fileSize = static_cast<int64_t>(pack.fileSize);
   const int64_t trueSize = CompactSize(pack.entries);
   const bool atEnd = DirectoryBehindData(pack.header.dirOffset, pack.entries);
@@ -35,11 +35,11 @@ ExitCode RunInfo(const VerbContext& context) {
       {"models", static_cast<int64_t>(counts[Model3D])},
   };
   if (context.line.json) {
-    std::string out = "{\"pack\":" + JsonString(ShownName(packName));
+    std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName));
     for (const auto& [key, value] : figures) out += ",\"" + key + "\":" + std::to_string(value);
     out += std::string(",\"directory_at_end\":") + (atEnd ? "true" : "false") + "}\n";
     context.console.Result(out);
-    return ExitCode::Ok;
+    return paklib::ExitCode::Ok;
   }
   const auto line = [](const std::string& label, const std::string& value) {
     return std::string(label.size() < 20 ? 20 - label.size() : 0, ' ') + label + " " + value + "\n";
@@ -47,7 +47,7 @@ ExitCode RunInfo(const VerbContext& context) {
   const auto kilo = [](int64_t bytes) { return std::to_string(bytes) + "   [ " + std::to_string(bytes / 1024) + "k ]"; };
   const std::string position = atEnd ? "End of File (" + std::to_string(pack.header.dirOffset) + ")"
                                      : std::to_string(pack.header.dirOffset);
-  context.console.Result(line("PackName:", ShownName(packName)) + line("PackSize:", kilo(fileSize)) +
+  context.console.Result(line("PackName:", paklib::ShownName(packName)) + line("PackSize:", kilo(fileSize)) +
                          line("True Size:", kilo(trueSize)) +
                          line("Rebuild would Free:", std::to_string((fileSize - trueSize) / 1024) + "k") +
                          line("Number of Entries:", std::to_string(pack.entries.size())) +
@@ -57,7 +57,7 @@ ExitCode RunInfo(const VerbContext& context) {
                          line("Number of Demos:", std::to_string(counts[Demo])) +
                          line("Number of Maps:", std::to_string(counts[MapLevel])) +
                          line("Number of 3D Models:", std::to_string(counts[Model3D])));
-  return ExitCode::Ok;
+  return paklib::ExitCode::Ok;
 }
 
 }  // namespace jox_pak

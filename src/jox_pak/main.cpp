@@ -11,30 +11,30 @@
 #include "jox_pak/verbs.h"
 
 int main(int argc, char** argv) {
-  using jox_pak::ExitCode;
+  using paklib::ExitCode;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   jox_pak::CommandLine line;
-  ExitCode code = ExitCode::Ok;
+  paklib::ExitCode code = paklib::ExitCode::Ok;
   std::unique_ptr<jox_pak::FileSystem> files = jox_pak::MakeHostFileSystem();
   try {
     line = jox_pak::ParseCommandLine(arguments);
-  } catch (const jox_pak::Failure& failure) {
+  } catch (const paklib::Failure& failure) {
     std::fprintf(stderr, "jox-pak: %s\n", failure.what());
     return static_cast<int>(failure.Code());
   }
   jox_pak::Console console(line.verbosity, ::isatty(STDERR_FILENO) == 1, line.verb == "cat");
   try {
     code = jox_pak::RunCommandLine(*files, console, line);
-  } catch (const jox_pak::Failure& failure) {
+  } catch (const paklib::Failure& failure) {
     console.Error(failure.what());
     code = failure.Code();
   } catch (const std::bad_alloc&) {
     console.Error("out of memory");
-    code = ExitCode::Io;
+    code = paklib::ExitCode::Io;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "jox-pak: standard output: cannot write: %s\n", std::strerror(errno));
-    if (code == ExitCode::Ok) code = ExitCode::Io;
+    if (code == paklib::ExitCode::Ok) code = paklib::ExitCode::Io;
   }
   return static_cast<int>(code);
 }

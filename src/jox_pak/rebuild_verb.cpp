@@ -3,21 +3,21 @@
 #include <vector>
 
 #include "jox_pak/command_inputs.h"
-#include "jox_pak/name_text.h"
 #include "jox_pak/pack_notes.h"
-#include "jox_pak/pack_writer.h"
 #include "jox_pak/verbs.h"
+#include "paklib/name_text.h"
+#include "paklib/pack_writer.h"
 
 namespace jox_pak {
 
 // A compact copy: header, every entry's data in directory order, directory.
 // Without NEW (or with NEW naming the pack itself) the copy replaces the
 // pack, which stays locked against other editors meanwhile.
-ExitCode RunRebuild(const VerbContext& context) {
+paklib::ExitCode RunRebuild(const VerbContext& context) {
   context.ExpectOperands(1, 2);
   const std::string& packName = context.line.operands[0];
-  std::optional<OpenFile> pack;
-  pack.emplace(OpenFile::ForReading(context.files, packName));
+  std::optional<paklib::OpenFile> pack;
+  pack.emplace(paklib::OpenFile::ForReading(context.files, packName));
   const core::FileIdentity identity = pack->Info().identity;
   std::string target = packName;
   if (context.line.operands.size() == 2) {
@@ -25,19 +25,19 @@ ExitCode RunRebuild(const VerbContext& context) {
     if (!existing || !core::IsOpenPack(*existing, identity)) target = context.line.operands[1];
   }
   if (target == packName) {
-    pack.emplace(OpenFile::ForWriting(context.files, packName));
+    pack.emplace(paklib::OpenFile::ForWriting(context.files, packName));
     pack->Lock();
   }
-  const PackContents contents = ReadPack(*pack);
-  RequireWholeData(packName, contents);
-  std::vector<PlannedEntry> entries;
+  const paklib::PackContents contents = paklib::ReadPack(*pack);
+  paklib::RequireWholeData(packName, contents);
+  std::vector<paklib::PlannedEntry> entries;
   for (const PackEntry& entry : contents.entries) {
-    context.console.Processing(ShownName(EntryName(entry)));
+    context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
     entries.push_back({entry.name, &*pack, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
-  WriteNewPack(context.files, target, entries, context.console);
+  paklib::WriteNewPack(context.files, target, entries, context.console);
   NoteEntryCount(context.console, target, entries.size());
-  return ExitCode::Ok;
+  return paklib::ExitCode::Ok;
 }
 
 }  // namespace jox_pak

@@ -2,18 +2,18 @@
 
 namespace jox_pak {
 
-ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line) {
+paklib::ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line) {
   if (line.help) {
     console.Result(HelpText(line.verb));
-    return ExitCode::Ok;
+    return paklib::ExitCode::Ok;
   }
   if (line.version) {
     console.Result(VersionText());
-    return ExitCode::Ok;
+    return paklib::ExitCode::Ok;
   }
-  if (line.verb.empty()) throw Failure(ExitCode::Usage, "no verb given (jox-pak --help lists them)");
+  if (line.verb.empty()) throw paklib::Failure(paklib::ExitCode::Usage, "no verb given (jox-pak --help lists them)");
   const VerbContext context{files, console, line};
-  using Run = ExitCode (*)(const VerbContext&);
+  using Run = paklib::ExitCode (*)(const VerbContext&);
   const std::pair<const char*, Run> verbs[] = {
       {"list", RunList},     {"info", RunInfo},     {"check", RunCheck},   {"cat", RunCat},
       {"extract", RunExtract}, {"create", RunCreate}, {"add", RunAdd},       {"remove", RunRemove},
@@ -21,7 +21,7 @@ ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& 
   };
   for (const auto& [name, run] : verbs)
     if (line.verb == name) return run(context);
-  throw Failure(ExitCode::Usage, "unknown verb " + line.verb);
+  throw paklib::Failure(paklib::ExitCode::Usage, "unknown verb " + line.verb);
 }
 
 }  // namespace jox_pak

@@ -7,8 +7,8 @@
 
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
-#include "jox_pak/failure.h"
 #include "jox_pak/file_system.h"
+#include "paklib/failure.h"
 
 namespace jox_pak {
 
@@ -21,19 +21,19 @@ struct VerbContext {
   void ExpectOperands(size_t min, size_t max) const;
 };
 
-ExitCode RunList(const VerbContext& context);
-ExitCode RunInfo(const VerbContext& context);
-ExitCode RunCheck(const VerbContext& context);
-ExitCode RunCat(const VerbContext& context);
-ExitCode RunExtract(const VerbContext& context);
-ExitCode RunCreate(const VerbContext& context);
-ExitCode RunAdd(const VerbContext& context);
-ExitCode RunRemove(const VerbContext& context);
-ExitCode RunRename(const VerbContext& context);
-ExitCode RunRebuild(const VerbContext& context);
+paklib::ExitCode RunList(const VerbContext& context);
+paklib::ExitCode RunInfo(const VerbContext& context);
+paklib::ExitCode RunCheck(const VerbContext& context);
+paklib::ExitCode RunCat(const VerbContext& context);
+paklib::ExitCode RunExtract(const VerbContext& context);
+paklib::ExitCode RunCreate(const VerbContext& context);
+paklib::ExitCode RunAdd(const VerbContext& context);
+paklib::ExitCode RunRemove(const VerbContext& context);
+paklib::ExitCode RunRename(const VerbContext& context);
+paklib::ExitCode RunRebuild(const VerbContext& context);
 
 // Runs the verb the command line names (help and version included).
-ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line);
+paklib::ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line);
 
 // The tool's help, or a verb's; the version line.
 std::string HelpText(const std::string& verb);

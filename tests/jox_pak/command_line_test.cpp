@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(ParseCommandLine, RefusesWhatItCannotTake) {
     try {
       ParseCommandLine(arguments);
       ADD_FAILURE() << arguments[0] << " " << arguments[1] << " was taken";
-    } catch (const jox_pak::Failure& failure) {
-      EXPECT_EQ(failure.Code(), jox_pak::ExitCode::Usage) << failure.what();
+    } catch (const paklib::Failure& failure) {
+      EXPECT_EQ(failure.Code(), paklib::ExitCode::Usage) << failure.what();
     }
   }
 }

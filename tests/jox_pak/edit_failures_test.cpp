@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "pak_fixture.h"
 #include "pak_files.h"
+#include "pak_fixture.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
     PutOldPack();
     auto files = jox_pak::MakeHostFileSystem();
     const auto run = jox_test::RunVerb(*files, Arguments());
-    EXPECT_EQ(run.code, jox_pak::ExitCode::Ok) << run.failure;
+    EXPECT_EQ(run.code, paklib::ExitCode::Ok) << run.failure;
     return jox_test::ReadFileBytes(dir_.Path(GetParam().target));
   }
 
@@ -118,7 +118,7 @@ TEST_P(EditFailures, AFailedCallLeavesTheOldPackOrTheNew) {
     // Closing a file that was only read loses nothing; every other failure
     // is reported.
     if (files.FailedCall() != jox_pak::FileCall::Close) {
-      EXPECT_NE(run.code, jox_pak::ExitCode::Ok) << "call " << n << " failed and the verb said nothing";
+      EXPECT_NE(run.code, paklib::ExitCode::Ok) << "call " << n << " failed and the verb said nothing";
     }
     ExpectOldOrNew(*finalBytes, "call " + std::to_string(n) + " failed");
   }

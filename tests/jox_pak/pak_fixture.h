@@ -8,8 +8,8 @@
 
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
-#include "jox_pak/failure.h"
 #include "jox_pak/verbs.h"
+#include "paklib/failure.h"
 #include "program/pack_check.h"
 #include "program/run_jox.h"
 #include "support/scratch_directory.h"
@@ -20,7 +20,7 @@ namespace jox_test {
 inline const std::string kJoxPak = std::string(JOX_BUILD_DIR) + "/jox-pak";
 
 struct VerbRun {
-  jox_pak::ExitCode code = jox_pak::ExitCode::Ok;
+  paklib::ExitCode code = paklib::ExitCode::Ok;
   std::string failure;  // the message of a failure, if one ended the verb
 };
 
@@ -31,7 +31,7 @@ inline VerbRun RunVerb(jox_pak::FileSystem& files, std::vector<std::string> argu
   jox_pak::Console console(line.verbosity, false);
   try {
     return {jox_pak::RunCommandLine(files, console, line), ""};
-  } catch (const jox_pak::Failure& failure) {
+  } catch (const paklib::Failure& failure) {
     return {failure.Code(), failure.what()};
   }
 }

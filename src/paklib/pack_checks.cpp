@@ -1,4 +1,4 @@
-#include "jox_pak/pack_checks.h"
+#include "paklib/pack_checks.h"
 
 #include <algorithm>
 #include <map>
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "core/safe_names.h"
-#include "jox_pak/name_text.h"
+#include "paklib/name_text.h"
 
-namespace jox_pak {
+namespace paklib {
 namespace {
 
 std::string Range(uint64_t from, uint64_t to) { return "bytes " + std::to_string(from) + "-" + std::to_string(to); }
@@ -50,7 +50,8 @@ void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
     const PackEntry& reach = pack.entries[furthest];
     const PackEntry& entry = pack.entries[order[k]];
     if (static_cast<int64_t>(entry.offset) < static_cast<int64_t>(reach.offset) + reach.size)
-      findings.push_back({"overlap", order[k] + 1, "its data overlaps that of entry " + std::to_string(furthest + 1), true});
+      findings.push_back(
+          {"overlap", order[k] + 1, "its data overlaps that of entry " + std::to_string(furthest + 1), true});
     if (static_cast<int64_t>(entry.offset) + entry.size > static_cast<int64_t>(reach.offset) + reach.size)
       furthest = order[k];
   }
@@ -69,14 +70,14 @@ void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
                           false});
     const auto [at, fresh] = first.emplace(name, i + 1);
     if (!fresh)
-      findings.push_back(
-          {"duplicate", i + 1, "its name " + ShownName(name) + " is that of entry " + std::to_string(at->second), true});
+      findings.push_back({"duplicate", i + 1,
+                          "its name " + ShownName(name) + " is that of entry " + std::to_string(at->second), true});
     for (const bool tree : {true, false}) {
       const core::NameFault fault = core::ExtractionFault(field, tree);
       if (fault == core::NameFault::None) continue;
       findings.push_back({"refused", i + 1,
-                          std::string(tree ? "extraction" : "flat extraction") + " refuses its name " + ShownName(name) +
-                              ": " + RefusalReason(fault),
+                          std::string(tree ? "extraction" : "flat extraction") + " refuses its name " +
+                              ShownName(name) + ": " + RefusalReason(fault),
                           true});
       break;
     }
@@ -95,8 +96,9 @@ std::vector<Finding> CheckPack(const PackContents& pack) {
                         std::to_string(pack.entries.size()) + " entries: the full-screen program opens at most " +
                             std::to_string(kFullScreenEntryLimit),
                         false});
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.entry < b.entry; });
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.entry < b.entry; });
   return findings;
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

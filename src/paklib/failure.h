@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace jox_pak {
+namespace paklib {
 
 enum class ExitCode : int {
   Ok = 0,
@@ -27,4 +27,4 @@ class Failure : public std::runtime_error {
 // "NAME: WHAT: the errno text", exit code Io.
 [[noreturn]] void FailIo(const std::string& name, const std::string& what, int error);
 
-}  // namespace jox_pak
+}  // namespace paklib

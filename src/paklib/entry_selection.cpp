@@ -1,8 +1,8 @@
-#include "jox_pak/entry_selection.h"
+#include "paklib/entry_selection.h"
 
-#include "jox_pak/name_text.h"
+#include "paklib/name_text.h"
 
-namespace jox_pak {
+namespace paklib {
 
 Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& names) {
   Selection selection;
@@ -29,8 +29,9 @@ std::string NoEntryText(const PackContents& pack, const std::string& name) {
   if (name.empty() || name.back() == '/') return text;
   const std::string folder = name + "/";
   for (const PackEntry& entry : pack.entries)
-    if (EntryName(entry).substr(0, folder.size()) == folder) return text + " (" + ShownName(folder) + " takes the folder)";
+    if (EntryName(entry).substr(0, folder.size()) == folder)
+      return text + " (" + ShownName(folder) + " takes the folder)";
   return text;
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/pack_format.h"
-#include "jox_pak/open_file.h"
+#include "paklib/open_file.h"
 
-namespace jox_pak {
+namespace paklib {
 
 // The full-screen program opens packs of at most this many entries.
 inline constexpr size_t kFullScreenEntryLimit = 950;
@@ -38,4 +38,4 @@ bool InsideFile(const PackEntry& entry, uint64_t fileSize);
 // such a pack can be listed, checked and partly extracted, not rewritten.
 void RequireWholeData(const std::string& packName, const PackContents& pack);
 
-}  // namespace jox_pak
+}  // namespace paklib

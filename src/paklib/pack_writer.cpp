@@ -1,4 +1,4 @@
-#include "jox_pak/pack_writer.h"
+#include "paklib/pack_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "core/little_endian.h"
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
-namespace jox_pak {
+namespace paklib {
 namespace {
 
 constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
@@ -69,9 +69,9 @@ uint64_t NewBytes(const std::vector<PlannedEntry>& entries) {
   return total;
 }
 
-void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layout& layout, Console& console) {
-  console.StartProgress(NewBytes(entries));
-  const auto advance = [&](uint64_t bytes) { console.Advance(bytes); };
+void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layout& layout, Reporter& reporter) {
+  reporter.StartProgress(NewBytes(entries));
+  const auto advance = [&](uint64_t bytes) { reporter.Advance(bytes); };
   for (size_t i = 0; i < entries.size(); ++i) {
     const PlannedEntry& entry = entries[i];
     if (!entry.NewData() || entry.size == 0) continue;
@@ -83,13 +83,13 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
     OpenFile from = OpenFile::ForReading(to.Files(), entry.path);
     to.CopyFrom(from, entry.position, at, entry.size, advance);
   }
-  console.EndProgress();
+  reporter.EndProgress();
 }
 
 }  // namespace
 
 void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
-                  Console& console) {
+                  Reporter& reporter) {
   const Layout layout = Place(entries, kHeaderBytes);
   CheckLimits(path, entries, layout);
   // The new pack is published by a rename, which would put a file in place
@@ -100,7 +100,7 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
   if (looked == 0 && named.kind == FileKind::Link)
     throw Failure(ExitCode::Io, path + ": is a symbolic link; name the file it leads to, so that the link stays");
   OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
-  CopyData(out, entries, layout, console);
+  CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);
   out.WriteAll(records.data(), records.size(), layout.dirOffset);
   PackHeader header;
@@ -120,7 +120,7 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
 }
 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                      Console& console) {
+                      Reporter& reporter) {
   uint64_t start = kHeaderBytes;
   for (const PackEntry& entry : old.entries)
     start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
@@ -128,7 +128,7 @@ void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector
   const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
   if (!clearOfDirectory) layout = Place(entries, std::max(start, old.DirectoryEnd()));
   CheckLimits(pack.Name(), entries, layout);
-  CopyData(pack, entries, layout, console);
+  CopyData(pack, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);
   pack.WriteAll(records.data(), records.size(), layout.dirOffset);
   pack.Sync();
@@ -143,4 +143,4 @@ void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector
   }
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -8,7 +8,7 @@
 #include "core/safe_names.h"
 #include "core/shown_name.h"
 
-namespace jox_pak {
+namespace paklib {
 
 using core::ShownName;
 using core::ShownWidth;
@@ -19,4 +19,4 @@ std::string RefusalReason(core::NameFault fault);
 // Each byte as two lower-case hex digits.
 std::string HexBytes(std::string_view bytes);
 
-}  // namespace jox_pak
+}  // namespace paklib

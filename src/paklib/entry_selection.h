@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "jox_pak/pack_contents.h"
+#include "paklib/pack_contents.h"
 
-namespace jox_pak {
+namespace paklib {
 
 struct Selection {
-  std::vector<size_t> entries;        // 0-based, in directory order, each once
-  std::vector<std::string> missing;   // names and prefixes that picked nothing
+  std::vector<size_t> entries;       // 0-based, in directory order, each once
+  std::vector<std::string> missing;  // names and prefixes that picked nothing
 };
 
 // With no names, every entry.
@@ -19,4 +19,4 @@ Selection SelectEntries(const PackContents& pack, const std::vector<std::string>
 // "no entry NAME", and how to name the folder when entries lie below NAME.
 std::string NoEntryText(const PackContents& pack, const std::string& name);
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/file_identity.h"
-#include "jox_pak/open_file.h"
+#include "paklib/open_file.h"
 
-namespace jox_pak {
+namespace paklib {
 
 class ExtractionTarget {
  public:
@@ -37,4 +37,4 @@ class ExtractionTarget {
   std::map<std::string, OpenFile> directories_;  // by their path below the base ("" the base)
 };
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -1,12 +1,12 @@
-#include "jox_pak/pack_contents.h"
+#include "paklib/pack_contents.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/safe_names.h"
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
-namespace jox_pak {
+namespace paklib {
 
 PackContents ReadPack(OpenFile& pack) {
   PackContents contents;
@@ -49,4 +49,4 @@ void RequireWholeData(const std::string& packName, const PackContents& pack) {
                                             " lies outside the file; nothing was changed");
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "core/pack_format.h"
-#include "jox_pak/console.h"
-#include "jox_pak/pack_contents.h"
+#include "paklib/pack_contents.h"
+#include "paklib/reporter.h"
 
-namespace jox_pak {
+namespace paklib {
 
 // One entry of the pack to write: its name field and its bytes, `size`
 // bytes at `position` of `source`, or of the file at `path` (opened only
@@ -42,9 +42,9 @@ struct PlannedEntry {
 // the format's signed 32-bit fields. A file it replaces keeps its
 // permission bits.
 void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
-                  Console& console);
+                  Reporter& reporter);
 // `pack` is open for writing and locked; `old` is what it holds now.
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                      Console& console);
+                      Reporter& reporter);
 
-}  // namespace jox_pak
+}  // namespace paklib

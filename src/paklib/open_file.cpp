@@ -1,12 +1,12 @@
-#include "jox_pak/open_file.h"
+#include "paklib/open_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
-namespace jox_pak {
+namespace paklib {
 
 void FailIo(const std::string& name, const std::string& what, int error) {
   throw Failure(ExitCode::Io, name + ": " + what + ": " + std::strerror(error));
@@ -58,7 +58,8 @@ void OpenFile::ReadExact(void* buffer, size_t count, uint64_t position) {
     if (const int error = files_->ReadAt(fd_, bytes, count, position, done); error != 0)
       FailIo(name_, "cannot read", error);
     if (done == 0)
-      throw Failure(ExitCode::NotAPack, name_ + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
+      throw Failure(ExitCode::NotAPack,
+                    name_ + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
     bytes += done;
     count -= done;
     position += done;
@@ -89,8 +90,8 @@ void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position
     if (const int error = files_->CopyAt(from.fd_, fromPosition, fd_, position, want, done); error != 0)
       FailIo(name_, "cannot copy from " + from.name_, error);
     if (done == 0)
-      throw Failure(ExitCode::NotAPack,
-                    from.name_ + ": the file ends at byte " + std::to_string(fromPosition) + ", before the data it names");
+      throw Failure(ExitCode::NotAPack, from.name_ + ": the file ends at byte " + std::to_string(fromPosition) +
+                                            ", before the data it names");
     if (durable_) HandToDisk(position, done);
     fromPosition += done;
     position += done;
@@ -129,7 +130,8 @@ void OpenFile::Lock() {
 }
 
 void OpenFile::Publish(const std::string& path) {
-  if (const int error = files_->Publish(fd_, path); error != 0) FailIo(path, "cannot give the new file its name", error);
+  if (const int error = files_->Publish(fd_, path); error != 0)
+    FailIo(path, "cannot give the new file its name", error);
 }
 
 void OpenFile::Close() {
@@ -138,4 +140,4 @@ void OpenFile::Close() {
   if (const int error = files_->Close(fd); error != 0) FailIo(name_, "cannot close", error);
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -8,10 +8,10 @@
 
 #include "core/file_identity.h"
 #include "core/pack_format.h"
-#include "jox_pak/console.h"
-#include "jox_pak/file_system.h"
+#include "paklib/files.h"
+#include "paklib/reporter.h"
 
-namespace jox_pak {
+namespace paklib {
 
 struct InputFile {
   std::string name;  // the entry name: the path below the base, '/' between levels
@@ -27,7 +27,7 @@ struct InputFile {
 // skipped with a note; `skip` (the pack itself) is skipped too. Fails
 // (Io) naming a path that is missing; the names are not judged here.
 std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
-                                    std::optional<core::FileIdentity> skip, Console& console);
+                                    std::optional<core::FileIdentity> skip, Reporter& reporter);
 
 // The paths of a list file, one a line ("-": standard input); empty lines
 // are left out.
@@ -39,4 +39,4 @@ std::vector<std::string> ReadPathList(const std::string& from);
 // is one that extraction would refuse.
 std::array<uint8_t, kNameBytes> NameField(const std::string& name);
 
-}  // namespace jox_pak
+}  // namespace paklib

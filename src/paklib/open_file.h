@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "jox_pak/file_system.h"
+#include "paklib/files.h"
 
-namespace jox_pak {
+namespace paklib {
 
 class OpenFile {
  public:
@@ -61,4 +61,4 @@ class OpenFile {
   uint64_t unhandedEnd_ = 0;
 };
 
-}  // namespace jox_pak
+}  // namespace paklib

@@ -1,8 +1,8 @@
-#include "jox_pak/name_text.h"
+#include "paklib/name_text.h"
 
 #include <cstdint>
 
-namespace jox_pak {
+namespace paklib {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -29,10 +29,14 @@ std::string JsonString(std::string_view text) {
 
 std::string RefusalReason(core::NameFault fault) {
   switch (fault) {
-    case core::NameFault::LeavesDirectory: return "it would lead out of the directory extraction writes into";
-    case core::NameFault::NoFileName: return "it ends in no file name";
-    case core::NameFault::HoldsSeparator: return "its bare name still holds a separator";
-    case core::NameFault::None: break;
+    case core::NameFault::LeavesDirectory:
+      return "it would lead out of the directory extraction writes into";
+    case core::NameFault::NoFileName:
+      return "it ends in no file name";
+    case core::NameFault::HoldsSeparator:
+      return "its bare name still holds a separator";
+    case core::NameFault::None:
+      break;
   }
   return "";
 }
@@ -47,4 +51,4 @@ std::string HexBytes(std::string_view bytes) {
   return out;
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

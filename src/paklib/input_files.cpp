@@ -1,4 +1,4 @@
-#include "jox_pak/input_files.h"
+#include "paklib/input_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,10 +7,10 @@
 #include <iostream>
 
 #include "core/safe_names.h"
-#include "jox_pak/failure.h"
-#include "jox_pak/name_text.h"
+#include "paklib/failure.h"
+#include "paklib/name_text.h"
 
-namespace jox_pak {
+namespace paklib {
 namespace {
 
 // The path's levels as an entry name: "." and empty levels dropped; or
@@ -40,8 +40,8 @@ std::string Joined(const std::string& base, std::string relative) {
 
 class Gatherer {
  public:
-  Gatherer(FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip, Console& console)
-      : files_(files), base_(base), skip_(skip), console_(console) {}
+  Gatherer(FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip, Reporter& reporter)
+      : files_(files), base_(base), skip_(skip), reporter_(reporter) {}
 
   void Take(const std::string& given) {
     fault_.clear();
@@ -57,7 +57,7 @@ class Gatherer {
  private:
   void Visit(const std::string& name, const std::string& path, const FileInfo& info) {
     if (skip_ && info.identity == *skip_) {
-      console_.Note(path + ": skipped: it is the pack itself");
+      reporter_.Note(path + ": skipped: it is the pack itself");
       return;
     }
     if (info.kind == FileKind::File) {
@@ -65,11 +65,12 @@ class Gatherer {
       return;
     }
     if (info.kind != FileKind::Directory) {
-      console_.Note(path + ": skipped: neither a file nor a folder");
+      reporter_.Note(path + ": skipped: neither a file nor a folder");
       return;
     }
     std::vector<std::string> children;
-    if (const int error = files_.ListDirectory(path, children); error != 0) FailIo(path, "cannot read the folder", error);
+    if (const int error = files_.ListDirectory(path, children); error != 0)
+      FailIo(path, "cannot read the folder", error);
     std::sort(children.begin(), children.end());
     for (const std::string& child : children) {
       const std::string childPath = path + "/" + child;
@@ -78,11 +79,11 @@ class Gatherer {
       FileInfo target = link;
       if (link.kind == FileKind::Link) {
         if (const int error = files_.Stat(childPath, true, target); error != 0) {
-          console_.Note(childPath + ": skipped: a link to nothing");
+          reporter_.Note(childPath + ": skipped: a link to nothing");
           continue;
         }
         if (target.kind == FileKind::Directory) {
-          console_.Note(childPath + ": skipped: a link to a folder is not followed");
+          reporter_.Note(childPath + ": skipped: a link to a folder is not followed");
           continue;
         }
       }
@@ -93,7 +94,7 @@ class Gatherer {
   FileSystem& files_;
   std::string base_;
   std::optional<core::FileIdentity> skip_;
-  Console& console_;
+  Reporter& reporter_;
   std::string fault_;  // of the path being taken
   std::vector<InputFile> inputs_;
 };
@@ -101,8 +102,8 @@ class Gatherer {
 }  // namespace
 
 std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
-                                    std::optional<core::FileIdentity> skip, Console& console) {
-  Gatherer gatherer(files, base, skip, console);
+                                    std::optional<core::FileIdentity> skip, Reporter& reporter) {
+  Gatherer gatherer(files, base, skip, reporter);
   for (const std::string& path : paths) gatherer.Take(path);
   return gatherer.Inputs();
 }
@@ -137,4 +138,4 @@ std::array<uint8_t, kNameBytes> NameField(const std::string& name) {
   return field;
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

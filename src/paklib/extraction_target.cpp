@@ -1,10 +1,10 @@
-#include "jox_pak/extraction_target.h"
+#include "paklib/extraction_target.h"
 
 #include <cerrno>
 
-#include "jox_pak/failure.h"
+#include "paklib/failure.h"
 
-namespace jox_pak {
+namespace paklib {
 namespace {
 
 std::string Joined(const std::vector<std::string_view>& levels, size_t depth) {
@@ -18,10 +18,14 @@ std::string Joined(const std::vector<std::string_view>& levels, size_t depth) {
 
 std::string InTheWay(FileKind kind) {
   switch (kind) {
-    case FileKind::Link: return "a symbolic link is in the way";
-    case FileKind::Directory: return "a directory is in the way";
-    case FileKind::File: return "a file is in the way";
-    case FileKind::Other: break;
+    case FileKind::Link:
+      return "a symbolic link is in the way";
+    case FileKind::Directory:
+      return "a directory is in the way";
+    case FileKind::File:
+      return "a file is in the way";
+    case FileKind::Other:
+      break;
   }
   return "something that is no file is in the way";
 }
@@ -89,4 +93,4 @@ std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels,
   return "";
 }
 
-}  // namespace jox_pak
+}  // namespace paklib

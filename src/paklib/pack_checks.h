@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "jox_pak/pack_contents.h"
+#include "paklib/pack_contents.h"
 
-namespace jox_pak {
+namespace paklib {
 
 struct Finding {
   std::string kind;  // "directory", "outside", "overlap", "duplicate", "unterminated", "refused", "limit"
@@ -21,4 +21,4 @@ struct Finding {
 
 std::vector<Finding> CheckPack(const PackContents& pack);
 
-}  // namespace jox_pak
+}  // namespace paklib
