@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/little_endian.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 
 namespace {
-
-// dir_offset and dir_length follow the 4 magic bytes.
-constexpr uint32_t kPlacementAt = 4;
 
 void CopyWithinPack(uint32_t from, uint32_t to, uint32_t count) {
   std::array<uint8_t, 4096> buffer;
@@ -33,20 +29,27 @@ void GuardDirectory(uint32_t finalEnd) {
   platform::SeekFile(PackFile, 0);
   platform::ReadFile(PackFile, header, kHeaderBytes);
   const PackHeader onDisk = DecodeHeader(header);
-  if (onDisk.dirOffset != Directory.header.dirOffset) return;
   const uint32_t fileLength = platform::FileLength(PackFile);
-  const uint32_t copyAt = std::max(fileLength, finalEnd);
-  const uint32_t recordBytes = static_cast<uint32_t>(onDisk.dirLength) / kRecordBytes * kRecordBytes;
-  CopyWithinPack(static_cast<uint32_t>(onDisk.dirOffset), copyAt, recordBytes);
-  platform::CommitFile(PackFile);
-  SwitchHeader(static_cast<int32_t>(copyAt), onDisk.dirLength);
+  CarryOutRewrite(core::PlanGuard(onDisk, Directory.header.dirOffset, fileLength, finalEnd));
 }
 
-void SwitchHeader(int32_t dirOffset, int32_t dirLength) {
-  uint8_t fields[8];
-  WriteLe32(fields, dirOffset);
-  WriteLe32(fields + 4, dirLength);
-  platform::SeekFile(PackFile, kPlacementAt);
-  platform::WriteFile(PackFile, fields, sizeof fields);
-  platform::CommitFile(PackFile);
+void CarryOutRewrite(const core::RewritePlan& plan) {
+  for (const core::RewriteStep& step : plan) {
+    switch (step.kind) {
+      case core::RewriteStep::Kind::Copy:
+        CopyWithinPack(static_cast<uint32_t>(step.from), static_cast<uint32_t>(step.at), static_cast<uint32_t>(step.count));
+        break;
+      case core::RewriteStep::Kind::Write:
+        platform::SeekFile(PackFile, static_cast<uint32_t>(step.at));
+        platform::WriteFile(PackFile, step.bytes.data(), static_cast<uint32_t>(step.bytes.size()));
+        break;
+      case core::RewriteStep::Kind::Commit:
+        platform::CommitFile(PackFile);
+        break;
+      case core::RewriteStep::Kind::Cut:
+        platform::SeekFile(PackFile, static_cast<uint32_t>(step.at));
+        platform::TruncateFile(PackFile);
+        break;
+    }
+  }
 }

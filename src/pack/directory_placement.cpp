@@ -1,12 +1,12 @@
 #include "pack/directory_placement.h"
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/pack_layout.h"
 #include "pack/directory_guard.h"
 #include "pack/pack_directory.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -29,11 +29,5 @@ void WriteBackDirectory() {
   GuardDirectory(finalEnd);
   std::vector<uint8_t> records(kRecordBytes * Directory.count);
   for (uint16_t i = 1; i <= Directory.count; ++i) EncodeEntry(Directory.entries[i], &records[kRecordBytes * (i - 1u)]);
-  platform::SeekFile(PackFile, dirOffset);
-  if (!records.empty()) platform::WriteFile(PackFile, records.data(), static_cast<uint32_t>(records.size()));
-  platform::CommitFile(PackFile);
-  SwitchHeader(Directory.header.dirOffset, Directory.header.dirLength);
-  platform::SeekFile(PackFile, finalEnd);
-  platform::TruncateFile(PackFile);
-  platform::CommitFile(PackFile);
+  CarryOutRewrite(core::PlanWriteBack(Directory.header.dirOffset, Directory.header.dirLength, std::move(records), finalEnd));
 }

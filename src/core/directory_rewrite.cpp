@@ -1,0 +1,78 @@
+#include "core/directory_rewrite.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/little_endian.h"
+
+namespace core {
+namespace {
+
+// dir_offset and dir_length follow the 4 magic bytes.
+constexpr uint64_t kPlacementAt = 4;
+constexpr uint64_t kPlacementEnd = 12;
+
+RewriteStep Commit() { return {RewriteStep::Kind::Commit, 0, 0, 0, {}}; }
+RewriteStep Write(uint64_t at, std::vector<uint8_t> bytes) { return {RewriteStep::Kind::Write, at, 0, 0, std::move(bytes)}; }
+
+void PointHeader(RewritePlan& plan, int32_t dirOffset, int32_t dirLength) {
+  std::vector<uint8_t> fields(8);
+  WriteLe32(fields.data(), dirOffset);
+  WriteLe32(fields.data() + 4, dirLength);
+  plan.push_back(Write(kPlacementAt, std::move(fields)));
+  plan.push_back(Commit());
+}
+
+void Append(RewritePlan& plan, RewritePlan more) {
+  plan.insert(plan.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+}  // namespace
+
+RewritePlan PlanGuard(const PackHeader& onDisk, int32_t heldDirOffset, uint64_t fileLength, uint64_t finalEnd) {
+  RewritePlan plan;
+  if (onDisk.dirOffset != heldDirOffset) return plan;
+  const uint64_t copyAt = std::max(fileLength, finalEnd);
+  const uint64_t recordBytes = static_cast<uint32_t>(onDisk.dirLength) / kRecordBytes * kRecordBytes;
+  if (recordBytes != 0)
+    plan.push_back({RewriteStep::Kind::Copy, copyAt, static_cast<uint32_t>(onDisk.dirOffset), recordBytes, {}});
+  plan.push_back(Commit());
+  PointHeader(plan, static_cast<int32_t>(copyAt), onDisk.dirLength);
+  return plan;
+}
+
+RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint8_t> records, uint64_t cutAt) {
+  RewritePlan plan;
+  if (!records.empty())
+    plan.push_back(Write(static_cast<uint32_t>(dirOffset), std::move(records)));
+  plan.push_back(Commit());
+  PointHeader(plan, dirOffset, dirLength);
+  plan.push_back({RewriteStep::Kind::Cut, cutAt, 0, 0, {}});
+  plan.push_back(Commit());
+  return plan;
+}
+
+RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, std::vector<uint8_t> records,
+                              uint64_t cutAt) {
+  const uint64_t finalEnd = static_cast<uint64_t>(static_cast<uint32_t>(onDisk.dirOffset)) + records.size();
+  RewritePlan plan = PlanGuard(onDisk, onDisk.dirOffset, fileLength, std::max(finalEnd, cutAt));
+  const auto dirLength = static_cast<int32_t>(records.size());
+  Append(plan, PlanWriteBack(onDisk.dirOffset, dirLength, std::move(records), cutAt));
+  return plan;
+}
+
+bool RecordsFitAt(int32_t dirOffset, size_t count, std::span<const PackEntry> kept) {
+  const int64_t start = dirOffset;
+  const int64_t end = start + static_cast<int64_t>(kRecordBytes * count);
+  if (start < static_cast<int64_t>(kPlacementEnd)) return false;
+  return std::none_of(kept.begin(), kept.end(), [&](const PackEntry& entry) {
+    if (entry.size <= 0) return false;
+    const int64_t from = entry.offset;
+    const int64_t to = from + entry.size;
+    const bool overRecords = from < end && to > start;
+    const bool overPlacement = from < static_cast<int64_t>(kPlacementEnd) && to > static_cast<int64_t>(kPlacementAt);
+    return overRecords || overPlacement;
+  });
+}
+
+}  // namespace core
