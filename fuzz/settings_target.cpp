@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/shown_name.h"
+#include "core/utf8.h"
 #include "hosts/memory_setting.h"
-#include "hosts/printable_text.h"
 #include "machine/blaster_setting.h"
 
 namespace {
@@ -32,9 +33,11 @@ void CheckMemory(std::string_view value) {
 }
 
 // A quoted value shows no control code that could act on a terminal: no C0
-// byte, no DEL, no C1 character (U+0080-U+009F, C2 80-C2 9F in UTF-8).
+// byte, no DEL, no C1 character (U+0080-U+009F, C2 80-C2 9F in UTF-8), and
+// nothing that is not UTF-8.
 void CheckQuoted(std::string_view value) {
-  const std::string quoted = hosts::PrintableText(value);
+  const std::string quoted = core::ShownName(value);
+  if (!core::IsUtf8(quoted)) std::abort();
   for (size_t i = 0; i < quoted.size(); ++i) {
     const auto byte = static_cast<uint8_t>(quoted[i]);
     if (byte < 0x20 || byte == 0x7F) std::abort();
