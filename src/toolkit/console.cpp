@@ -277,11 +277,13 @@ void WriteLineToEnd(std::string_view text) {
   }
   const bool plain =
       std::all_of(text.begin() + from, text.begin() + to, [](char b) { return static_cast<uint8_t>(b) > 13; });
-  // Text that would wrap or holds control codes takes the general path.
+  // Text that would wrap or holds control codes takes the general path, in
+  // the order that holds for any text: clearing after it would blank the
+  // row it wrapped into.
   if (!plain || c.row >= kRows || c.column + static_cast<int>(n) > right - 1) {
     k.row = -1;
-    Output(text);
     ClearToLineEnd();
+    Output(text);
     return;
   }
   const size_t width = static_cast<size_t>(right - c.column);

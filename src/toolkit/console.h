@@ -23,7 +23,7 @@ uint8_t TextAttribute();
 void WriteText(std::string_view text, int width = 0);
 void WriteNumber(int32_t number, int width = 0);
 void WriteChar(char c, int width = 0);
-// WriteText(text), then ClearToLineEnd(): the same cells and cursor, cheaper
+// ClearToLineEnd(), then WriteText(text): the same cells and cursor, cheaper
 // when the same line was written there last with a few characters changed.
 void WriteLineToEnd(std::string_view text);
 void NewLine();

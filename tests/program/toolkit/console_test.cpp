@@ -124,12 +124,27 @@ TEST_F(ConsoleTest, ClearToLineEndStopsAtTheWindowEdge) {
   EXPECT_EQ(CursorAt(), std::make_pair(10, 0));
 }
 
+// A line too long for a narrow window: the row is cleared first, then the
+// text goes on into the next row, whose cells behind it are left alone.
+TEST_F(ConsoleTest, WriteLineToEndClearsBeforeAWrappingLine) {
+  std::fill_n(platform::TextFrameBuffer(), 4000, '#');
+  SetWindow(2, 16, 20, 24);
+  SetTextColour(14);
+  SetBackColour(0);
+  SetCursorPos(1, 19);
+  WriteLineToEnd("  4072 bytes of 10000 copied.");
+  EXPECT_EQ(Row(19).substr(0, 21), "#  4072 bytes of 100#");
+  EXPECT_EQ(Row(20).substr(0, 21), "#00 copied.##########");
+  EXPECT_EQ(AttributeAt(19, 19), 0x0E);
+  EXPECT_EQ(CursorAt(), std::make_pair(11, 20));
+}
+
 // WriteLineToEnd keeps what it wrote last to build only what changed; the
-// screen, the cursor and the echo must be those of WriteText followed by
-// ClearToLineEnd in every case: the same place again, a longer or shorter
+// screen, the cursor and the echo must be those of ClearToLineEnd followed
+// by WriteText in every case: the same place again, a longer or shorter
 // line, new colours, a new window edge, a row written over meanwhile, text
 // that wraps or holds control codes.
-TEST_F(ConsoleTest, WriteLineToEndIsWriteTextThenClearToLineEnd) {
+TEST_F(ConsoleTest, WriteLineToEndIsClearToLineEndThenWriteText) {
   struct Step {
     int right;  // the window's right edge
     uint8_t colour;
@@ -178,8 +193,8 @@ TEST_F(ConsoleTest, WriteLineToEndIsWriteTextThenClearToLineEnd) {
       if (kept) {
         WriteLineToEnd(step.text);
       } else {
-        WriteText(step.text);
         ClearToLineEnd();
+        WriteText(step.text);
       }
       seen.push_back({cells(), CursorAt(), Echoed().substr(echoed)});
     }
