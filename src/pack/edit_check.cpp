@@ -3,7 +3,9 @@
 #include <span>
 
 #include "core/in_place_edit.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 
 const char* EditAccessRefusal() {
@@ -16,6 +18,11 @@ const char* EditAccessRefusal() {
 }
 
 const char* InPlaceRefusal() {
+  // Another program may have put a new file in the pack's place or taken
+  // its name away (a rename or a removal passes the lock): the file held
+  // is then seen by nobody, and an edit made there would be lost.
+  if (!NamesOpenPack(platform::ParamStr(1)))
+    return " The pack was replaced or removed by another program; nothing was changed.";
   uint8_t bytes[kHeaderBytes];
   // Drops what was read ahead: the header is read from the disk as it is now.
   platform::CommitFile(PackFile);

@@ -6,8 +6,10 @@
 // The pack is open read only for this run (PackOpenAs).
 const char* EditAccessRefusal();
 // Just before the first write of an in-place edit, with the directory at
-// the end: the header on disk is no longer the one the program holds (the
-// pack was changed by another program), or rewriting the pack from its
-// directory on would overwrite the header or another entry's data
-// (core/in_place_edit.h). Reads the header; a failed read is checked.
+// the end: the pack's name no longer leads to the file the program holds
+// (another program replaced or removed it), the header on disk is no
+// longer the one the program holds (another program changed the pack), or
+// rewriting the pack from its directory on would overwrite the header or
+// another entry's data (core/in_place_edit.h). Reads the header; a failed
+// read, or a failed look at the name other than its absence, is checked.
 const char* InPlaceRefusal();

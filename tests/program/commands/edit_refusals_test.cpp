@@ -15,6 +15,7 @@
 #include "commands/rename_entry.h"
 #include "edit_fixture.h"
 #include "run_jox.h"
+#include "support/gated_jox.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,37 @@ TEST_F(EditRefusalsTest, APackChangedByAnotherProgramIsNotWritten) {
   }
 }
 
+// Another program put a new file in the pack's place, or took the name
+// away: the program still holds the old file, which nobody can see any
+// more, so an edit written there would be lost.
+TEST_F(EditRefusalsTest, APackReplacedOrRemovedByAnotherProgramIsNotWritten) {
+  WriteHostFile("source.bin", "new data");
+  const std::string ours = BuildPack(kTwo);
+  const std::string theirs = BuildPack({{"c.txt", "theirs"}});
+  for (const bool removed : {false, true}) {
+    for (const Command& command : kEdits) {
+      SCOPED_TRACE(std::string(command.name) + (removed ? " removed" : " replaced"));
+      fs::remove(Path("held.pak"));
+      LoadPack(ours, command.keys);
+      // A second name keeps the file the program holds in sight.
+      fs::create_hard_link(Path("test.pak"), Path("held.pak"));
+      if (removed) {
+        fs::remove(Path("test.pak"));
+      } else {
+        WriteHostFile("new.pak", theirs);
+        fs::rename(Path("new.pak"), Path("test.pak"));
+      }
+      ASSERT_EQ(Run(command.run).exitCode, -1);
+      EXPECT_TRUE(ScreenShows(" The pack was replaced or removed by another program; nothing was changed."));
+      EXPECT_EQ(ReadHostFile("held.pak"), ours);
+      EXPECT_EQ(fs::exists(Path("test.pak")), !removed);
+      if (!removed) {
+        EXPECT_EQ(Pack(), theirs);
+      }
+    }
+  }
+}
+
 TEST_F(EditRefusalsTest, AReadOnlyPackOpensAndRefusesEveryEdit) {
   WriteHostFile("source.bin", "new data");
   const std::string pack = BuildPack(kTwo);
@@ -149,5 +181,38 @@ TEST_F(EditRefusalsTest, TheProgramBrowsesExtractsAndRebuildsAReadOnlyOrLockedPa
       ::close(holder);
     }
     fs::permissions(Path("test.pak"), fs::perms::owner_all);
+  }
+}
+
+// Two programs at once: jox holds the pack and waits at a key of its script
+// while another program (mv, rm) replaces the pack or removes its name.
+TEST_F(EditRefusalsTest, TheProgramRefusesEveryEditOnAPackAnotherProgramReplacedOrRemoved) {
+  const std::string ours = BuildPack(kTwo);
+  const std::string theirs = BuildPack({{"c.txt", "theirs"}});
+  WriteHostFile("source.bin", "new data");
+  // Key 2 is where jox is held; the edit comes eight keys later.
+  const std::string held = "x Down Up Down Up Down Up Down Up ";
+  const std::vector<std::pair<const char*, std::string>> edits = {
+      {"F3", "F3 +50 y +50 x Esc"}, {"F4", "F4 \"source.bin\" Enter +50 x Esc"}, {"F8", "F8 \"new.txt\" Enter +50 x Esc"}};
+  for (const bool removed : {false, true}) {
+    for (const auto& [name, keys] : edits) {
+      SCOPED_TRACE(std::string(name) + (removed ? " removed" : " replaced"));
+      WriteHostFile("test.pak", ours);
+      fs::remove(Path("held.pak"));
+      fs::create_hard_link(Path("test.pak"), Path("held.pak"));
+      WriteHostFile("new.pak", theirs);
+      jox_test::GatedJox jox(dir_, "test.pak", held + keys);
+      ASSERT_TRUE(jox.ReadUntilSnapshot(2));
+      const std::string other = removed ? "rm test.pak" : "mv new.pak test.pak";
+      ASSERT_EQ(jox_test::RunShell("cd " + ShellQuote(dir_) + " && " + other).exitCode, 0);
+      EXPECT_EQ(jox.Finish(), 0);
+      EXPECT_NE(jox.Screens().find(" The pack was replaced or removed by another program; nothing was changed."),
+                std::string::npos);
+      EXPECT_EQ(ReadHostFile("held.pak"), ours);
+      EXPECT_EQ(fs::exists(Path("test.pak")), !removed);
+      if (!removed) {
+        EXPECT_EQ(Pack(), theirs);
+      }
+    }
   }
 }
