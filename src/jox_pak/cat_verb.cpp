@@ -1,48 +1,32 @@
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <vector>
 
-#include "jox_pak/verbs.h"
+#include "jox_pak/entry_output.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
+#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 
-// The first entry of that name, to standard output.
+// The entries named, in directory order, to standard output; an argument
+// that picks nothing is named after the others are written.
 paklib::ExitCode RunCat(const VerbContext& context) {
-  context.ExpectOperands(2, 2);
-  const std::string& packName = context.line.operands[0];
-  const std::string& name = context.line.operands[1];
+  context.ExpectOperands(1, SIZE_MAX);
+  const CommandLine& line = context.line;
+  const std::string& packName = line.operands[0];
+  const std::vector<std::string> arguments = context.Arguments();
+  if (arguments.empty())
+    throw paklib::Failure(paklib::ExitCode::Usage, "cat: no entries named (jox-pak cat --help says what it takes)");
   paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
-  size_t found = pack.entries.size();
-  for (size_t i = 0; i < pack.entries.size() && found == pack.entries.size(); ++i)
-    if (paklib::EntryName(pack.entries[i]) == name) found = i;
-  if (found == pack.entries.size())
-    throw paklib::Failure(paklib::ExitCode::Refused, packName + ": no entry " + paklib::ShownName(name));
-  const PackEntry& entry = pack.entries[found];
-  if (!paklib::InsideFile(entry, pack.fileSize))
-    throw paklib::Failure(paklib::ExitCode::NotAPack,
-                          packName + ": entry " + paklib::ShownName(name) + " lies outside the file");
-  context.console.Processing(paklib::ShownName(name));
-  std::vector<unsigned char> buffer(1 << 20);
-  uint64_t position = static_cast<uint64_t>(entry.offset);
-  uint64_t left = static_cast<uint64_t>(entry.size);
-  while (left > 0) {
-    const size_t piece = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
-    file.ReadExact(buffer.data(), piece, position);
-    for (size_t put = 0; put < piece;) {
-      const ssize_t n = ::write(STDOUT_FILENO, buffer.data() + put, piece - put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) paklib::FailIo("standard output", "cannot write", n < 0 ? errno : ENOSPC);
-      put += static_cast<size_t>(n);
-    }
-    position += piece;
-    left -= piece;
-  }
-  return paklib::ExitCode::Ok;
+  const std::vector<std::string> names = paklib::EntryNames(pack);
+  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
+  paklib::ExitCode code = WriteEntriesOut(context, file, pack, selection.entries);
+  for (const std::string& argument : selection.missing)
+    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(names, argument, line.wildcards));
+  if (!selection.missing.empty()) code = paklib::ExitCode::Refused;
+  return code;
 }
 
 }  // namespace jox_pak

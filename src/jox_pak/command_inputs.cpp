@@ -4,25 +4,20 @@
 #include <map>
 #include <string>
 
+#include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 
 namespace jox_pak {
 
 std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, std::optional<core::FileIdentity> pack) {
   const CommandLine& line = context.line;
-  std::vector<std::string> paths(line.operands.begin() + 1, line.operands.end());
-  if (line.from) {
-    const std::vector<std::string> listed = paklib::ReadPathList(*line.from);
-    paths.insert(paths.end(), listed.begin(), listed.end());
-  }
-  if (paths.empty())
-    throw paklib::Failure(paklib::ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
-  std::vector<paklib::InputFile> inputs =
-      paklib::GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
+  const std::vector<std::string> paths = context.Arguments();
+  if (paths.empty()) throw paklib::Failure(paklib::ExitCode::Usage, line.verb + ": no files named (jox-pak " + line.verb + " --help)");
+  std::vector<paklib::InputFile> inputs = paklib::GatherInputs(context.files, line.directory.value_or("."), paths, pack, context.console);
+  std::erase_if(inputs, [&](const paklib::InputFile& input) { return paklib::Excluded(line.excludes, input.name, line.wildcards); });
   if (line.as) {
     if (inputs.size() != 1)
-      throw paklib::Failure(paklib::ExitCode::Usage,
-                            line.verb + ": --as names one file, and " + std::to_string(inputs.size()) + " were given");
+      throw paklib::Failure(paklib::ExitCode::Usage, line.verb + ": --as names one file, and " + std::to_string(inputs.size()) + " were given");
     inputs[0].name = *line.as;
     inputs[0].nameFault.clear();
   }
@@ -32,9 +27,8 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
     paklib::NameField(input.name);
     const auto [at, fresh] = seen.emplace(input.name, &input);
     if (!fresh)
-      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" +
-                                                           at->second->path + " and " + input.path +
-                                                           "); nothing was written");
+      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" + at->second->path + " and " +
+                                           input.path + "); nothing was written");
   }
   return inputs;
 }

@@ -8,7 +8,23 @@
 namespace jox_pak {
 namespace {
 
-enum Option { kJson = 1, kFlat = 2, kDirectory = 4, kFrom = 8, kAs = 16 };
+// The options a verb takes, one bit each.
+enum Option {
+  kJson = 1 << 0,
+  kFlat = 1 << 1,
+  kDirectory = 1 << 2,
+  kFrom = 1 << 3,
+  kAs = 1 << 4,
+  kNames = 1 << 5,
+  kNull = 1 << 6,
+  kWildcards = 1 << 7,
+  kExclude = 1 << 8,
+  kOldFiles = 1 << 9,
+  kStrip = 1 << 10,
+  kToStdout = 1 << 11,
+  kNoCreate = 1 << 12,
+  kDryRun = 1 << 13,
+};
 
 struct Verb {
   std::string name;
@@ -17,9 +33,16 @@ struct Verb {
 
 const std::vector<Verb>& Verbs() {
   static const std::vector<Verb> verbs = {
-      {"list", kJson},     {"info", kJson},           {"check", kJson},          {"extract", kDirectory | kFlat},
-      {"cat", 0},          {"create", kDirectory | kFrom}, {"add", kDirectory | kFrom | kAs}, {"remove", 0},
-      {"rename", 0},       {"rebuild", 0},
+      {"list", kJson | kNames | kNull | kWildcards},
+      {"info", kJson},
+      {"check", kJson},
+      {"extract", kDirectory | kFlat | kWildcards | kExclude | kFrom | kNull | kOldFiles | kStrip | kToStdout},
+      {"cat", kWildcards | kFrom | kNull},
+      {"create", kDirectory | kFrom | kNull | kExclude | kDryRun},
+      {"add", kDirectory | kFrom | kNull | kAs | kExclude | kNoCreate | kDryRun},
+      {"remove", kWildcards | kFrom | kNull | kDryRun},
+      {"rename", kDryRun},
+      {"rebuild", kDryRun},
   };
   return verbs;
 }
@@ -42,6 +65,62 @@ const Verb& FindVerb(const std::string& word) {
   Fail("unknown verb '" + word + "' (jox-pak --help lists them)");
 }
 
+size_t Count(const std::string& spelling, const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    Fail("option " + spelling + " takes a count, not '" + text + "'");
+  return static_cast<size_t>(std::stoul(text));
+}
+
+// One option: its spellings (a short one may be empty), the verb option it
+// belongs to (0: any verb, or before one), whether it takes a value, and
+// what it sets.
+struct OptionSpec {
+  std::string shortName;
+  std::string longName;
+  int bit;
+  bool takesValue;
+  void (*set)(CommandLine& line, const std::string& spelling, const std::string& value);
+};
+
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> options = {
+      {"-q", "--quiet", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.verbosity = Verbosity::Quiet; }},
+      {"-v", "--verbose", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.verbosity = Verbosity::Verbose; }},
+      {"-h", "--help", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.help = true; }},
+      {"", "--version", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.version = true; }},
+      {"", "--json", kJson, false, [](CommandLine& l, const std::string&, const std::string&) { l.json = true; }},
+      {"", "--flat", kFlat, false, [](CommandLine& l, const std::string&, const std::string&) { l.flat = true; }},
+      {"-C", "--directory", kDirectory, true, [](CommandLine& l, const std::string&, const std::string& v) { l.directory = v; }},
+      {"-T", "--from", kFrom, true, [](CommandLine& l, const std::string&, const std::string& v) { l.from = v; }},
+      {"", "--files-from", kFrom, true, [](CommandLine& l, const std::string&, const std::string& v) { l.from = v; }},
+      {"", "--as", kAs, true, [](CommandLine& l, const std::string&, const std::string& v) { l.as = v; }},
+      {"-1", "--names", kNames, false, [](CommandLine& l, const std::string&, const std::string&) { l.names = true; }},
+      {"-0", "--null", kNull, false, [](CommandLine& l, const std::string&, const std::string&) { l.null = true; }},
+      {"", "--no-wildcards", kWildcards, false, [](CommandLine& l, const std::string&, const std::string&) { l.wildcards = false; }},
+      {"", "--wildcards", kWildcards, false, [](CommandLine& l, const std::string&, const std::string&) { l.wildcards = true; }},
+      {"", "--exclude", kExclude, true, [](CommandLine& l, const std::string&, const std::string& v) { l.excludes.push_back(v); }},
+      {"-k", "--keep-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Keep; }},
+      {"", "--skip-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Skip; }},
+      {"", "--overwrite", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Replace; }},
+      {"", "--strip-components", kStrip, true, [](CommandLine& l, const std::string& s, const std::string& v) { l.stripComponents = Count(s, v); }},
+      {"-O", "--to-stdout", kToStdout, false, [](CommandLine& l, const std::string&, const std::string&) { l.toStdout = true; }},
+      {"", "--no-create", kNoCreate, false, [](CommandLine& l, const std::string&, const std::string&) { l.noCreate = true; }},
+      {"-n", "--dry-run", kDryRun, false, [](CommandLine& l, const std::string&, const std::string&) { l.dryRun = true; }},
+  };
+  return options;
+}
+
+// Options that say nothing together, or nothing without another.
+void CheckCombinations(const CommandLine& line) {
+  const auto refuse = [](const std::string& what) { Fail(what); };
+  if (line.null && !line.from && line.verb != "list") refuse("--null says how the --from list is separated; give --from FILE too");
+  if (line.flat && line.stripComponents) refuse("--strip-components does not go with --flat (a flat name has no folders)");
+  if (line.toStdout && (line.directory || line.oldFiles != OldFiles::Replace))
+    refuse("-O writes to standard output; -C, -k and --skip-old-files say nothing then");
+  if (line.json && (line.names || line.null)) refuse("--json and -1/-0 are two forms of the list; give one");
+  if (line.as && !line.excludes.empty()) refuse("--as names the one file added; --exclude says nothing then");
+}
+
 }  // namespace
 
 const std::vector<std::string>& VerbNames() {
@@ -57,21 +136,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   const Verb* verb = nullptr;
   bool optionsEnded = false;
-  const auto allowed = [&](int option, const std::string& spelling) {
-    if (verb == nullptr || (verb->options & option) == 0)
-      Fail("option " + spelling + (verb ? " does not go with " + verb->name : " comes before any verb"));
-  };
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    // The value of an option: "--from=FILE", "-CDIR" or the next word.
-    const auto value = [&](const std::string& spelling, size_t glued) -> std::string {
-      if (word.size() > glued) return word.substr(glued + (word[glued] == '=' ? 1 : 0));
-      if (i + 1 >= arguments.size()) Fail("option " + spelling + " needs a value");
-      return arguments[++i];
-    };
-    const auto is = [&](const std::string& longName) {
-      return word == longName || word.rfind(longName + "=", 0) == 0;
-    };
     if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
       if (verb == nullptr) {
         verb = &FindVerb(word);
@@ -79,35 +145,46 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         line.operands.push_back(word);
       }
-    } else if (word == "--") {
-      optionsEnded = true;
-    } else if (word == "-q" || word == "--quiet") {
-      line.verbosity = Verbosity::Quiet;
-    } else if (word == "-v" || word == "--verbose") {
-      line.verbosity = Verbosity::Verbose;
-    } else if (word == "-h" || word == "--help") {
-      line.help = true;
-    } else if (word == "--version") {
-      line.version = true;
-    } else if (word == "--json") {
-      allowed(kJson, word);
-      line.json = true;
-    } else if (word == "--flat") {
-      allowed(kFlat, word);
-      line.flat = true;
-    } else if (word.rfind("-C", 0) == 0 || is("--directory")) {
-      allowed(kDirectory, "-C");
-      line.directory = value("-C", word.rfind("-C", 0) == 0 ? 2 : 11);
-    } else if (is("--from")) {
-      allowed(kFrom, "--from");
-      line.from = value("--from", 6);
-    } else if (is("--as")) {
-      allowed(kAs, "--as");
-      line.as = value("--as", 4);
-    } else {
-      Fail("unknown option " + word + (verb ? " for " + verb->name : ""));
+      continue;
     }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--from=FILE", "-CDIR" or the value in the next word.
+    const OptionSpec* found = nullptr;
+    std::string spelling;
+    std::optional<std::string> glued;
+    for (const OptionSpec& option : Options()) {
+      if (word == option.longName || (!option.shortName.empty() && word == option.shortName)) {
+        spelling = word;
+      } else if (option.takesValue && word.rfind(option.longName + "=", 0) == 0) {
+        spelling = option.longName;
+        glued = word.substr(option.longName.size() + 1);
+      } else if (option.takesValue && !option.shortName.empty() && word.rfind(option.shortName, 0) == 0) {
+        spelling = option.shortName;
+        glued = word.substr(option.shortName.size());
+      } else {
+        continue;
+      }
+      found = &option;
+      break;
+    }
+    if (found == nullptr) Fail("unknown option " + word + (verb ? " for " + verb->name : ""));
+    if (found->bit != 0 && (verb == nullptr || (verb->options & found->bit) == 0))
+      Fail("option " + spelling + (verb ? " does not go with " + verb->name : " comes before any verb"));
+    std::string value;
+    if (found->takesValue) {
+      if (glued) {
+        value = *glued;
+      } else {
+        if (i + 1 >= arguments.size()) Fail("option " + spelling + " needs a value");
+        value = arguments[++i];
+      }
+    }
+    found->set(line, spelling, value);
   }
+  CheckCombinations(line);
   return line;
 }
 

@@ -1,6 +1,7 @@
 // The command line: `jox-pak [-q|-v] VERB [OPTION...] OPERAND...`. The
 // options -q, -v, -h/--help may stand anywhere; "--" ends the options.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,14 +10,26 @@ namespace jox_pak {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// What extraction does with a file that was there before the run.
+enum class OldFiles { Replace, Keep, Skip };
+
 struct CommandLine {
   std::string verb;  // the full verb name; empty when none was given
   std::vector<std::string> operands;
   std::optional<std::string> directory;  // -C DIR
-  std::optional<std::string> from;       // --from FILE
+  std::optional<std::string> from;       // --from/-T FILE: a list of names ("-": standard input)
   std::optional<std::string> as;         // --as NAME
+  std::vector<std::string> excludes;     // --exclude PATTERN, each
+  std::optional<size_t> stripComponents; // --strip-components N
+  OldFiles oldFiles = OldFiles::Replace; // -k/--keep-old-files, --skip-old-files
   bool json = false;
   bool flat = false;
+  bool names = false;      // -1/--names: list prints names only
+  bool null = false;       // -0/--null: names end with a zero byte (list's output, the --from list)
+  bool wildcards = true;   // entry arguments are patterns unless --no-wildcards
+  bool noCreate = false;   // add refuses a missing pack
+  bool dryRun = false;     // -n: say what would change, change nothing
+  bool toStdout = false;   // extract -O
   bool help = false;
   bool version = false;
   Verbosity verbosity = Verbosity::Normal;

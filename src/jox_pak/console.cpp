@@ -37,7 +37,8 @@ void Console::Processing(const std::string& shownName) {
   if (terminal_) std::fflush(out);
 }
 
-void Console::Result(const std::string& text) { std::fputs(text.c_str(), stdout); }
+// Written whole: a names list may hold zero bytes.
+void Console::Result(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void Console::StartProgress(uint64_t totalBytes) {
   total_ = totalBytes;

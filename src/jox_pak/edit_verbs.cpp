@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "jox_pak/command_inputs.h"
-#include "jox_pak/pack_notes.h"
-#include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
+#include "jox_pak/pack_notes.h"
 #include "paklib/pack_writer.h"
+#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 namespace {
@@ -17,16 +17,32 @@ struct EditedPack {
   paklib::PackContents contents;
   std::vector<paklib::PlannedEntry> entries;  // the old entries, kept where they are
 
-  EditedPack(FileSystem& files, const std::string& name) : file(paklib::OpenFile::ForWriting(files, name)) {
-    file.Lock();
+  // A dry run reads the pack only.
+  EditedPack(FileSystem& files, const std::string& name, bool dryRun)
+      : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForWriting(files, name)), dryRun_(dryRun) {
+    if (!dryRun) file.Lock();
     contents = paklib::ReadPack(file);
     paklib::RequireWholeData(name, contents);
     for (const PackEntry& entry : contents.entries)
       entries.push_back({entry.name, nullptr, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
 
-  void Write(Console& console) { paklib::WritePackInPlace(file, contents, entries, console); }
+  void Write(Console& console) {
+    if (!dryRun_) paklib::WritePackInPlace(file, contents, entries, console);
+  }
+
+ private:
+  bool dryRun_;
 };
+
+// What a change does: said on standard output in a dry run, else as the
+// name processed with -v.
+void Say(const VerbContext& context, const std::string& change, const std::string& processed) {
+  if (context.line.dryRun)
+    context.console.Result(change + "\n");
+  else
+    context.console.Processing(processed);
+}
 
 std::string NameOfEntry(const paklib::PlannedEntry& entry) {
   return std::string(paklib::EntryName(PackEntry{entry.name, 0, 0}));
@@ -34,13 +50,18 @@ std::string NameOfEntry(const paklib::PlannedEntry& entry) {
 
 }  // namespace
 
+// A missing pack is made, as create makes it, unless --no-create.
 paklib::ExitCode RunAdd(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const std::string& packName = context.line.operands[0];
-  EditedPack pack(context.files, packName);
+  if (!IdentityOf(context.files, packName)) {
+    if (context.line.noCreate)
+      throw paklib::Failure(paklib::ExitCode::Io, paklib::ShownName(packName) + ": no such pack, and --no-create makes none");
+    return CreatePack(context, GatherCommandInputs(context, std::nullopt));
+  }
+  EditedPack pack(context.files, packName, context.line.dryRun);
   const std::vector<paklib::InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
   for (const paklib::InputFile& input : inputs) {
-    context.console.Processing(paklib::ShownName(input.name));
     const paklib::PlannedEntry added{paklib::NameField(input.name), nullptr, input.path, 0, input.size};
     bool replaced = false;
     for (paklib::PlannedEntry& entry : pack.entries) {
@@ -50,35 +71,43 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
       break;
     }
     if (!replaced) pack.entries.push_back(added);
+    Say(context, (replaced ? "replace " : "add ") + paklib::ShownName(input.name), paklib::ShownName(input.name));
   }
   pack.Write(context.console);
   NoteEntryCount(context.console, packName, pack.entries.size());
   return paklib::ExitCode::Ok;
 }
 
+// An argument that picks nothing is named; the entries the others pick are
+// removed all the same.
 paklib::ExitCode RunRemove(const VerbContext& context) {
-  context.ExpectOperands(2, SIZE_MAX);
-  const std::string& packName = context.line.operands[0];
-  EditedPack pack(context.files, packName);
-  const paklib::Selection selection =
-      paklib::SelectEntries(pack.contents, {context.line.operands.begin() + 1, context.line.operands.end()});
-  if (!selection.missing.empty())
-    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": " +
-                                                         paklib::NoEntryText(pack.contents, selection.missing.front()) +
-                                                         "; nothing was changed");
+  context.ExpectOperands(1, SIZE_MAX);
+  const CommandLine& line = context.line;
+  const std::string& packName = line.operands[0];
+  const std::vector<std::string> arguments = context.Arguments();
+  if (arguments.empty())
+    throw paklib::Failure(paklib::ExitCode::Usage, "remove: no entries named (jox-pak remove --help says what it takes)");
+  EditedPack pack(context.files, packName, line.dryRun);
+  const std::vector<std::string> names = paklib::EntryNames(pack.contents);
+  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
   std::vector<paklib::PlannedEntry> kept;
   size_t next = 0;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
     if (next < selection.entries.size() && selection.entries[next] == i) {
-      context.console.Processing(paklib::ShownName(NameOfEntry(pack.entries[i])));
+      Say(context, "remove " + paklib::ShownName(names[i]), paklib::ShownName(names[i]));
       ++next;
       continue;
     }
     kept.push_back(pack.entries[i]);
   }
-  pack.entries = kept;
-  pack.Write(context.console);
-  return paklib::ExitCode::Ok;
+  if (!selection.entries.empty()) {
+    pack.entries = kept;
+    pack.Write(context.console);
+  }
+  const std::string unchanged = selection.entries.empty() ? "; nothing was changed" : "";
+  for (const std::string& argument : selection.missing)
+    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(names, argument, line.wildcards) + unchanged);
+  return selection.missing.empty() ? paklib::ExitCode::Ok : paklib::ExitCode::Refused;
 }
 
 paklib::ExitCode RunRename(const VerbContext& context) {
@@ -86,20 +115,18 @@ paklib::ExitCode RunRename(const VerbContext& context) {
   const std::string& packName = context.line.operands[0];
   const std::string& from = context.line.operands[1];
   const std::string& to = context.line.operands[2];
-  EditedPack pack(context.files, packName);
+  EditedPack pack(context.files, packName, context.line.dryRun);
   const auto field = paklib::NameField(to);
   paklib::PlannedEntry* renamed = nullptr;
   for (paklib::PlannedEntry& entry : pack.entries) {
     const std::string name = NameOfEntry(entry);
     if (name == to && from != to)
-      throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " +
-                                                           paklib::ShownName(to) + " exists; nothing was changed");
+      throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " + paklib::ShownName(to) + " exists; nothing was changed");
     if (name == from && renamed == nullptr) renamed = &entry;
   }
   if (renamed == nullptr)
-    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " +
-                                                         paklib::ShownName(from) + "; nothing was changed");
-  context.console.Processing(paklib::ShownName(from) + " -> " + paklib::ShownName(to));
+    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " + paklib::ShownName(from) + "; nothing was changed");
+  Say(context, "rename " + paklib::ShownName(from) + " -> " + paklib::ShownName(to), paklib::ShownName(from) + " -> " + paklib::ShownName(to));
   renamed->name = field;
   pack.Write(context.console);
   return paklib::ExitCode::Ok;

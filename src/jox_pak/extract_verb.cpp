@@ -1,61 +1,96 @@
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/safe_names.h"
-#include "jox_pak/verbs.h"
+#include "jox_pak/entry_output.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
+#include "jox_pak/verbs.h"
 
 namespace jox_pak {
+namespace {
+
+std::string Joined(const std::vector<std::string_view>& levels) {
+  std::string path;
+  for (const std::string_view level : levels) path += (path.empty() ? "" : "/") + std::string(level);
+  return path;
+}
+
+}  // namespace
 
 // Entries whose names or ways are refused are said and counted; the others
-// are written all the same.
+// are written all the same. Of two entries that land on one file the first
+// is written and the later one named as skipped.
 paklib::ExitCode RunExtract(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
+  const std::vector<std::string> arguments = context.Arguments();
   paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
-  const paklib::Selection selection = paklib::SelectEntries(pack, {line.operands.begin() + 1, line.operands.end()});
-  paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity);
-  uint64_t total = 0;
+  const std::vector<std::string> names = paklib::EntryNames(pack);
+  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
+  std::vector<size_t> chosen;
   for (const size_t i : selection.entries)
-    if (paklib::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
-  context.console.StartProgress(total);
-  const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
-  size_t refused = 0;
-  for (const size_t i : selection.entries) {
-    const PackEntry& entry = pack.entries[i];
-    const std::string shown = paklib::ShownName(paklib::EntryName(entry));
-    std::string why;
-    const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
-    if (fault != core::NameFault::None) {
-      why = "its name is refused: " + paklib::RefusalReason(fault);
-    } else if (!paklib::InsideFile(entry, pack.fileSize)) {
-      why = "its data lies outside the pack file";
-    } else {
-      context.console.Processing(shown);
-      std::vector<std::string_view> levels;
-      if (line.flat)
-        levels.push_back(core::BareName(paklib::NameFieldOf(entry)));
-      else
-        levels = core::TreeLevels(paklib::NameFieldOf(entry));
-      why = target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
+    if (!paklib::Excluded(line.excludes, names[i], line.wildcards)) chosen.push_back(i);
+  const size_t strip = line.stripComponents.value_or(0);
+  // Entries of no more levels than are stripped are left out, as tar does.
+  const auto stripped = [&](size_t i) { return strip > 0 && core::TreeLevels(paklib::NameFieldOf(pack.entries[i])).size() <= strip; };
+  std::erase_if(chosen, stripped);
+  const std::string shownPack = paklib::ShownName(packName);
+  paklib::ExitCode code = paklib::ExitCode::Ok;
+  if (line.toStdout) {
+    code = WriteEntriesOut(context, file, pack, chosen);
+  } else {
+    paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity);
+    uint64_t total = 0;
+    for (const size_t i : chosen)
+      if (paklib::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
+    context.console.StartProgress(total);
+    const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
+    std::map<std::string, size_t> landed;  // the files this run wrote, and by which entry
+    for (const size_t i : chosen) {
+      const PackEntry& entry = pack.entries[i];
+      const std::string said = shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(names[i]) + ")";
+      std::string why;
+      const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
+      if (fault != core::NameFault::None) {
+        why = "its name is refused: " + paklib::RefusalReason(fault);
+      } else if (!paklib::InsideFile(entry, pack.fileSize)) {
+        why = "its data lies outside the pack file";
+      } else {
+        std::vector<std::string_view> levels;
+        if (line.flat)
+          levels.push_back(core::BareName(paklib::NameFieldOf(entry)));
+        else
+          levels = core::TreeLevels(paklib::NameFieldOf(entry));
+        levels.erase(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(strip));
+        const std::string path = Joined(levels);
+        if (const auto earlier = landed.find(path); earlier != landed.end()) {
+          context.console.Error(said + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
+                                paklib::ShownName(path) + " before it");
+          code = paklib::ExitCode::Findings;
+          continue;
+        }
+        context.console.Processing(paklib::ShownName(names[i]));
+        why = target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
+        if (why.empty()) landed.emplace(path, i);
+      }
+      if (!why.empty()) {
+        context.console.Error(said + " not extracted: " + why);
+        code = paklib::ExitCode::Findings;
+      }
     }
-    if (!why.empty()) {
-      ++refused;
-      context.console.Error(paklib::ShownName(packName) + ": entry " + std::to_string(i + 1) + " (" + shown +
-                            ") not extracted: " + why);
-    }
+    context.console.EndProgress();
   }
-  context.console.EndProgress();
-  for (const std::string& name : selection.missing)
-    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(pack, name));
+  for (const std::string& argument : selection.missing)
+    context.console.Error(shownPack + ": " + paklib::NoEntryText(names, argument, line.wildcards));
   if (!selection.missing.empty()) return paklib::ExitCode::Refused;
-  return refused > 0 ? paklib::ExitCode::Findings : paklib::ExitCode::Ok;
+  return code;
 }
 
 }  // namespace jox_pak

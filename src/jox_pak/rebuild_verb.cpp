@@ -2,31 +2,39 @@
 #include <string>
 #include <vector>
 
+#include "core/pack_layout.h"
 #include "jox_pak/command_inputs.h"
-#include "jox_pak/pack_notes.h"
-#include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
+#include "jox_pak/pack_notes.h"
 #include "paklib/pack_writer.h"
+#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 
 // A compact copy: header, every entry's data in directory order, directory.
 // Without NEW (or with NEW naming the pack itself) the copy replaces the
-// pack, which stays locked against other editors meanwhile.
+// pack, which stays locked against other editors meanwhile. Neither name
+// may be a symbolic link when the pack is replaced.
 paklib::ExitCode RunRebuild(const VerbContext& context) {
   context.ExpectOperands(1, 2);
+  const bool dryRun = context.line.dryRun;
   const std::string& packName = context.line.operands[0];
   std::optional<paklib::OpenFile> pack;
   pack.emplace(paklib::OpenFile::ForReading(context.files, packName));
   const core::FileIdentity identity = pack->Info().identity;
   std::string target = packName;
   if (context.line.operands.size() == 2) {
-    const std::optional<core::FileIdentity> existing = IdentityOf(context.files, context.line.operands[1]);
-    if (!existing || !core::IsOpenPack(*existing, identity)) target = context.line.operands[1];
+    const std::string& named = context.line.operands[1];
+    paklib::RefuseSymbolicLink(context.files, named);
+    const std::optional<core::FileIdentity> existing = IdentityOf(context.files, named);
+    if (!existing || !core::IsOpenPack(*existing, identity)) target = named;
   }
   if (target == packName) {
-    pack.emplace(paklib::OpenFile::ForWriting(context.files, packName));
-    pack->Lock();
+    paklib::RefuseSymbolicLink(context.files, packName);
+    if (!dryRun) {
+      pack.emplace(paklib::OpenFile::ForWriting(context.files, packName));
+      pack->Lock();
+    }
   }
   const paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);
@@ -34,6 +42,13 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   for (const PackEntry& entry : contents.entries) {
     context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
     entries.push_back({entry.name, &*pack, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
+  }
+  if (dryRun) {
+    const int64_t compact = CompactSize(contents.entries);
+    context.console.Result("rebuild " + paklib::ShownName(packName) + (target == packName ? "" : " into " + paklib::ShownName(target)) +
+                           ": " + std::to_string(contents.entries.size()) + " entries, " +
+                           std::to_string(contents.fileSize) + " bytes now, " + std::to_string(compact) + " after\n");
+    return paklib::ExitCode::Ok;
   }
   paklib::WriteNewPack(context.files, target, entries, context.console);
   NoteEntryCount(context.console, target, entries.size());

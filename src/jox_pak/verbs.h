@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
@@ -19,6 +20,9 @@ struct VerbContext {
 
   // Fails (Usage) unless min..max operands were given.
   void ExpectOperands(size_t min, size_t max) const;
+  // The arguments behind PACK, then those of the --from list. Fails
+  // (Usage) when the pack and the list both are standard input.
+  std::vector<std::string> Arguments() const;
 };
 
 paklib::ExitCode RunList(const VerbContext& context);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 
 #include "core/safe_names.h"
 #include "paklib/failure.h"
@@ -106,21 +104,6 @@ std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, 
   Gatherer gatherer(files, base, skip, reporter);
   for (const std::string& path : paths) gatherer.Take(path);
   return gatherer.Inputs();
-}
-
-std::vector<std::string> ReadPathList(const std::string& from) {
-  std::ifstream file;
-  if (from != "-") {
-    file.open(from, std::ios::binary);
-    if (!file) FailIo(from, "cannot open the list", errno);
-  }
-  std::istream& in = from == "-" ? std::cin : file;
-  std::vector<std::string> paths;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) paths.push_back(line);
-  if (in.bad()) FailIo(from == "-" ? "standard input" : from, "cannot read the list", EIO);
-  return paths;
 }
 
 std::array<uint8_t, kNameBytes> NameField(const std::string& name) {

@@ -29,10 +29,6 @@ struct InputFile {
 std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
                                     std::optional<core::FileIdentity> skip, Reporter& reporter);
 
-// The paths of a list file, one a line ("-": standard input); empty lines
-// are left out.
-std::vector<std::string> ReadPathList(const std::string& from);
-
 // The name field for a new or renamed entry. Fails (Refused) naming the
 // name when it is empty, longer than 56 bytes (one of 56 has no
 // terminating zero, as the format allows), holds a '\' or a zero byte, or

@@ -88,17 +88,20 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
 
 }  // namespace
 
-void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
-                  Reporter& reporter) {
-  const Layout layout = Place(entries, kHeaderBytes);
-  CheckLimits(path, entries, layout);
-  // The new pack is published by a rename, which would put a file in place
-  // of a link and leave the pack the link leads to as it was.
+void RefuseSymbolicLink(FileSystem& files, const std::string& path) {
   FileInfo named;
   const int looked = files.Stat(path, false, named);
   if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
   if (looked == 0 && named.kind == FileKind::Link)
-    throw Failure(ExitCode::Io, path + ": is a symbolic link; name the file it leads to, so that the link stays");
+    throw Failure(ExitCode::Io, path + ": is a symbolic link; a pack is never replaced through one: name the file it "
+                                       "leads to, so that the link stays");
+}
+
+void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
+                  Reporter& reporter) {
+  const Layout layout = Place(entries, kHeaderBytes);
+  CheckLimits(path, entries, layout);
+  RefuseSymbolicLink(files, path);
   OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
   CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);

@@ -38,6 +38,11 @@ struct PlannedEntry {
   bool NewData() const { return source != nullptr || !path.empty(); }
 };
 
+// Fails (Io) when `path` is a symbolic link: a new pack is published by a
+// rename, which would put a file in place of the link and leave the pack
+// the link leads to as it was.
+void RefuseSymbolicLink(FileSystem& files, const std::string& path);
+
 // Fails (Refused) before anything is written when the pack would not fit
 // the format's signed 32-bit fields. A file it replaces keeps its
 // permission bits.

@@ -1,0 +1,158 @@
+// jox-pak as a script uses it: names-only listings, patterns, file lists,
+// dry runs, and the exit code of each error, on names that hold spaces,
+// tabs and line ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pak_fixture.h"
+#include "support/pack_builder.h"
+
+namespace {
+
+using jox_test::RunPak;
+namespace fs = std::filesystem;
+
+const std::vector<TestEntry> kEntries = {
+    {"maps/a.bsp", "a"},    {"maps/b.bsp", "bb"},   {"sound/x y.wav", "w"},
+    {"tab\there.txt", "t"}, {"new\nline.txt", "n"}, {"odd[1].txt", "o"},
+};
+
+class Scripting : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Put("t.pak", BuildPack(kEntries)); }
+  jox_test::ScratchDirectory dir_;
+};
+
+TEST_F(Scripting, ListsAndCatsWhatPatternsPick) {
+  struct Case {
+    const char* args;
+    std::string out;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"list -1 t.pak", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\ntab\there.txt\nnew\nline.txt\nodd[1].txt\n", 0, ""},
+      {"list --null t.pak 'maps/*'", std::string("maps/a.bsp\0maps/b.bsp\0", 22), 0, ""},
+      {"list -1 t.pak '*.txt'", "tab\there.txt\nnew\nline.txt\nodd[1].txt\n", 0, ""},
+      // '*' crosses '/'; '?' is one byte; the name equal to a pattern is picked too.
+      {"list -1 t.pak '*a*.bsp' 's?und/*'", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n", 0, ""},
+      {"list -1 t.pak 'odd[1].txt' 'odd[0-9].txt'", "odd[1].txt\n", 5, "jox-pak: t.pak: no entry matches odd[0-9].txt\n"},
+      {"list -1 --no-wildcards t.pak 'maps/*' maps/a.bsp", "maps/a.bsp\n", 5, "jox-pak: t.pak: no entry maps/*\n"},
+      {"list -1 t.pak maps", "", 5, "jox-pak: t.pak: no entry maps (maps/ takes the folder)\n"},
+      {"list -1 t.pak 'm*/'", "maps/a.bsp\nmaps/b.bsp\n", 0, ""},
+      // In directory order, whatever the order of the arguments.
+      {"cat t.pak sound/ 'maps/*.bsp'", "abbw", 0, ""},
+      {"cat t.pak nope maps/a.bsp", "a", 5, "jox-pak: t.pak: no entry nope\n"},
+      {"extract t.pak -O 'maps/*' 'o*'", "abbo", 0, ""},
+      {"extract t.pak -O --strip-components 1", "abbw", 0, ""},
+      {"extract t.pak -O --exclude 'maps' --exclude '*.txt'", "w", 0, ""},
+      {"cat t.pak", "", 2, "jox-pak: cat: no entries named (jox-pak cat --help says what it takes)\n"},
+      {"list -0 --json t.pak", "", 2, "jox-pak: --json and -1/-0 are two forms of the list; give one\n"},
+      {"cat t.pak --null a", "", 2, "jox-pak: --null says how the --from list is separated; give --from FILE too\n"},
+      {"extract t.pak --flat --strip-components 1", "", 2,
+       "jox-pak: --strip-components does not go with --flat (a flat name has no folders)\n"},
+      {"extract t.pak --strip-components x", "", 2, "jox-pak: option --strip-components takes a count, not 'x'\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunPak(dir_.Path(), c.args);
+    EXPECT_EQ(run.out, c.out) << c.args;
+    EXPECT_EQ(run.exitCode, c.code) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+  }
+}
+
+TEST_F(Scripting, FileListsNameEntriesOneALineOrEndedByZeroBytes) {
+  dir_.Put("crlf.txt", "sound/x y.wav\r\n\r\nmaps/b.bsp\r\n");
+  dir_.Put("zero.txt", std::string("new\nline.txt\0tab\there.txt\0", 27));
+  auto run = RunPak(dir_.Path(), "cat t.pak --from crlf.txt");
+  EXPECT_EQ(run.out, "bbw");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  run = RunPak(dir_.Path(), "cat t.pak -T - --null", dir_.Path("zero.txt"));
+  EXPECT_EQ(run.out, "tn");
+  run = RunPak(dir_.Path(), "remove t.pak --from=zero.txt --null");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 t.pak").out, "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\nodd[1].txt\n");
+  fs::create_directory(dir_.Path("out"));
+  run = RunPak(dir_.Path(), "extract t.pak -C out -T crlf.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(dir_.Get("out/sound/x y.wav"), "w");
+  EXPECT_EQ(dir_.Get("out/maps/b.bsp"), "bb");
+  EXPECT_FALSE(fs::exists(dir_.Path("out/maps/a.bsp")));
+  run = RunPak(dir_.Path(), "cat - -T -");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "jox-pak: cat: the pack and the --from list cannot both be standard input\n");
+}
+
+TEST_F(Scripting, CreateAndAddTakeListsAndExcludesAndAddMakesAMissingPack) {
+  fs::create_directories(dir_.Path("src/maps"));
+  fs::create_directories(dir_.Path("src/skip"));
+  dir_.Put("src/maps/e1.bsp", "e1");
+  dir_.Put("src/maps/e1.bak", "old");
+  dir_.Put("src/skip/x.cfg", "x");
+  dir_.Put("src/a b.cfg", "ab");
+  dir_.Put("list", std::string("maps\0a b.cfg\0skip\0", 18));
+  auto run = RunPak(dir_.Path(), "create n.pak -C src --from list --null --exclude '*.bak' --exclude skip");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 n.pak").out, "maps/e1.bsp\na b.cfg\n");
+  run = RunPak(dir_.Path(), "add m.pak -C src 'a b.cfg'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 m.pak").out, "a b.cfg\n");
+  run = RunPak(dir_.Path(), "add none.pak --no-create -C src 'a b.cfg'");
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(run.err, "jox-pak: none.pak: no such pack, and --no-create makes none\n");
+  EXPECT_FALSE(fs::exists(dir_.Path("none.pak")));
+}
+
+TEST_F(Scripting, DryRunsSayWhatWouldChangeAndChangeNothing) {
+  fs::create_directories(dir_.Path("src/maps"));
+  dir_.Put("src/maps/a.bsp", "A");
+  dir_.Put("src/new.cfg", "c");
+  const std::string before = dir_.Get("t.pak");
+  struct Case {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"add -n t.pak -C src .", "replace maps/a.bsp\nadd new.cfg\n"},
+      {"remove --dry-run t.pak 'maps/*' '*.txt'",
+       "remove maps/a.bsp\nremove maps/b.bsp\nremove tab\\x09here.txt\nremove new\\x0aline.txt\nremove odd[1].txt\n"},
+      {"rename -n t.pak maps/a.bsp maps/c.bsp", "rename maps/a.bsp -> maps/c.bsp\n"},
+      {"rebuild -n t.pak", "rebuild t.pak: 6 entries, 403 bytes now, 403 after\n"},
+      {"create -n c.pak -C src .", "add maps/a.bsp\nadd new.cfg\n"},
+      {"add -n d.pak -C src new.cfg", "add new.cfg\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunPak(dir_.Path(), c.args);
+    EXPECT_EQ(run.exitCode, 0) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args;
+  }
+  EXPECT_EQ(dir_.Get("t.pak"), before);
+  EXPECT_FALSE(fs::exists(dir_.Path("c.pak")));
+  EXPECT_FALSE(fs::exists(dir_.Path("d.pak")));
+}
+
+TEST_F(Scripting, TwoEntriesOfOneRunOnOneFileLandTheFirstAndNameTheLater) {
+  dir_.Put("t.pak", BuildPack({{"a/x.txt", "first"}, {"b/x.txt", "second"}, {"a/x.txt", "again"}, {"c.txt", "c"}}));
+  fs::create_directories(dir_.Path("flat"));
+  auto run = RunPak(dir_.Path(), "extract t.pak --flat -C flat");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(dir_.Get("flat/x.txt"), "first");
+  EXPECT_EQ(dir_.Get("flat/c.txt"), "c");
+  EXPECT_EQ(run.err,
+            "jox-pak: t.pak: entry 2 (b/x.txt) skipped: entry 1 was written to x.txt before it\n"
+            "jox-pak: t.pak: entry 3 (a/x.txt) skipped: entry 1 was written to x.txt before it\n");
+  fs::create_directories(dir_.Path("tree"));
+  run = RunPak(dir_.Path(), "extract t.pak -C tree");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(dir_.Get("tree/a/x.txt"), "first");
+  EXPECT_EQ(dir_.Get("tree/b/x.txt"), "second");
+  EXPECT_EQ(run.err, "jox-pak: t.pak: entry 3 (a/x.txt) skipped: entry 1 was written to a/x.txt before it\n");
+  // Stripped of their folders, a/x.txt and b/x.txt meet; c.txt has no level left.
+  fs::create_directories(dir_.Path("strip"));
+  run = RunPak(dir_.Path(), "extract t.pak -C strip --strip-components=1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(dir_.Get("strip/x.txt"), "first");
+  EXPECT_FALSE(fs::exists(dir_.Path("strip/c.txt")));
+}
+
+}  // namespace
