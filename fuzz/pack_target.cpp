@@ -22,9 +22,9 @@ namespace {
 constexpr uint16_t kMostEntries = 950;  // more: start-up refuses the pack
 
 uint32_t EntryCount(const uint8_t* data, size_t size) {
-  if (size < kHeaderBytes) return 0;
-  const PackHeader header = DecodeHeader(data);
-  const uint32_t records = static_cast<uint32_t>(header.dirLength) / kRecordBytes;
+  if (size < core::kHeaderBytes) return 0;
+  const core::PackHeader header = core::DecodeHeader(data);
+  const uint32_t records = static_cast<uint32_t>(header.dirLength) / core::kRecordBytes;
   return records > kMostEntries ? 0 : records;
 }
 

@@ -20,17 +20,18 @@ namespace {
 
 // Header, the entry's bytes, and a directory of the one entry "s.wav".
 std::vector<uint8_t> OneEntryPack(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> pack(kHeaderBytes + size + kRecordBytes);
+  std::vector<uint8_t> pack(core::kHeaderBytes + size + core::kRecordBytes);
   const int32_t length = static_cast<int32_t>(size);
-  EncodeHeader({{'P', 'A', 'C', 'K'}, static_cast<int32_t>(kHeaderBytes) + length, static_cast<int32_t>(kRecordBytes)},
-               pack.data());
-  std::copy(data, data + size, pack.begin() + kHeaderBytes);
-  PackEntry entry;
+  core::EncodeHeader(
+      {core::kPackMagic, static_cast<int32_t>(core::kHeaderBytes) + length, static_cast<int32_t>(core::kRecordBytes)},
+      pack.data());
+  std::copy(data, data + size, pack.begin() + core::kHeaderBytes);
+  core::PackEntry entry;
   const std::string name = "s.wav";
   std::copy(name.begin(), name.end(), entry.name.begin());
-  entry.offset = static_cast<int32_t>(kHeaderBytes);
+  entry.offset = static_cast<int32_t>(core::kHeaderBytes);
   entry.size = length;
-  EncodeEntry(entry, pack.data() + kHeaderBytes + size);
+  core::EncodeEntry(entry, pack.data() + core::kHeaderBytes + size);
   return pack;
 }
 

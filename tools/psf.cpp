@@ -25,7 +25,7 @@ void ReadTable1(const Bytes& data, size_t at, PsfFont& font) {
   bool inSequence = false;
   size_t glyph = 0;
   for (size_t p = at; p + 1 < data.size() && glyph < font.glyphs.size(); p += 2) {
-    uint32_t value = ReadLe16(&data[p]);
+    uint32_t value = core::ReadLe16(&data[p]);
     if (value == 0xFFFF) {
       ++glyph;
       inSequence = false;
@@ -77,16 +77,16 @@ PsfFont ParsePsf(const Bytes& data) {
     ReadGlyphs(data, 4, count, data[3], font);
     font.hasTable = (data[2] & 6) != 0;
     if (font.hasTable) ReadTable1(data, 4 + count * data[3], font);
-  } else if (data.size() >= 32 && ReadLeU32(&data[0]) == 0x864AB572u) {
-    uint32_t headerSize = ReadLeU32(&data[8]);
-    uint32_t count = ReadLeU32(&data[16]);
-    uint32_t glyphBytes = ReadLeU32(&data[20]);
-    uint32_t height = ReadLeU32(&data[24]);
-    uint32_t width = ReadLeU32(&data[28]);
+  } else if (data.size() >= 32 && core::ReadLeU32(&data[0]) == 0x864AB572u) {
+    uint32_t headerSize = core::ReadLeU32(&data[8]);
+    uint32_t count = core::ReadLeU32(&data[16]);
+    uint32_t glyphBytes = core::ReadLeU32(&data[20]);
+    uint32_t height = core::ReadLeU32(&data[24]);
+    uint32_t width = core::ReadLeU32(&data[28]);
     if (width != 8 || glyphBytes != height || height == 0 || height > 64 || count > 65536)
       throw std::runtime_error("font is not 8 pixels wide");
     ReadGlyphs(data, headerSize, count, static_cast<int>(height), font);
-    font.hasTable = (ReadLeU32(&data[12]) & 1) != 0;
+    font.hasTable = (core::ReadLeU32(&data[12]) & 1) != 0;
     if (font.hasTable) ReadTable2(data, headerSize + static_cast<size_t>(count) * glyphBytes, font);
   } else {
     throw std::runtime_error("not a PSF font");

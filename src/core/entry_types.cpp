@@ -6,6 +6,7 @@
 
 #include "core/little_endian.h"
 
+namespace core {
 namespace {
 
 constexpr std::array<std::string_view, kEntryTypeCount> kTypeNames = {
@@ -33,3 +34,5 @@ EntryType ClassifyEntry(const PackEntry& entry) {
 }
 
 std::string_view TypeName(uint8_t type) { return type < kEntryTypeCount ? kTypeNames[type] : kTypeNames[Unknown]; }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 
 #include "core/pack_format.h"
 
+namespace core {
+
 enum EntryType : uint8_t {
   Unknown = 0,
   WavSound = 1,
@@ -30,3 +32,5 @@ inline constexpr int kEntryTypeCount = 12;
 EntryType ClassifyEntry(const PackEntry& entry);
 // The nine-character name shown for a type; Unknown's for a code above 11.
 std::string_view TypeName(uint8_t type);
+
+}  // namespace core

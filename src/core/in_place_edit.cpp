@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+namespace core {
 namespace {
 
 // The header fields an edit rewrites.
@@ -18,3 +19,5 @@ bool InPlaceEditSparesData(int32_t dirOffset, std::span<const PackEntry> entries
     return end > dirOffset || (start < int64_t{kHeaderBytes} && end > kPlacementStart);
   });
 }
+
+}  // namespace core

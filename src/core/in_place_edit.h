@@ -9,8 +9,12 @@
 
 #include "core/pack_format.h"
 
+namespace core {
+
 // True when the directory begins behind the 12-byte header and no entry's
 // data (size > 0) lies in bytes 4-11 or runs to dir_offset or past it.
 // Offsets and sizes are taken as the format's signed fields, compared in
 // 64-bit arithmetic.
 bool InPlaceEditSparesData(int32_t dirOffset, std::span<const PackEntry> entries);
+
+}  // namespace core

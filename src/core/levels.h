@@ -1,9 +1,12 @@
-// Splitting a path into its levels, for every layer that reads names.
+// Splitting a name into its levels, for every layer that reads names.
 #pragma once
 #include <cstddef>
 #include <string_view>
 
 namespace core {
+
+// '/' and '\' separate levels alike, in pack names as in DOS names.
+constexpr bool IsLevelSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Calls visit(level) for each text between separators, empty ones included:
 // "a//b/" gives "a", "", "b", "".

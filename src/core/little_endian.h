@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace core {
+
 inline uint32_t ReadLeU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
@@ -19,3 +21,5 @@ inline void WriteLe32(uint8_t* p, int32_t value) {
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/little_endian.h"
 
+namespace core {
+
 PackHeader DecodeHeader(const uint8_t* bytes) {
   PackHeader header;
   std::copy(bytes, bytes + 4, header.magic.begin());
@@ -31,3 +33,5 @@ void EncodeEntry(const PackEntry& entry, uint8_t* bytes) {
   WriteLe32(bytes + 56, entry.offset);
   WriteLe32(bytes + 60, entry.size);
 }
+
+}  // namespace core

@@ -12,9 +12,17 @@
 #include <array>
 #include <cstdint>
 
+namespace core {
+
 inline constexpr uint32_t kHeaderBytes = 12;
 inline constexpr uint32_t kRecordBytes = 64;
 inline constexpr uint32_t kNameBytes = 56;
+inline constexpr std::array<uint8_t, 4> kPackMagic = {'P', 'A', 'C', 'K'};
+
+// The full-screen program's directory holds 980 entries and it opens packs
+// of at most 950, so that a loaded pack has room for 30 more.
+inline constexpr uint32_t kDirectoryCapacity = 980;
+inline constexpr uint32_t kLoadLimit = 950;
 
 struct PackHeader {
   std::array<uint8_t, 4> magic{};
@@ -28,7 +36,17 @@ struct PackEntry {
   int32_t size = 0;
 };
 
+// Case-sensitive: "pack" is no pack.
+inline bool HasPackMagic(const PackHeader& header) { return header.magic == kPackMagic; }
+// dir_length taken as unsigned, divided by 64: a partial last record is
+// no record.
+inline uint32_t RecordCount(const PackHeader& header) { return static_cast<uint32_t>(header.dirLength) / kRecordBytes; }
+// dir_offset taken as unsigned, as the program seeks to it.
+inline uint32_t DirectoryOffset(const PackHeader& header) { return static_cast<uint32_t>(header.dirOffset); }
+
 PackHeader DecodeHeader(const uint8_t* bytes);
 void EncodeHeader(const PackHeader& header, uint8_t* bytes);
 PackEntry DecodeEntry(const uint8_t* bytes);
 void EncodeEntry(const PackEntry& entry, uint8_t* bytes);
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/pack_layout.h"
 
+namespace core {
+
 int32_t CompactSize(std::span<const PackEntry> entries) {
   uint32_t total = kHeaderBytes + kRecordBytes * static_cast<uint32_t>(entries.size());
   for (const PackEntry& entry : entries) total += static_cast<uint32_t>(entry.size);
@@ -12,3 +14,5 @@ bool DirectoryBehindData(int32_t dirOffset, std::span<const PackEntry> entries) 
     if (entry.offset > highest) highest = entry.offset;
   return dirOffset > highest;
 }
+
+}  // namespace core

@@ -23,8 +23,9 @@ std::string_view NameProper(std::string_view field) { return field.substr(0, fie
 std::string_view BareName(std::string_view field) {
   const std::string_view name = NameProper(field);
   const std::string_view searched = field.substr(0, std::min(field.size(), kBareNameSearch));
-  const size_t p = searched.find_last_of("/\\");
-  if (p != std::string_view::npos && p < name.size()) return name.substr(p + 1);
+  const auto last = std::find_if(searched.rbegin(), searched.rend(), IsLevelSeparator);
+  const size_t p = static_cast<size_t>(searched.rend() - last);  // behind the separator; 0 without one
+  if (p != 0 && p <= name.size()) return name.substr(p);
   return name;
 }
 

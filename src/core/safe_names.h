@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/levels.h"
+
 namespace core {
 
 inline constexpr size_t kNameFieldBytes = 56;
@@ -42,8 +44,6 @@ enum class NameFault : uint8_t {
   NoFileName,       // empty, ".", "..", or ending in a separator
   HoldsSeparator,   // flat: a separator behind byte 49 stays in the bare name
 };
-
-constexpr bool IsLevelSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The bytes before the first zero byte.
 std::string_view NameProper(std::string_view field);

@@ -23,7 +23,7 @@ struct EditedPack {
     if (!dryRun) file.Lock();
     contents = paklib::ReadPack(file);
     paklib::RequireWholeData(name, contents);
-    for (const PackEntry& entry : contents.entries)
+    for (const core::PackEntry& entry : contents.entries)
       entries.push_back({entry.name, nullptr, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
 
@@ -45,7 +45,7 @@ void Say(const VerbContext& context, const std::string& change, const std::strin
 }
 
 std::string NameOfEntry(const paklib::PlannedEntry& entry) {
-  return std::string(paklib::EntryName(PackEntry{entry.name, 0, 0}));
+  return std::string(paklib::EntryName(core::PackEntry{entry.name, 0, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/directory_checks.h"
 #include "paklib/name_text.h"
 
 namespace jox_pak {
@@ -28,12 +29,12 @@ paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& f
   std::set<std::string_view> written;
   uint64_t total = 0;
   for (const size_t i : chosen)
-    if (paklib::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
+    if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
   context.console.StartProgress(total);
   std::vector<unsigned char> buffer(1 << 20);
   paklib::ExitCode code = paklib::ExitCode::Ok;
   for (const size_t i : chosen) {
-    const PackEntry& entry = pack.entries[i];
+    const core::PackEntry& entry = pack.entries[i];
     const std::string_view name = paklib::EntryName(entry);
     const std::string shown = paklib::ShownName(name);
     if (!written.insert(name).second) {
@@ -41,7 +42,7 @@ paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& f
                            ") skipped: an earlier entry has that name");
       continue;
     }
-    if (!paklib::InsideFile(entry, pack.fileSize)) {
+    if (!core::InsideFile(entry, pack.fileSize)) {
       context.console.Error(shownPack + ": entry " + std::to_string(i + 1) + " (" + shown +
                             ") not written: its data lies outside the pack file");
       code = paklib::ExitCode::NotAPack;

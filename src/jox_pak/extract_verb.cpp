@@ -3,13 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/directory_checks.h"
 #include "core/safe_names.h"
 #include "jox_pak/entry_output.h"
+#include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
-#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 namespace {
@@ -49,18 +50,18 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity);
     uint64_t total = 0;
     for (const size_t i : chosen)
-      if (paklib::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
+      if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
     context.console.StartProgress(total);
     const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
     std::map<std::string, size_t> landed;  // the files this run wrote, and by which entry
     for (const size_t i : chosen) {
-      const PackEntry& entry = pack.entries[i];
+      const core::PackEntry& entry = pack.entries[i];
       const std::string said = shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(names[i]) + ")";
       std::string why;
       const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
       if (fault != core::NameFault::None) {
         why = "its name is refused: " + paklib::RefusalReason(fault);
-      } else if (!paklib::InsideFile(entry, pack.fileSize)) {
+      } else if (!core::InsideFile(entry, pack.fileSize)) {
         why = "its data lies outside the pack file";
       } else {
         std::vector<std::string_view> levels;

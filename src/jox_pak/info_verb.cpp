@@ -18,21 +18,21 @@ paklib::ExitCode RunInfo(const VerbContext& context) {
   paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
   const int64_t fileSize = static_cast<int64_t>(pack.fileSize);
-  const int64_t trueSize = CompactSize(pack.entries);
-  const bool atEnd = DirectoryBehindData(pack.header.dirOffset, pack.entries);
-  std::array<size_t, kEntryTypeCount> counts{};
-  for (const PackEntry& entry : pack.entries) ++counts[ClassifyEntry(entry)];
+  const int64_t trueSize = core::CompactSize(pack.entries);
+  const bool atEnd = core::DirectoryBehindData(pack.header.dirOffset, pack.entries);
+  std::array<size_t, core::kEntryTypeCount> counts{};
+  for (const core::PackEntry& entry : pack.entries) ++counts[core::ClassifyEntry(entry)];
   const std::vector<std::pair<std::string, int64_t>> figures = {
       {"size", fileSize},
       {"true_size", trueSize},
       {"rebuild_would_free", (fileSize - trueSize) / 1024},
       {"entries", static_cast<int64_t>(pack.entries.size())},
       {"directory_offset", pack.header.dirOffset},
-      {"sounds", static_cast<int64_t>(counts[WavSound])},
-      {"graphics", static_cast<int64_t>(counts[RawGfx])},
-      {"demos", static_cast<int64_t>(counts[Demo])},
-      {"maps", static_cast<int64_t>(counts[MapLevel])},
-      {"models", static_cast<int64_t>(counts[Model3D])},
+      {"sounds", static_cast<int64_t>(counts[core::WavSound])},
+      {"graphics", static_cast<int64_t>(counts[core::RawGfx])},
+      {"demos", static_cast<int64_t>(counts[core::Demo])},
+      {"maps", static_cast<int64_t>(counts[core::MapLevel])},
+      {"models", static_cast<int64_t>(counts[core::Model3D])},
   };
   if (context.line.json) {
     std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName));
@@ -52,11 +52,11 @@ paklib::ExitCode RunInfo(const VerbContext& context) {
                          line("Rebuild would Free:", std::to_string((fileSize - trueSize) / 1024) + "k") +
                          line("Number of Entries:", std::to_string(pack.entries.size())) +
                          line("Directory Position:", position) +
-                         line("Number of Sounds:", std::to_string(counts[WavSound])) +
-                         line("Number of Graphics:", std::to_string(counts[RawGfx])) +
-                         line("Number of Demos:", std::to_string(counts[Demo])) +
-                         line("Number of Maps:", std::to_string(counts[MapLevel])) +
-                         line("Number of 3D Models:", std::to_string(counts[Model3D])));
+                         line("Number of Sounds:", std::to_string(counts[core::WavSound])) +
+                         line("Number of Graphics:", std::to_string(counts[core::RawGfx])) +
+                         line("Number of Demos:", std::to_string(counts[core::Demo])) +
+                         line("Number of Maps:", std::to_string(counts[core::MapLevel])) +
+                         line("Number of 3D Models:", std::to_string(counts[core::Model3D])));
   return paklib::ExitCode::Ok;
 }
 

@@ -10,8 +10,8 @@
 namespace jox_pak {
 namespace {
 
-std::string TrimmedTypeName(const PackEntry& entry) {
-  std::string name(TypeName(ClassifyEntry(entry)));
+std::string TrimmedTypeName(const core::PackEntry& entry) {
+  std::string name(core::TypeName(core::ClassifyEntry(entry)));
   name.erase(name.find_last_not_of(' ') + 1);
   return name;
 }
@@ -33,7 +33,7 @@ std::string Table(const paklib::PackContents& pack, const std::vector<size_t>& l
                     "  " + Padded("offset", 10, true) + "  type\n";
   for (size_t k = 0; k < listed.size(); ++k) {
     const size_t i = listed[k];
-    const PackEntry& entry = pack.entries[i];
+    const core::PackEntry& entry = pack.entries[i];
     out += Padded(std::to_string(i + 1), 5, true) + "  " + Padded(names[k], width, false) + "  " +
            Padded(std::to_string(entry.size), 10, true) + "  " + Padded(std::to_string(entry.offset), 10, true) +
            "  " + TrimmedTypeName(entry) + "\n";
@@ -45,7 +45,7 @@ std::string Json(const std::string& packName, const paklib::PackContents& pack, 
   std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName)) + ",\"entries\":[";
   for (size_t k = 0; k < listed.size(); ++k) {
     const size_t i = listed[k];
-    const PackEntry& entry = pack.entries[i];
+    const core::PackEntry& entry = pack.entries[i];
     const std::string_view name = paklib::EntryName(entry);
     if (k > 0) out += ",";
     out += "\n{\"number\":" + std::to_string(i + 1) + ",\"name\":" + paklib::JsonString(paklib::ShownName(name)) +

@@ -39,12 +39,12 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   const paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);
   std::vector<paklib::PlannedEntry> entries;
-  for (const PackEntry& entry : contents.entries) {
+  for (const core::PackEntry& entry : contents.entries) {
     context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
     entries.push_back({entry.name, &*pack, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
   if (dryRun) {
-    const int64_t compact = CompactSize(contents.entries);
+    const int64_t compact = core::CompactSize(contents.entries);
     context.console.Result("rebuild " + paklib::ShownName(packName) + (target == packName ? "" : " into " + paklib::ShownName(target)) +
                            ": " + std::to_string(contents.entries.size()) + " entries, " +
                            std::to_string(contents.fileSize) + " bytes now, " + std::to_string(compact) + " after\n");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 
 namespace machine {
 
@@ -26,7 +26,7 @@ class Clock {
 
   // Windows that AdvanceTo stops whenever virtual time moves: the DOS
   // windows serve with no safe point, so none once a tick may be due.
-  void StopOnAdvance(core::ByteWindows* windows) { stopOnAdvance_ = windows; }
+  void StopOnAdvance(ByteWindows* windows) { stopOnAdvance_ = windows; }
 
   // Virtual mode: moves time forward to t (never back). Real mode: no effect.
   void AdvanceTo(uint64_t t);
@@ -40,7 +40,7 @@ class Clock {
 
   TimeMode mode_;
   uint64_t virtualNow_ = 0;
-  core::ByteWindows* stopOnAdvance_ = nullptr;
+  ByteWindows* stopOnAdvance_ = nullptr;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -61,9 +61,9 @@ uint16_t DosFileSystem::LevelsBelow(std::string_view name, std::vector<std::stri
   levels.clear();
   name = name.substr(0, name.find('\0'));
   if (name.empty()) return kDosFileNotFound;
-  if ((name.size() >= 2 && name[1] == ':') || IsDosSeparator(name[0])) return kDosAccessDenied;
+  if ((name.size() >= 2 && name[1] == ':') || core::IsLevelSeparator(name[0])) return kDosAccessDenied;
   bool above = false;
-  core::ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
+  core::ForEachLevel(name, core::IsLevelSeparator, [&](std::string_view level) {
     if (level == "..") above = true;
     if (!level.empty() && level != ".") levels.push_back(core::Cp437ToUtf8(level));
   });

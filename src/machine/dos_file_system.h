@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 #include "machine/dos_handle.h"
 #include "machine/dos_path.h"
 #include "machine/host_file_system.h"
@@ -104,7 +104,7 @@ class DosFileSystem {
 
   // The handles' windows: a copy makes millions of one-byte requests, and
   // these serve them without a call. The machine stops and bounds them.
-  core::ByteWindows& Windows() { return windows_; }
+  ByteWindows& Windows() { return windows_; }
 
  private:
   // The handle's open file, after other handles on the same file flushed
@@ -171,7 +171,7 @@ class DosFileSystem {
   // names lost characters.
   std::vector<HostLevels> lossy_;
   // Before the handles: they take back their windows when they go.
-  core::ByteWindows windows_;
+  ByteWindows windows_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
   std::array<bool, kHandleCount> deniesWrite_{};
   // Whether two open handles are on one file: only then does each request
@@ -181,6 +181,6 @@ class DosFileSystem {
   bool sharing_ = false;
 };
 
-static_assert(DosFileSystem::kHandleCount == core::ByteWindows::kHandles);
+static_assert(DosFileSystem::kHandleCount == ByteWindows::kHandles);
 
 }  // namespace machine

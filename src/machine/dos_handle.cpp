@@ -25,7 +25,7 @@ DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, 
 // The buffer goes with the handle: no window may keep serving from it.
 DosHandle::~DosHandle() { TakeBackWindow(); }
 
-void DosHandle::OpenWindow(core::ByteWindow window) {
+void DosHandle::OpenWindow(ByteWindow window) {
   TakeBackWindow();
   if (keptError_ != 0) return;
   if (holds_ == Holds::ReadAhead && InReadAhead(position_)) {
@@ -42,7 +42,7 @@ void DosHandle::OpenWindow(core::ByteWindow window) {
 }
 
 void DosHandle::CloseWindow() {
-  core::ByteWindow& window = *window_;
+  ByteWindow& window = *window_;
   if (holds_ == Holds::ReadAhead) {
     position_ = bufferStart_ + static_cast<uint64_t>(window.readNext - buffer_.get());
   } else {
@@ -155,7 +155,7 @@ uint16_t DosHandle::ReadThrough(uint8_t* out, uint32_t count, uint32_t& done) {
     if (InReadAhead(position_)) {
       const size_t offset = static_cast<size_t>(position_ - bufferStart_);
       const size_t take = std::min<size_t>(count - done, bufferLength_ - offset);
-      core::CopyRequestBytes(out + done, buffer_.get() + offset, take);
+      CopyRequestBytes(out + done, buffer_.get() + offset, take);
       position_ += take;
       done += static_cast<uint32_t>(take);
       continue;
@@ -208,7 +208,7 @@ uint16_t DosHandle::WriteThrough(const uint8_t* in, uint32_t count, uint32_t& do
       BufferFor(position_);
     }
     const size_t take = std::min<size_t>(left, bufferSize_ - bufferLength_);
-    core::CopyRequestBytes(buffer_.get() + bufferLength_, in + done, take);
+    CopyRequestBytes(buffer_.get() + bufferLength_, in + done, take);
     bufferLength_ += take;
     position_ += take;
     done += static_cast<uint32_t>(take);

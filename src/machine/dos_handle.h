@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 #include "machine/host_file_system.h"
 
 namespace machine {
@@ -62,7 +62,7 @@ class DosHandle {
   // and Write would: the bytes read ahead from the position on, or the room
   // behind the bytes written. Every other call of the handle first takes
   // back what the window served; `window` must outlive the handle.
-  void OpenWindow(core::ByteWindow window);
+  void OpenWindow(ByteWindow window);
   // What the window served becomes the handle's position, and the window
   // is emptied.
   void TakeBackWindow() {
@@ -115,7 +115,7 @@ class DosHandle {
     const uint64_t offset = position_ - bufferStart_;  // wraps when before the buffer
     if (holds_ != Holds::ReadAhead || offset >= bufferLength_ || count > bufferLength_ - offset) return false;
     position_ += count;
-    core::CopyRequestBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
+    CopyRequestBytes(static_cast<uint8_t*>(buffer), buffer_.get() + offset, count);
     return true;
   }
   bool WriteBuffered(const void* buffer, uint32_t count) {
@@ -125,7 +125,7 @@ class DosHandle {
     uint8_t* to = buffer_.get() + bufferLength_;
     bufferLength_ += count;
     position_ += count;
-    core::CopyRequestBytes(to, static_cast<const uint8_t*>(buffer), count);
+    CopyRequestBytes(to, static_cast<const uint8_t*>(buffer), count);
     return true;
   }
   void CloseWindow();
@@ -176,7 +176,7 @@ class DosHandle {
   bool unsynced_ = false;
   uint16_t keptError_ = 0;
   // The window serving this handle's requests; null: none is open.
-  std::optional<core::ByteWindow> window_;
+  std::optional<ByteWindow> window_;
 };
 
 }  // namespace machine

@@ -37,7 +37,7 @@ uint16_t ResolveDosName(std::string_view name, const HostLevels& current, const 
     if (name[0] != 'C' && name[0] != 'c') return kDosInvalidDrive;
     name.remove_prefix(2);
   }
-  levels = !name.empty() && IsDosSeparator(name[0]) ? HostLevels{} : current;
+  levels = !name.empty() && core::IsLevelSeparator(name[0]) ? HostLevels{} : current;
   // The host level behind `level` when a directory we know goes that way.
   auto knownLevel = [&](std::string_view level) -> const std::string* {
     auto follows = [&](const HostLevels& way) {
@@ -50,7 +50,7 @@ uint16_t ResolveDosName(std::string_view name, const HostLevels& current, const 
     return nullptr;
   };
   bool ok = true;
-  core::ForEachLevel(name, IsDosSeparator, [&](std::string_view level) {
+  core::ForEachLevel(name, core::IsLevelSeparator, [&](std::string_view level) {
     if (!ok) return;
     const std::string* host = level == "." || level == ".." ? nullptr : knownLevel(level);
     ok = Step(levels, host ? *host : core::Cp437ToUtf8(level));

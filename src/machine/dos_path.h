@@ -14,8 +14,6 @@ namespace machine {
 
 using HostLevels = std::vector<std::string>;
 
-inline bool IsDosSeparator(char c) { return c == '\\' || c == '/'; }
-
 // Resolves `name` against the current directory `current`. Returns 0, 15
 // for another drive, or 3 for ".." above the root. Text after a NUL byte is
 // not part of the name (DOS names end at the first NUL). A level that reads

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_windows.h"
 #include "machine/audio_stream.h"
+#include "machine/byte_windows.h"
 #include "machine/clock.h"
 #include "machine/frame.h"
 #include "machine/frontend.h"
@@ -95,7 +95,7 @@ class Machine {
   // None while a tick is due, nor inside a timer interrupt handler.
   void BoundWindows();
   static constexpr uint32_t kQuickCallsPerClockRead = 64;
-  core::ByteWindows& Windows() { return windows_; }
+  ByteWindows& Windows() { return windows_; }
 
   // Port access through the bus.
   // Inline, the usual case (virtual time, no tick due) with no call but the
@@ -194,7 +194,7 @@ class Machine {
   Heap heap_;
   std::unique_ptr<DosFileSystem> dos_;
   // dos_'s windows, which the safe points stop.
-  core::ByteWindows& windows_;
+  ByteWindows& windows_;
   Frontend* frontend_ = nullptr;
   std::array<InterruptHandler, 256> vectors_{};
   std::function<void()> breakAction_;

@@ -14,9 +14,9 @@ std::span<const PackEntry> Entries() { return {Directory.entries.data() + 1, Dir
 
 }  // namespace
 
-int32_t TrueSize() { return CompactSize(Entries()); }
+int32_t TrueSize() { return core::CompactSize(Entries()); }
 
-bool DirectoryAtEnd() { return DirectoryBehindData(Directory.header.dirOffset, Entries()); }
+bool DirectoryAtEnd() { return core::DirectoryBehindData(Directory.header.dirOffset, Entries()); }
 
 // The safe form of the rewrite (see directory_guard.h): the records go to
 // dir_offset only while the header names a copy of the old ones elsewhere,

@@ -32,7 +32,7 @@ const char* InPlaceRefusal() {
   const PackHeader& held = Directory.header;
   if (onDisk.magic != held.magic || onDisk.dirOffset != held.dirOffset || onDisk.dirLength != held.dirLength)
     return " The pack was changed by another program; nothing was changed.";
-  if (!InPlaceEditSparesData(held.dirOffset, {Directory.entries.data() + 1, Directory.count}))
+  if (!core::InPlaceEditSparesData(held.dirOffset, {Directory.entries.data() + 1, Directory.count}))
     return " The directory lies over the header or an entry's data; nothing was changed.";
   return nullptr;
 }

@@ -5,6 +5,12 @@
 
 #include "core/entry_types.h"
 
+using core::ClassifyEntry;
+using core::EntryType;
+using core::kEntryTypeCount;
+using core::TypeName;
+using enum core::EntryType;
+
 // Sets the type of every entry 1..count from its name.
 void ClassifyEntries();
 // Entries among 1..count of this type.

@@ -43,14 +43,13 @@ void LoadDirectory() {
   uint8_t header[kHeaderBytes];
   platform::ReadFile(PackFile, header, kHeaderBytes);
   Directory.header = DecodeHeader(header);
-  static constexpr std::array<uint8_t, 4> kMagic = {'P', 'A', 'C', 'K'};
-  if (Directory.header.magic != kMagic) {
+  if (!core::HasPackMagic(Directory.header)) {
     WriteText("Not a valid idPACK file. Ending on code 3.");
     NewLine();
     NewLine();
     platform::Halt(3);
   }
-  const uint32_t records = static_cast<uint32_t>(Directory.header.dirLength) / kRecordBytes;
+  const uint32_t records = core::RecordCount(Directory.header);
   if (records > kMaxLoadedEntries) {
     WriteText("Sorry, JOX cannot handle more than 950 files in one pack file.");
     NewLine();
@@ -61,7 +60,7 @@ void LoadDirectory() {
     platform::Halt(4);
   }
   Directory.count = static_cast<uint16_t>(records);
-  platform::SeekFile(PackFile, static_cast<uint32_t>(Directory.header.dirOffset));
+  platform::SeekFile(PackFile, core::DirectoryOffset(Directory.header));
   for (uint16_t i = 1; i <= Directory.count; ++i) {
     uint8_t record[kRecordBytes];
     platform::ReadFile(PackFile, record, kRecordBytes);

@@ -3,12 +3,23 @@
 #include <array>
 #include <cstdint>
 
-#include "pack/entry_types.h"
 #include "core/pack_format.h"
+#include "pack/entry_types.h"
 #include "platform/dos.h"
 
-inline constexpr uint16_t kDirectoryCapacity = 980;
-inline constexpr uint16_t kMaxLoadedEntries = 950;
+// The pack format's names, as the program's code knows them.
+using core::DecodeEntry;
+using core::DecodeHeader;
+using core::EncodeEntry;
+using core::EncodeHeader;
+using core::kHeaderBytes;
+using core::kNameBytes;
+using core::kRecordBytes;
+using core::PackEntry;
+using core::PackHeader;
+
+inline constexpr uint16_t kDirectoryCapacity = core::kDirectoryCapacity;
+inline constexpr uint16_t kMaxLoadedEntries = core::kLoadLimit;
 
 struct PackDirectory {
   PackHeader header;

@@ -18,7 +18,7 @@ bool Matches(const std::string& pattern, std::string_view name, bool wildcards) 
 std::vector<std::string> EntryNames(const PackContents& pack) {
   std::vector<std::string> names;
   names.reserve(pack.entries.size());
-  for (const PackEntry& entry : pack.entries) names.emplace_back(EntryName(entry));
+  for (const core::PackEntry& entry : pack.entries) names.emplace_back(EntryName(entry));
   return names;
 }
 

@@ -106,17 +106,17 @@ std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, 
   return gatherer.Inputs();
 }
 
-std::array<uint8_t, kNameBytes> NameField(const std::string& name) {
+std::array<uint8_t, core::kNameBytes> NameField(const std::string& name) {
   const auto refuse = [&](const std::string& why) {
     throw Failure(ExitCode::Refused, "name " + ShownName(name) + " refused: " + why);
   };
   if (name.empty()) refuse("it is empty");
-  if (name.size() > kNameBytes) refuse(std::to_string(name.size()) + " bytes; a name holds at most 56");
+  if (name.size() > core::kNameBytes) refuse(std::to_string(name.size()) + " bytes; a name holds at most 56");
   if (name.find('\\') != std::string::npos) refuse("extraction reads '\\' as a separator");
   if (name.find('\0') != std::string::npos) refuse("it holds a zero byte");
   if (core::TreeFault(name) != core::NameFault::None || core::FlatFault(name) != core::NameFault::None)
     refuse("extraction would refuse it");
-  std::array<uint8_t, kNameBytes> field{};
+  std::array<uint8_t, core::kNameBytes> field{};
   std::copy(name.begin(), name.end(), field.begin());
   return field;
 }

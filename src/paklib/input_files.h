@@ -33,6 +33,6 @@ std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, 
 // name when it is empty, longer than 56 bytes (one of 56 has no
 // terminating zero, as the format allows), holds a '\' or a zero byte, or
 // is one that extraction would refuse.
-std::array<uint8_t, kNameBytes> NameField(const std::string& name);
+std::array<uint8_t, core::kNameBytes> NameField(const std::string& name);
 
 }  // namespace paklib

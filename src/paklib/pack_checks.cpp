@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "core/directory_checks.h"
 #include "core/safe_names.h"
 #include "paklib/name_text.h"
 
@@ -14,11 +15,11 @@ namespace {
 std::string Range(uint64_t from, uint64_t to) { return "bytes " + std::to_string(from) + "-" + std::to_string(to); }
 
 void CheckLayout(const PackContents& pack, std::vector<Finding>& findings) {
-  if (pack.header.dirLength < 0 || pack.header.dirLength % static_cast<int32_t>(kRecordBytes) != 0)
+  if (!core::WholeRecords(pack.header))
     findings.push_back({"directory", 0,
                         "the directory length " + std::to_string(pack.header.dirLength) + " is not a multiple of 64",
                         true});
-  if (!pack.entries.empty() && pack.DirectoryOffset() < kHeaderBytes)
+  if (!pack.entries.empty() && pack.DirectoryOffset() < core::kHeaderBytes)
     findings.push_back({"directory", 0, "the directory starts inside the header", true});
 }
 
@@ -26,8 +27,8 @@ void CheckLayout(const PackContents& pack, std::vector<Finding>& findings) {
 void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
   std::vector<size_t> order;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
-    const PackEntry& entry = pack.entries[i];
-    if (!InsideFile(entry, pack.fileSize)) {
+    const core::PackEntry& entry = pack.entries[i];
+    if (!core::InsideFile(entry, pack.fileSize)) {
       findings.push_back({"outside", i + 1,
                           "its data (offset " + std::to_string(entry.offset) + ", size " + std::to_string(entry.size) +
                               ") lies outside the file of " + std::to_string(pack.fileSize) + " bytes",
@@ -37,7 +38,7 @@ void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
     if (entry.size == 0) continue;
     const uint64_t from = static_cast<uint64_t>(entry.offset);
     const uint64_t to = from + static_cast<uint64_t>(entry.size);
-    if (from < kHeaderBytes) findings.push_back({"overlap", i + 1, "its data overlaps the header", true});
+    if (from < core::kHeaderBytes) findings.push_back({"overlap", i + 1, "its data overlaps the header", true});
     if (from < pack.DirectoryEnd() && pack.DirectoryOffset() < to)
       findings.push_back({"overlap", i + 1, "its data (" + Range(from, to - 1) + ") overlaps the directory", true});
     order.push_back(i);
@@ -47,8 +48,8 @@ void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
   // The entry reaching furthest so far: each later start before its end overlaps it.
   size_t furthest = order.empty() ? 0 : order.front();
   for (size_t k = 1; k < order.size(); ++k) {
-    const PackEntry& reach = pack.entries[furthest];
-    const PackEntry& entry = pack.entries[order[k]];
+    const core::PackEntry& reach = pack.entries[furthest];
+    const core::PackEntry& entry = pack.entries[order[k]];
     if (static_cast<int64_t>(entry.offset) < static_cast<int64_t>(reach.offset) + reach.size)
       findings.push_back(
           {"overlap", order[k] + 1, "its data overlaps that of entry " + std::to_string(furthest + 1), true});
@@ -60,10 +61,10 @@ void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
 void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
   std::map<std::string_view, size_t> first;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
-    const PackEntry& entry = pack.entries[i];
+    const core::PackEntry& entry = pack.entries[i];
     const std::string_view field = NameFieldOf(entry);
     const std::string_view name = EntryName(entry);
-    if (name.size() == kNameBytes)
+    if (name.size() == core::kNameBytes)
       findings.push_back({"unterminated", i + 1,
                           "its name fills all 56 bytes with no terminating zero (the format allows it; tools that "
                           "read names as C strings may not)",
@@ -91,10 +92,10 @@ std::vector<Finding> CheckPack(const PackContents& pack) {
   CheckLayout(pack, findings);
   CheckData(pack, findings);
   CheckNames(pack, findings);
-  if (pack.entries.size() > kFullScreenEntryLimit)
+  if (pack.entries.size() > core::kLoadLimit)
     findings.push_back({"limit", 0,
                         std::to_string(pack.entries.size()) + " entries: the full-screen program opens at most " +
-                            std::to_string(kFullScreenEntryLimit),
+                            std::to_string(core::kLoadLimit),
                         false});
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& a, const Finding& b) { return a.entry < b.entry; });

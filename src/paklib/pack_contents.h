@@ -10,16 +10,13 @@
 
 namespace paklib {
 
-// The full-screen program opens packs of at most this many entries.
-inline constexpr size_t kFullScreenEntryLimit = 950;
-
 struct PackContents {
-  PackHeader header;
-  std::vector<PackEntry> entries;  // in directory order; entry n is entries[n - 1]
+  core::PackHeader header;
+  std::vector<core::PackEntry> entries;  // in directory order; entry n is entries[n - 1]
   uint64_t fileSize = 0;
 
-  uint64_t DirectoryOffset() const { return static_cast<uint32_t>(header.dirOffset); }
-  uint64_t DirectoryEnd() const { return DirectoryOffset() + kRecordBytes * entries.size(); }
+  uint64_t DirectoryOffset() const { return core::DirectoryOffset(header); }
+  uint64_t DirectoryEnd() const { return DirectoryOffset() + core::kRecordBytes * entries.size(); }
 };
 
 // Reads the header and every record. Fails (NotAPack) when the file is
@@ -28,12 +25,9 @@ struct PackContents {
 PackContents ReadPack(OpenFile& pack);
 
 // The record's 56 name bytes.
-std::string_view NameFieldOf(const PackEntry& entry);
+std::string_view NameFieldOf(const core::PackEntry& entry);
 // The bytes before the first zero of a record's name (all 56 without one).
-std::string_view EntryName(const PackEntry& entry);
-// Whether an entry's data lies inside a file of fileSize bytes (a negative
-// offset or size never does).
-bool InsideFile(const PackEntry& entry, uint64_t fileSize);
+std::string_view EntryName(const core::PackEntry& entry);
 // Fails (NotAPack) naming the first entry whose data lies outside the file:
 // such a pack can be listed, checked and partly extracted, not rewritten.
 void RequireWholeData(const std::string& packName, const PackContents& pack);

@@ -15,7 +15,7 @@ constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
 
 // Where the new entries' data and the directory go, from `start` on.
 struct Layout {
-  std::vector<PackEntry> records;
+  std::vector<core::PackEntry> records;
   uint64_t dirOffset = 0;
   uint64_t end = 0;
 };
@@ -28,7 +28,7 @@ Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
   Layout layout;
   uint64_t at = start;
   for (const PlannedEntry& entry : entries) {
-    PackEntry record;
+    core::PackEntry record;
     record.name = entry.name;
     record.size = static_cast<int32_t>(entry.size);
     if (!entry.NewData()) {
@@ -40,8 +40,8 @@ Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
     layout.records.push_back(record);
   }
   layout.dirOffset = at;
-  layout.end = at + kRecordBytes * entries.size();
-  for (PackEntry& record : layout.records)
+  layout.end = at + core::kRecordBytes * entries.size();
+  for (core::PackEntry& record : layout.records)
     if (record.size == 0 && static_cast<uint64_t>(record.offset) >= layout.dirOffset) record.offset = 0;
   return layout;
 }
@@ -57,8 +57,9 @@ void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entri
 }
 
 std::vector<uint8_t> Records(const Layout& layout) {
-  std::vector<uint8_t> bytes(kRecordBytes * layout.records.size());
-  for (size_t i = 0; i < layout.records.size(); ++i) EncodeEntry(layout.records[i], &bytes[kRecordBytes * i]);
+  std::vector<uint8_t> bytes(core::kRecordBytes * layout.records.size());
+  for (size_t i = 0; i < layout.records.size(); ++i)
+    core::EncodeEntry(layout.records[i], &bytes[core::kRecordBytes * i]);
   return bytes;
 }
 
@@ -99,20 +100,20 @@ void RefuseSymbolicLink(FileSystem& files, const std::string& path) {
 
 void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter) {
-  const Layout layout = Place(entries, kHeaderBytes);
+  const Layout layout = Place(entries, core::kHeaderBytes);
   CheckLimits(path, entries, layout);
   RefuseSymbolicLink(files, path);
   OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
   CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);
   out.WriteAll(records.data(), records.size(), layout.dirOffset);
-  PackHeader header;
-  std::memcpy(header.magic.data(), "PACK", 4);
+  core::PackHeader header;
+  header.magic = core::kPackMagic;
   header.dirOffset = static_cast<int32_t>(layout.dirOffset);
   header.dirLength = static_cast<int32_t>(records.size());
-  uint8_t bytes[kHeaderBytes];
-  EncodeHeader(header, bytes);
-  out.WriteAll(bytes, kHeaderBytes, 0);
+  uint8_t bytes[core::kHeaderBytes];
+  core::EncodeHeader(header, bytes);
+  out.WriteAll(bytes, core::kHeaderBytes, 0);
   FileInfo replaced;
   const int error = files.Stat(path, true, replaced);
   if (error == 0 && replaced.kind == FileKind::File) out.SetMode(replaced.mode);
@@ -124,8 +125,8 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter) {
-  uint64_t start = kHeaderBytes;
-  for (const PackEntry& entry : old.entries)
+  uint64_t start = core::kHeaderBytes;
+  for (const core::PackEntry& entry : old.entries)
     start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
   Layout layout = Place(entries, start);
   const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
@@ -136,8 +137,8 @@ void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector
   pack.WriteAll(records.data(), records.size(), layout.dirOffset);
   pack.Sync();
   uint8_t fields[8];
-  WriteLe32(fields, static_cast<int32_t>(layout.dirOffset));
-  WriteLe32(fields + 4, static_cast<int32_t>(records.size()));
+  core::WriteLe32(fields, static_cast<int32_t>(layout.dirOffset));
+  core::WriteLe32(fields + 4, static_cast<int32_t>(records.size()));
   pack.WriteAll(fields, sizeof fields, 4);
   pack.Sync();
   if (pack.Info().size > layout.end) {

@@ -29,7 +29,7 @@ namespace paklib {
 // while it is copied, so that any number of files can go in); with
 // neither, the data the pack being changed already holds at `position`.
 struct PlannedEntry {
-  std::array<uint8_t, kNameBytes> name{};
+  std::array<uint8_t, core::kNameBytes> name{};
   OpenFile* source = nullptr;
   std::string path;
   uint64_t position = 0;

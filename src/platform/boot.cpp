@@ -13,10 +13,10 @@ namespace detail {
 machine::Machine* attached = nullptr;
 
 namespace {
-core::ByteWindows noWindows;
+machine::ByteWindows noWindows;
 }  // namespace
 
-core::ByteWindows* windows = &noWindows;
+machine::ByteWindows* windows = &noWindows;
 
 void NoMachineAttached() {
   std::fputs("jox: no machine attached\n", stderr);

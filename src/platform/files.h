@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 #include "platform/dos.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ void CloseFile(FileHandle handle, Where where = Where::current());
 namespace detail {
 // The attached machine's DOS windows (while none is attached, windows that
 // serve nothing).
-extern core::ByteWindows* windows;
+extern machine::ByteWindows* windows;
 // A request the windows do not serve: through the DOS layer. A single
 // byte goes by value, so that the caller's byte need not live in memory.
 void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where);

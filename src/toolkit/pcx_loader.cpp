@@ -29,8 +29,8 @@ bool ReadPcxHeader(std::string_view name) {
     LogError("PCX file header corrupted or incompatible...");
     return false;
   }
-  const uint16_t width = static_cast<uint16_t>(ReadLe16(header + 8) - ReadLe16(header + 4) + 1);
-  const uint16_t height = static_cast<uint16_t>(ReadLe16(header + 10) - ReadLe16(header + 6) + 1);
+  const uint16_t width = static_cast<uint16_t>(core::ReadLe16(header + 8) - core::ReadLe16(header + 4) + 1);
+  const uint16_t height = static_cast<uint16_t>(core::ReadLe16(header + 10) - core::ReadLe16(header + 6) + 1);
   if (width != 320 || height != 200) {
     LogError("PCX not 320x200x256...");
     return false;

@@ -18,7 +18,7 @@ constexpr int32_t kMaxHeight = 200;
 int32_t ReadSize() {
   uint8_t bytes[4];
   platform::ReadFile(PackFile, bytes, 4);
-  return ReadLe32(bytes);
+  return core::ReadLe32(bytes);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ WavFormat ReadWavFormat(uint32_t start, uint32_t size) {
   for (int n = 0; n < kMostChunks && at + kChunkHeader <= size; ++n) {
     uint8_t header[kChunkHeader];
     ReadAt(start + static_cast<uint32_t>(at), header, sizeof header);
-    const uint32_t length = ReadLeU32(header + 4);
+    const uint32_t length = core::ReadLeU32(header + 4);
     const uint64_t body = at + kChunkHeader;
     if (!haveFormat && Named(header, "fmt ")) {
       if (length < kFormatFields || body + kFormatFields > size) {
@@ -51,10 +51,10 @@ WavFormat ReadWavFormat(uint32_t start, uint32_t size) {
       }
       uint8_t fields[kFormatFields];
       ReadAt(start + static_cast<uint32_t>(body), fields, sizeof fields);
-      format.channels = ReadLe16(fields + 2);
-      format.rate = ReadLeU32(fields + 4);
-      format.bits = ReadLe16(fields + 14);
-      format.layout = LayoutOf(ReadLe16(fields), format.channels, format.bits);
+      format.channels = core::ReadLe16(fields + 2);
+      format.rate = core::ReadLeU32(fields + 4);
+      format.bits = core::ReadLe16(fields + 14);
+      format.layout = LayoutOf(core::ReadLe16(fields), format.channels, format.bits);
       if (format.layout != ConvertedSamples) return format;
       haveFormat = true;
     } else if (haveFormat && Named(header, "data")) {
@@ -76,7 +76,7 @@ void ConvertFrames(const WavFormat& format, const uint8_t* in, uint32_t frames, 
   for (uint32_t f = 0; f < frames; ++f) {
     int32_t sum = 0;
     for (uint16_t c = 0; c < format.channels; ++c, in += sampleBytes)
-      sum += sampleBytes == 2 ? static_cast<int16_t>(ReadLe16(in)) : in[0];
+      sum += sampleBytes == 2 ? static_cast<int16_t>(core::ReadLe16(in)) : in[0];
     // One or two channels: a shift is the average rounded down.
     const int32_t average = sum >> (format.channels - 1);
     out[f] = sampleBytes == 2 ? static_cast<uint8_t>((average >> 8) + 0x80) : static_cast<uint8_t>(average);

@@ -84,7 +84,7 @@ void PlayWav(uint16_t entry) {
   if (format.layout == StoredSamples) {
     uint8_t rateBytes[2];
     ReadAt(start + kRateOffset, rateBytes, sizeof rateBytes);
-    rate = ReadLe16(rateBytes);
+    rate = core::ReadLe16(rateBytes);
   }
   if (format.layout == UnplayableSound || rate < kLowestRate || rate > kHighestRate) return;
   AllocBuffer();

@@ -30,17 +30,19 @@ void CarryOut(const core::RewriteStep& step, std::string& file) {
 // The records the header names, as bytes.
 std::string NamedRecords(const std::string& file) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-  const auto offset = static_cast<size_t>(ReadLe32(bytes + 4));
-  const auto length = static_cast<size_t>(ReadLe32(bytes + 8));
+  const auto offset = static_cast<size_t>(core::ReadLe32(bytes + 4));
+  const auto length = static_cast<size_t>(core::ReadLe32(bytes + 8));
   return offset + length <= file.size() ? file.substr(offset, length) : "outside the file";
 }
 
-PackHeader HeaderOf(const std::string& file) { return DecodeHeader(reinterpret_cast<const uint8_t*>(file.data())); }
+core::PackHeader HeaderOf(const std::string& file) {
+  return core::DecodeHeader(reinterpret_cast<const uint8_t*>(file.data()));
+}
 
 TEST(PlanRecordRewrite, AfterEveryStepTheHeaderNamesTheOldRecordsOrTheNew) {
   std::string file = BuildPack({{"a.txt", std::string(700, 'a')}, {"b.txt", "bb"}, {"c.txt", "ccc"}});
   const std::string original = file;
-  const PackHeader header = HeaderOf(file);
+  const core::PackHeader header = HeaderOf(file);
   const std::string oldRecords = NamedRecords(file);
   // b.txt removed: the records of a.txt and c.txt, at the same offset.
   const std::string newRecords = oldRecords.substr(0, 64) + oldRecords.substr(128, 64);
@@ -60,7 +62,7 @@ TEST(PlanRecordRewrite, AfterEveryStepTheHeaderNamesTheOldRecordsOrTheNew) {
 }
 
 TEST(PlanGuard, NothingToDoWhenTheHeaderNamesACopyAlready) {
-  PackHeader onDisk;
+  core::PackHeader onDisk;
   onDisk.dirOffset = 5000;
   onDisk.dirLength = 128;
   EXPECT_TRUE(core::PlanGuard(onDisk, 100, 6000, 200).empty());
@@ -71,11 +73,11 @@ TEST(PlanGuard, NothingToDoWhenTheHeaderNamesACopyAlready) {
 }
 
 TEST(RecordsFitAt, RefusesRecordsOverKeptDataOrTheHeader) {
-  const auto entry = [](int32_t offset, int32_t size) { return PackEntry{{}, offset, size}; };
+  const auto entry = [](int32_t offset, int32_t size) { return core::PackEntry{{}, offset, size}; };
   struct Case {
     int32_t dirOffset;
     size_t count;
-    std::vector<PackEntry> kept;
+    std::vector<core::PackEntry> kept;
     bool fits;
   };
   const Case cases[] = {

@@ -6,8 +6,8 @@
 
 namespace {
 
-PackEntry At(int32_t offset, int32_t size) {
-  PackEntry entry;
+core::PackEntry At(int32_t offset, int32_t size) {
+  core::PackEntry entry;
   entry.offset = offset;
   entry.size = size;
   return entry;
@@ -18,7 +18,7 @@ PackEntry At(int32_t offset, int32_t size) {
 TEST(InPlaceEdit, TheHeaderAndEveryEntrysDataAreSpared) {
   struct Case {
     int32_t dirOffset;
-    std::vector<PackEntry> entries;
+    std::vector<core::PackEntry> entries;
     bool spared;
   } const cases[] = {
       {12, {}, true},
@@ -37,5 +37,5 @@ TEST(InPlaceEdit, TheHeaderAndEveryEntrysDataAreSpared) {
       {0x7FFFFFF0, {At(0x7FFFFFE0, 0x7FFFFFFF)}, false},  // no 32-bit wrap
   };
   for (const Case& c : cases)
-    EXPECT_EQ(InPlaceEditSparesData(c.dirOffset, c.entries), c.spared) << c.dirOffset << " " << c.entries.size();
+    EXPECT_EQ(core::InPlaceEditSparesData(c.dirOffset, c.entries), c.spared) << c.dirOffset << " " << c.entries.size();
 }

@@ -40,12 +40,13 @@ const DemoPack& Demo() {
     DemoPack p;
     p.file = jox_test::ReadFileByteVector(std::string(JOX_BUILD_DIR) + "/demo/demo.pak");
     if (p.file.size() < 12) return p;
-    p.directoryOffset = ReadLeU32(&p.file[4]);
-    p.directoryLength = ReadLeU32(&p.file[8]);
+    p.directoryOffset = core::ReadLeU32(&p.file[4]);
+    p.directoryLength = core::ReadLeU32(&p.file[8]);
     if (uint64_t{p.directoryOffset} + p.directoryLength > p.file.size()) return p;
     for (uint32_t i = 0; i < p.directoryLength / 64; ++i) {
       const uint8_t* record = &p.file[p.directoryOffset + 64 * i];
-      Entry e{std::string(record, record + 56), "", ReadLeU32(record + 56), ReadLeU32(record + 60), nullptr};
+      Entry e{std::string(record, record + 56), "", core::ReadLeU32(record + 56), core::ReadLeU32(record + 60),
+              nullptr};
       e.name = e.field.substr(0, e.field.find('\0'));
       if (uint64_t{e.offset} + e.size <= p.file.size()) e.data = &p.file[e.offset];
       p.entries.push_back(e);
@@ -160,12 +161,12 @@ TEST(DemoPack, SoundsAreAudibleMonoBytesAtBothRates) {
     SCOPED_TRACE(e->name);
     ASSERT_GT(e->size, 512u);
     EXPECT_EQ(std::string(e->data + 8, e->data + 16), "WAVEfmt ");
-    EXPECT_EQ(ReadLe16(e->data + 20), 1u);  // PCM
-    EXPECT_EQ(ReadLe16(e->data + 22), 1u);  // mono
-    EXPECT_EQ(ReadLe16(e->data + 34), 8u);
+    EXPECT_EQ(core::ReadLe16(e->data + 20), 1u);  // PCM
+    EXPECT_EQ(core::ReadLe16(e->data + 22), 1u);  // mono
+    EXPECT_EQ(core::ReadLe16(e->data + 34), 8u);
     EXPECT_EQ(std::string(e->data + 36, e->data + 40), "data");
-    EXPECT_EQ(ReadLeU32(e->data + 40), e->size - 44);
-    rates.insert(ReadLeU32(e->data + 24));
+    EXPECT_EQ(core::ReadLeU32(e->data + 40), e->size - 44);
+    rates.insert(core::ReadLeU32(e->data + 24));
     // The player sends bytes 128 up to size - 385; they must make a sound.
     auto played = std::minmax_element(e->data + 128, e->data + e->size - 384);
     EXPECT_GT(*played.second - *played.first, 64);
@@ -180,7 +181,7 @@ TEST(DemoPack, PicturesFitTheirSizesAndShowTheirColours) {
   for (const Entry* e : EntriesOf(".lmp")) {
     SCOPED_TRACE(e->name);
     ASSERT_GE(e->size, 8u);
-    uint32_t width = ReadLeU32(e->data), height = ReadLeU32(e->data + 4);
+    uint32_t width = core::ReadLeU32(e->data), height = core::ReadLeU32(e->data + 4);
     EXPECT_EQ(uint64_t{width} * height + 8, e->size);
     sizes.insert({width, height});
     // The DAC keeps six bits: colours above 63 would show wrong.
@@ -220,13 +221,14 @@ TEST(TitlePicture, HeaderIsThePcxSubsetTheLoaderReads) {
   EXPECT_EQ(pcx[1], 5);
   EXPECT_EQ(pcx[2], 1);
   EXPECT_EQ(pcx[3], 8);
-  const uint32_t window[] = {ReadLe16(&pcx[4]), ReadLe16(&pcx[6]), ReadLe16(&pcx[8]), ReadLe16(&pcx[10])};
+  const uint32_t window[] = {core::ReadLe16(&pcx[4]), core::ReadLe16(&pcx[6]), core::ReadLe16(&pcx[8]),
+                             core::ReadLe16(&pcx[10])};
   EXPECT_EQ(window[0], 0u);
   EXPECT_EQ(window[1], 0u);
   EXPECT_EQ(window[2], 319u);
   EXPECT_EQ(window[3], 199u);
   EXPECT_EQ(pcx[65], 1);
-  EXPECT_EQ(ReadLe16(&pcx[66]), 320u);
+  EXPECT_EQ(core::ReadLe16(&pcx[66]), 320u);
 }
 
 TEST(TitlePicture, DecodesToExactlyOneScreenWithItsPalette) {

@@ -25,7 +25,7 @@ std::string WithoutRecord(const std::vector<TestEntry>& entries, size_t index) {
 TEST_F(RemoveEntryTest, RemovesTheRecordAndCutsTheFile64BytesShorter) {
   for (size_t index : {0u, 1u, 2u}) {
     LoadPack(BuildPack(kThree), "+50 y");
-    const EntryType third = Directory.types[3];
+    const core::EntryType third = Directory.types[3];
     ASSERT_EQ(Run([&] { RemoveEntry(static_cast<uint16_t>(index + 1)); }).exitCode, -1);
     EXPECT_EQ(Pack(), WithoutRecord(kThree, index)) << "entry " << index + 1;
     EXPECT_EQ(Pack().size(), BuildPack(kThree).size() - 64);

@@ -9,14 +9,14 @@
 
 namespace {
 
-void SetEntries(const std::vector<PackEntry>& entries) {
+void SetEntries(const std::vector<core::PackEntry>& entries) {
   Directory = PackDirectory{};
   Directory.count = static_cast<uint16_t>(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) Directory.entries[i + 1] = entries[i];
 }
 
-PackEntry Named(const std::string& name, int32_t offset = 0) {
-  PackEntry e;
+core::PackEntry Named(const std::string& name, int32_t offset = 0) {
+  core::PackEntry e;
   std::memcpy(e.name.data(), name.data(), std::min<size_t>(name.size(), 56));
   e.offset = offset;
   return e;
@@ -27,7 +27,7 @@ PackEntry Named(const std::string& name, int32_t offset = 0) {
 TEST(ClassifyEntries, TypesFromTheFirstDot) {
   struct Case {
     std::string name;
-    EntryType type;
+    core::EntryType type;
   } cases[] = {
       {"maps/start.bsp", MapLevel}, {"progs/a.mdl", Model3D}, {"sound/b.wav", WavSound}, {"gfx/c.lmp", RawGfx},
       {"d.dat", ObjData},          {"e.cfg", Config},        {"f.bin", RawText},      {"g.dem", Demo},
@@ -35,7 +35,7 @@ TEST(ClassifyEntries, TypesFromTheFirstDot) {
       {"x.wavy", WavSound},        {"x.rcz", Resource},      {"x.wa", Unknown},       {"x.WAV", Unknown},
       {"noextension", Unknown},    {"a.txt", Unknown},
   };
-  std::vector<PackEntry> entries;
+  std::vector<core::PackEntry> entries;
   for (const Case& c : cases) entries.push_back(Named(c.name));
   SetEntries(entries);
   ClassifyEntries();
@@ -43,7 +43,7 @@ TEST(ClassifyEntries, TypesFromTheFirstDot) {
 }
 
 TEST(ClassifyEntries, DotInThePaddingCounts) {
-  PackEntry e = Named("name");
+  core::PackEntry e = Named("name");
   std::memcpy(e.name.data() + 10, ".cfg", 4);
   SetEntries({e});
   ClassifyEntries();
@@ -52,9 +52,9 @@ TEST(ClassifyEntries, DotInThePaddingCounts) {
 
 TEST(ClassifyEntries, ExtensionReachesIntoTheOffsetField) {
   // A dot in byte 54: the window is ".", byte 55, then the offset's first two bytes.
-  PackEntry wav = Named(std::string(54, 'a') + ".w", 'a' | 'v' << 8);
-  PackEntry rc = Named(std::string(55, 'b') + ".", 'r' | 'c' << 8);
-  PackEntry none = Named(std::string(55, 'c') + ".", 0);
+  core::PackEntry wav = Named(std::string(54, 'a') + ".w", 'a' | 'v' << 8);
+  core::PackEntry rc = Named(std::string(55, 'b') + ".", 'r' | 'c' << 8);
+  core::PackEntry none = Named(std::string(55, 'c') + ".", 0);
   SetEntries({wav, rc, none});
   ClassifyEntries();
   EXPECT_EQ(Directory.types[1], WavSound);
@@ -81,7 +81,7 @@ TEST(CountOfType, CountsAddUpToTheEntryCount) {
   EXPECT_EQ(CountOfType(Unknown), 2);
   EXPECT_EQ(CountOfType(Resource), 1);
   uint32_t sum = 0;
-  for (int t = 0; t < kEntryTypeCount; ++t) sum += CountOfType(static_cast<uint8_t>(t));
+  for (int t = 0; t < core::kEntryTypeCount; ++t) sum += CountOfType(static_cast<uint8_t>(t));
   EXPECT_EQ(sum, Directory.count);
   // Slots past count are not part of the pack.
   Directory.types[7] = WavSound;
@@ -93,11 +93,11 @@ TEST(CountOfType, EmptyPackCountsNothing) {
   Directory.types[1] = Config;
   ClassifyEntries();
   EXPECT_EQ(Directory.types[1], Config);
-  for (int t = 0; t < kEntryTypeCount; ++t) EXPECT_EQ(CountOfType(static_cast<uint8_t>(t)), 0);
+  for (int t = 0; t < core::kEntryTypeCount; ++t) EXPECT_EQ(CountOfType(static_cast<uint8_t>(t)), 0);
 }
 
 TEST(TypeName, EveryNameHasNineCharacters) {
-  for (int t = 0; t < kEntryTypeCount; ++t) EXPECT_EQ(TypeName(static_cast<uint8_t>(t)).size(), 9u);
-  EXPECT_EQ(TypeName(Unknown), "Unknown! ");
-  EXPECT_EQ(TypeName(RawGfx), "RAW GFX  ");
+  for (int t = 0; t < core::kEntryTypeCount; ++t) EXPECT_EQ(core::TypeName(static_cast<uint8_t>(t)).size(), 9u);
+  EXPECT_EQ(core::TypeName(Unknown), "Unknown! ");
+  EXPECT_EQ(core::TypeName(RawGfx), "RAW GFX  ");
 }

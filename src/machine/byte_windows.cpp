@@ -1,6 +1,6 @@
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 
-namespace core {
+namespace machine {
 
 void ByteWindows::Limit(uint32_t requests) {
   uint32_t serving = 0;
@@ -14,4 +14,4 @@ void ByteWindows::Limit(uint32_t requests) {
   }
 }
 
-}  // namespace core
+}  // namespace machine

@@ -1,4 +1,4 @@
-#include "core/byte_windows.h"
+#include "machine/byte_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@ namespace {
 // reading ahead, one with room to write behind.
 struct TwoWindows {
   TwoWindows() {
-    const core::ByteWindow in = windows.Of(5);
+    const machine::ByteWindow in = windows.Of(5);
     in.readNext = from.data();
     in.readEnd = from.data() + from.size();
-    const core::ByteWindow out = windows.Of(6);
+    const machine::ByteWindow out = windows.Of(6);
     out.writeNext = to.data();
     out.writeEnd = to.data() + to.size() - 1;
     windows.Serve();
@@ -30,7 +30,7 @@ struct TwoWindows {
 
   std::array<uint8_t, 100> from{};
   std::array<uint8_t, 100> to{};
-  core::ByteWindows windows;
+  machine::ByteWindows windows;
 };
 
 TEST(ByteWindows, LimitBoundsTheRequestsOfAllWindowsTogether) {
@@ -49,7 +49,7 @@ TEST(ByteWindows, ServeNothingWhenStoppedOrOutOfBytes) {
   uint8_t bytes[100] = {};
   EXPECT_FALSE(pair.windows.Take(5, bytes, 0)) << "no bytes: the DOS layer answers";
   EXPECT_FALSE(pair.windows.Take(7, bytes, 1)) << "a handle with no window";
-  EXPECT_FALSE(pair.windows.Take(core::ByteWindows::kHandles, bytes, 1));
+  EXPECT_FALSE(pair.windows.Take(machine::ByteWindows::kHandles, bytes, 1));
   EXPECT_FALSE(pair.windows.Take(5, bytes, 101));
   EXPECT_TRUE(pair.windows.Take(5, bytes, 100));
   EXPECT_FALSE(pair.windows.Take(5, bytes, 1));

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace core {
+namespace machine {
 
 // One handle's window, as the DOS layer sets and reads it. Read:
 // [readNext, readEnd) are bytes read ahead from the handle's position on.
@@ -88,4 +88,4 @@ class ByteWindows {
   uint16_t serving_ = 0;
 };
 
-}  // namespace core
+}  // namespace machine
