@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/dos_file_system.h"
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -45,13 +45,13 @@ void LoadDirectory(machine::DosFileSystem& dos, benchmark::State& state) {
 
 void BM_LoadDirectoryThroughDos(benchmark::State& state) {
   PackFile pack;
-  auto host = std::make_shared<machine::CountingFileSystem>();
+  auto host = std::make_shared<jox_test::CountingFileSystem>();
   machine::DosFileSystem dos(host, pack.Directory());
   host->Reset();
   for (auto _ : state) LoadDirectory(dos, state);
   const double loads = static_cast<double>(state.iterations());
-  state.counters["host_reads"] = static_cast<double>(host->Calls(machine::HostCall::Read)) / loads;
-  state.counters["host_seeks"] = static_cast<double>(host->Calls(machine::HostCall::Seek)) / loads;
+  state.counters["host_reads"] = static_cast<double>(host->Calls(jox_test::Call::Read)) / loads;
+  state.counters["host_seeks"] = static_cast<double>(host->Calls(jox_test::Call::Seek)) / loads;
 }
 BENCHMARK(BM_LoadDirectoryThroughDos);
 

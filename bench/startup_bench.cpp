@@ -12,7 +12,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/program_run.h"
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "machine/machine.h"
 #include "main/jox.h"
 #include "support/pack_builder.h"
@@ -39,7 +39,7 @@ void StartUpOf950Entries(benchmark::State& state) {
   std::FILE* sink = std::fopen("/dev/null", "w");
   size_t reads = 0, calls = 0;
   for (auto _ : state) {
-    auto counting = std::make_shared<machine::CountingFileSystem>();
+    auto counting = std::make_shared<jox_test::CountingFileSystem>();
     machine::MachineConfig config;
     config.startDirectory = dir.Path();
     config.arguments = {"big.pak"};
@@ -49,9 +49,9 @@ void StartUpOf950Entries(benchmark::State& state) {
       if (const std::optional<machine::ProgramEnd> end = run.Run(StartUp))
         state.SkipWithError(("start-up ended: " + end->report).c_str());
     }
-    reads = counting->Calls(machine::HostCall::Read);
+    reads = counting->Calls(jox_test::Call::Read);
     calls = 0;
-    for (size_t k = 0; k < machine::kHostCallKinds; ++k) calls += counting->Calls(static_cast<machine::HostCall>(k));
+    for (size_t k = 0; k < jox_test::kCallKinds; ++k) calls += counting->Calls(static_cast<jox_test::Call>(k));
   }
   state.counters["host_reads"] = static_cast<double>(reads);
   state.counters["host_calls"] = static_cast<double>(calls);

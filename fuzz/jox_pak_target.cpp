@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "jox_pak/verbs.h"
-#include "support/confined_pak_files.h"
+#include "support/confined_files.h"
 #include "support/fuzz_run.h"
 
 namespace {
 
-void RunVerb(jox_pak::FileSystem& files, const std::vector<std::string>& arguments) {
+void RunVerb(host_files::FileSystem& files, const std::vector<std::string>& arguments) {
   try {
     const jox_pak::CommandLine line = jox_pak::ParseCommandLine(arguments);
     jox_pak::Console console(line.verbosity, false, line.verb == "cat");
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Start("in.pak", data, size);
   std::filesystem::create_directory(dir + "/tree");
   std::filesystem::create_directory(dir + "/flat");
-  jox_fuzz::ConfinedPakFiles files(dir);
+  jox_fuzz::ConfinedFileSystem files(dir);
   for (const char* verb : {"list", "info", "check"}) {
     RunVerb(files, {verb, pack});
     RunVerb(files, {verb, pack, "--json"});

@@ -6,14 +6,15 @@
 #   toolkit         -> itself
 #   program folders -> also the platform (not boot.h or machine_access.h)
 #   platform        -> platform and machine
-#   machine         -> machine only
-#   hosts           -> anything but program folders, except the launcher
+#   machine         -> machine and host_files
+#   hosts           -> anything but program folders (except the launcher)
+#                      and host_files
 #   core            -> core only (pure code shared by both programs)
-#   paklib          -> paklib and core (for now also jox-pak's host-file
-#                      interface, jox_pak/file_system.h, until the host-file
-#                      layer replaces it); never the command line, a mount
-#                      or the virtual PC
-#   jox_pak         -> jox_pak, paklib and core
+#   host_files      -> host_files only (the one door to the host's files,
+#                      under the DOS layer and the pack library)
+#   paklib          -> paklib and host_files; never the command line, a
+#                      mount or the virtual PC
+#   jox_pak         -> jox_pak, paklib and host_files
 # Every layer may include core. A quoted include names a layer's folder; an
 # angle include that names none is a system header.
 set(program main pack commands viewers sound toolkit title)
@@ -58,24 +59,20 @@ foreach(file ${sources})
       if(target STREQUAL "platform" OR target STREQUAL "machine")
         set(ok TRUE)
       endif()
-    elseif(layer STREQUAL "machine")
-      if(target STREQUAL "machine")
+    elseif(layer STREQUAL "machine" OR layer STREQUAL "paklib")
+      if(target STREQUAL layer OR target STREQUAL "host_files")
         set(ok TRUE)
       endif()
-    elseif(layer STREQUAL "core")
+    elseif(layer STREQUAL "core" OR layer STREQUAL "host_files")
       if(target STREQUAL layer)
         set(ok TRUE)
       endif()
-    elseif(layer STREQUAL "paklib")
-      if(target STREQUAL "paklib" OR header STREQUAL "jox_pak/file_system.h")
-        set(ok TRUE)
-      endif()
     elseif(layer STREQUAL "jox_pak")
-      if(target STREQUAL "jox_pak" OR target STREQUAL "paklib")
+      if(target STREQUAL "jox_pak" OR target STREQUAL "paklib" OR target STREQUAL "host_files")
         set(ok TRUE)
       endif()
     elseif(layer STREQUAL "hosts")
-      if(targetIsProgram EQUAL -1 OR rel STREQUAL "hosts/launcher.cpp")
+      if((targetIsProgram EQUAL -1 AND NOT target STREQUAL "host_files") OR rel STREQUAL "hosts/launcher.cpp")
         set(ok TRUE)
       endif()
     else()

@@ -33,8 +33,8 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
   return inputs;
 }
 
-std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path) {
-  FileInfo info;
+std::optional<core::FileIdentity> IdentityOf(host_files::FileSystem& files, const std::string& path) {
+  host_files::FileInfo info;
   const int error = files.Stat(path, true, info);
   if (error == ENOENT) return std::nullopt;
   if (error != 0) paklib::FailIo(path, "cannot look at it", error);

@@ -19,6 +19,6 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
 paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib::InputFile>& inputs);
 // The identity of the file at path, when there is one (fails on other
 // errors than its absence).
-std::optional<core::FileIdentity> IdentityOf(FileSystem& files, const std::string& path);
+std::optional<core::FileIdentity> IdentityOf(host_files::FileSystem& files, const std::string& path);
 
 }  // namespace jox_pak

@@ -18,7 +18,7 @@ struct EditedPack {
   std::vector<paklib::PlannedEntry> entries;  // the old entries, kept where they are
 
   // A dry run reads the pack only.
-  EditedPack(FileSystem& files, const std::string& name, bool dryRun)
+  EditedPack(host_files::FileSystem& files, const std::string& name, bool dryRun)
       : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForWriting(files, name)), dryRun_(dryRun) {
     if (!dryRun) file.Lock();
     contents = paklib::ReadPack(file);

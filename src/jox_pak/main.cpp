@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host_files/posix_file_system.h"
 #include "jox_pak/verbs.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   jox_pak::CommandLine line;
   paklib::ExitCode code = paklib::ExitCode::Ok;
-  std::unique_ptr<jox_pak::FileSystem> files = jox_pak::MakeHostFileSystem();
+  std::unique_ptr<host_files::FileSystem> files = host_files::MakePosixFileSystem();
   try {
     line = jox_pak::ParseCommandLine(arguments);
   } catch (const paklib::Failure& failure) {

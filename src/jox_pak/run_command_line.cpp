@@ -2,7 +2,7 @@
 
 namespace jox_pak {
 
-paklib::ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line) {
+paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console, const CommandLine& line) {
   if (line.help) {
     console.Result(HelpText(line.verb));
     return paklib::ExitCode::Ok;

@@ -8,13 +8,13 @@
 
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
-#include "jox_pak/file_system.h"
+#include "host_files/file_system.h"
 #include "paklib/failure.h"
 
 namespace jox_pak {
 
 struct VerbContext {
-  FileSystem& files;
+  host_files::FileSystem& files;
   Console& console;
   const CommandLine& line;
 
@@ -37,7 +37,7 @@ paklib::ExitCode RunRename(const VerbContext& context);
 paklib::ExitCode RunRebuild(const VerbContext& context);
 
 // Runs the verb the command line names (help and version included).
-paklib::ExitCode RunCommandLine(FileSystem& files, Console& console, const CommandLine& line);
+paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console, const CommandLine& line);
 
 // The tool's help, or a verb's; the version line.
 std::string HelpText(const std::string& verb);

@@ -39,9 +39,9 @@ bool DosFileSystem::KnownDirectory(const HostLevels& levels) const {
          madeBelow_.contains(std::span<const std::string>(levels).subspan(current_.size()));
 }
 
-int DosFileSystem::StatFollowing(const HostLevels& levels, HostFileInfo& info) {
+int DosFileSystem::StatFollowing(const HostLevels& levels, host_files::FileInfo& info) {
   if (currentFd_ < 0 || levels.size() <= current_.size() || !std::equal(current_.begin(), current_.end(), levels.begin()))
-    return host_->Stat(HostPathOf(levels), info);
+    return host_->Stat(HostPathOf(levels), true, info);
   std::string relative;
   for (size_t i = current_.size(); i < levels.size(); ++i) (relative += levels[i]) += '/';
   relative.pop_back();
@@ -80,10 +80,10 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
   // Made without emptying, so that the file it turns out to be is known
   // before a byte of it is lost: one open and one look at what it opened.
   int fd = -1;
-  HostFileInfo info;
-  if (int error = host_->OpenBelow(at, levels, HostOpen::Make, fd, info)) return BelowError(error);
+  host_files::FileInfo info;
+  if (int error = host_->OpenBelow(at, levels, host_files::OpenMode::Make, fd, info)) return BelowError(error);
   uint16_t refusal = 0;
-  if (!info.ownerCanWrite) refusal = kDosAccessDenied;
+  if (!info.OwnerCanWrite()) refusal = kDosAccessDenied;
   if (IsOpen(info)) refusal = kDosSharingViolation;
   const int error = refusal == 0 && info.size > 0 ? host_->Truncate(fd, 0) : 0;
   if (error != 0 || refusal != 0) {
@@ -103,10 +103,10 @@ uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {
   const int error = host_->MakeDirectoryBelow(at, levels);
   if (error != 0 && error != EEXIST) return BelowError(error);
   if (error == EEXIST) {
-    HostFileInfo info;
+    host_files::FileInfo info;
     const int there = host_->StatBelow(at, levels, info);
     if (there != 0) return BelowError(there);
-    if (info.kind != HostKind::Directory) return kDosAccessDenied;
+    if (info.kind != host_files::FileKind::Directory) return kDosAccessDenied;
   }
   madeBelow_.insert(std::move(levels));
   return 0;

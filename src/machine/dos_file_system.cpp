@@ -7,7 +7,7 @@
 
 namespace machine {
 
-DosFileSystem::DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string startDirectory)
+DosFileSystem::DosFileSystem(std::shared_ptr<host_files::FileSystem> host, std::string startDirectory)
     : host_(std::move(host)), currentDosPath_(DosPathOf(current_)) {
   EnterDirectory(AbsoluteLevels(startDirectory));
 }
@@ -83,36 +83,42 @@ uint16_t DosFileSystem::PathError(int hostError, HostLevels levels) {
   if (hostError != ENOENT) return DosErrorFromHost(hostError, kDosAccessDenied);
   const HostLevels parentLevels = ParentOf(std::move(levels));
   if (KnownDirectory(parentLevels)) return kDosFileNotFound;
-  HostFileInfo parent;
-  const bool parentThere = host_->Stat(HostPathOf(parentLevels), parent) == 0 && parent.kind == HostKind::Directory;
+  host_files::FileInfo parent;
+  const bool parentThere =
+      host_->Stat(HostPathOf(parentLevels), true, parent) == 0 && parent.kind == host_files::FileKind::Directory;
   return parentThere ? kDosFileNotFound : kDosPathNotFound;
 }
 
-uint16_t DosFileSystem::Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite,
+uint16_t DosFileSystem::Admit(const std::string& hostPath, host_files::OpenMode how, bool canRead, bool canWrite,
                               uint16_t& handle) {
   auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
   if (slot == handles_.end()) return kDosTooManyOpenFiles;
   int fd = -1;
-  if (int error = host_->Open(hostPath, how, fd))
-    return how == HostOpen::CreateNew && error == EEXIST ? kDosFileExists : PathError(error, hostPath);
-  HostFileInfo info;
+  if (int error = host_->Open(hostPath, how, fd)) {
+    if (how == host_files::OpenMode::CreateNew && error == EEXIST) return kDosFileExists;
+    // What turned out no regular file (put in place since it was looked at)
+    // is no file DOS knows.
+    return PathError(error == EISDIR || error == EINVAL ? ENOENT : error, hostPath);
+  }
+  host_files::FileInfo info;
   if (int error = host_->StatHandle(fd, info)) {
     host_->Close(fd);
     // A file made only now is not left behind by a failed create.
-    if (how == HostOpen::CreateNew) host_->Remove(hostPath);
+    if (how == host_files::OpenMode::CreateNew) host_->Remove(hostPath);
     return DosErrorFromHost(error, kDosReadFault);
   }
-  return Adopt(fd, canRead, canWrite, info, handle, how == HostOpen::Create || how == HostOpen::CreateNew);
+  return Adopt(fd, canRead, canWrite, info, handle,
+               how == host_files::OpenMode::Create || how == host_files::OpenMode::CreateNew);
 }
 
-uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle,
+uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const host_files::FileInfo& info, uint16_t& handle,
                               bool made) {
   auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
   if (slot == handles_.end()) {
     host_->Close(fd);
     return kDosTooManyOpenFiles;
   }
-  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.device, info.inode, made);
+  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.identity.device, info.identity.inode, made);
   handle = static_cast<uint16_t>(slot - handles_.begin());
   NoteSharing();
   return 0;
@@ -126,51 +132,58 @@ uint16_t DosFileSystem::Open(std::string_view name, uint8_t access, uint16_t& ha
   if (name.empty()) return kDosFileNotFound;
   std::string path;
   if (uint16_t error = Locate(name, path)) return error;
-  HostFileInfo info;
-  if (int error = host_->Stat(path, info)) return PathError(error, path);
+  host_files::FileInfo info;
+  if (int error = host_->Stat(path, true, info)) return PathError(error, path);
   // Only regular files open; a FIFO, socket or device is no file DOS knows.
-  if (info.kind == HostKind::Other) return kDosFileNotFound;
+  if (info.kind == host_files::FileKind::Other) return kDosFileNotFound;
   const bool reads = access != 1;
   const bool writes = access != 0;
-  if (info.kind == HostKind::Directory || (reads && !info.ownerCanRead) || (writes && !info.ownerCanWrite))
+  if (info.kind == host_files::FileKind::Directory || (reads && !info.OwnerCanRead()) ||
+      (writes && !info.OwnerCanWrite()))
     return kDosAccessDenied;
   if (writes && IsOpenForWriting(info)) return kDosSharingViolation;
-  const HostOpen how = access == 0 ? HostOpen::Read : access == 1 ? HostOpen::Write : HostOpen::ReadWrite;
+  const host_files::OpenMode how = access == 0   ? host_files::OpenMode::Read
+                                   : access == 1 ? host_files::OpenMode::Write
+                                                 : host_files::OpenMode::ReadWrite;
   const uint16_t error = Admit(path, how, reads, writes, handle);
   if (error == 0) deniesWrite_[handle] = sharing != 0;
   return error;
 }
 
-bool DosFileSystem::IsOpen(const HostFileInfo& info) const {
-  return std::any_of(handles_.begin(), handles_.end(),
-                     [&](const auto& open) { return open && open->HoldsFile(info.device, info.inode); });
+bool DosFileSystem::IsOpen(const host_files::FileInfo& info) const {
+  return std::any_of(handles_.begin(), handles_.end(), [&](const auto& open) {
+    return open && open->HoldsFile(info.identity.device, info.identity.inode);
+  });
 }
 
-bool DosFileSystem::IsOpenForWriting(const HostFileInfo& info) const {
+bool DosFileSystem::IsOpenForWriting(const host_files::FileInfo& info) const {
   for (size_t i = 0; i < handles_.size(); ++i)
-    if (handles_[i] && (handles_[i]->CanWrite() || deniesWrite_[i]) && handles_[i]->HoldsFile(info.device, info.inode))
+    if (handles_[i] && (handles_[i]->CanWrite() || deniesWrite_[i]) &&
+        handles_[i]->HoldsFile(info.identity.device, info.identity.inode))
       return true;
   return false;
 }
 
-uint16_t DosFileSystem::Make(std::string_view name, HostOpen how, uint16_t& handle) {
+uint16_t DosFileSystem::Make(std::string_view name, host_files::OpenMode how, uint16_t& handle) {
   handle = 0;
   if (name.empty()) return kDosFileNotFound;
   std::string path;
   if (uint16_t error = Locate(name, path)) return error;
-  HostFileInfo info;
-  const int error = host_->Stat(path, info);
-  if (error == 0 && how == HostOpen::CreateNew) return kDosFileExists;
-  if (error == 0 && (info.kind != HostKind::File || !info.ownerCanWrite)) return kDosAccessDenied;
+  host_files::FileInfo info;
+  const int error = host_->Stat(path, true, info);
+  if (error == 0 && how == host_files::OpenMode::CreateNew) return kDosFileExists;
+  if (error == 0 && (info.kind != host_files::FileKind::File || !info.OwnerCanWrite())) return kDosAccessDenied;
   if (error == 0 && IsOpen(info)) return kDosSharingViolation;
   if (error != 0 && error != ENOENT) return PathError(error, path);
   return Admit(path, how, true, true, handle);
 }
 
-uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) { return Make(name, HostOpen::Create, handle); }
+uint16_t DosFileSystem::Create(std::string_view name, uint16_t& handle) {
+  return Make(name, host_files::OpenMode::Create, handle);
+}
 
 uint16_t DosFileSystem::CreateNew(std::string_view name, uint16_t& handle) {
-  return Make(name, HostOpen::CreateNew, handle);
+  return Make(name, host_files::OpenMode::CreateNew, handle);
 }
 
 uint16_t DosFileSystem::Close(uint16_t handle) {
@@ -255,8 +268,9 @@ uint16_t DosFileSystem::ChangeDirectory(std::string_view path) {
   if (currentFd_ >= 0 && path == currentDosPath_) return 0;
   HostLevels levels;
   if (uint16_t error = Resolve(path, levels)) return error;
-  HostFileInfo info;
-  if (!KnownDirectory(levels) && (host_->Stat(HostPathOf(levels), info) != 0 || info.kind != HostKind::Directory))
+  host_files::FileInfo info;
+  if (!KnownDirectory(levels) &&
+      (host_->Stat(HostPathOf(levels), true, info) != 0 || info.kind != host_files::FileKind::Directory))
     return kDosPathNotFound;
   EnterDirectory(std::move(levels));
   return 0;
@@ -276,12 +290,13 @@ uint16_t DosFileSystem::Rename(std::string_view from, std::string_view to) {
   std::string source, target;
   if (uint16_t error = Locate(from, source)) return error;
   if (uint16_t error = Locate(to, target)) return error;
-  HostFileInfo info;
-  if (int error = host_->Stat(source, info)) return PathError(error, source);
-  if (info.kind != HostKind::File || IsOpen(info)) return kDosAccessDenied;
-  HostFileInfo old;
-  const int error = host_->Stat(target, old);
-  if (error == 0 && (old.kind == HostKind::Directory || !old.ownerCanWrite || IsOpen(old))) return kDosAccessDenied;
+  host_files::FileInfo info;
+  if (int error = host_->Stat(source, true, info)) return PathError(error, source);
+  if (info.kind != host_files::FileKind::File || IsOpen(info)) return kDosAccessDenied;
+  host_files::FileInfo old;
+  const int error = host_->Stat(target, true, old);
+  if (error == 0 && (old.kind == host_files::FileKind::Directory || !old.OwnerCanWrite() || IsOpen(old)))
+    return kDosAccessDenied;
   if (error != 0 && error != ENOENT) return PathError(error, target);
   const int renamed = host_->Rename(source, target);
   return renamed == 0 ? 0 : PathError(renamed, target);
@@ -291,9 +306,9 @@ uint16_t DosFileSystem::Delete(std::string_view name) {
   if (name.empty()) return kDosFileNotFound;
   std::string path;
   if (uint16_t error = Locate(name, path)) return error;
-  HostFileInfo info;
-  if (int error = host_->Stat(path, info)) return PathError(error, path);
-  if (info.kind == HostKind::Directory || !info.ownerCanWrite || IsOpen(info)) return kDosAccessDenied;
+  host_files::FileInfo info;
+  if (int error = host_->Stat(path, true, info)) return PathError(error, path);
+  if (info.kind == host_files::FileKind::Directory || !info.OwnerCanWrite() || IsOpen(info)) return kDosAccessDenied;
   const int removed = host_->Remove(path);
   return removed == 0 ? 0 : PathError(removed, path);
 }
@@ -303,10 +318,10 @@ uint16_t DosFileSystem::NameIdentity(std::string_view name, uint64_t& device, ui
   if (name.empty()) return kDosFileNotFound;
   HostLevels levels;
   if (uint16_t error = Resolve(name, levels)) return error;
-  HostFileInfo info;
+  host_files::FileInfo info;
   if (int error = StatFollowing(levels, info)) return PathError(error, std::move(levels));
-  device = info.device;
-  inode = info.inode;
+  device = info.identity.device;
+  inode = info.identity.inode;
   return 0;
 }
 

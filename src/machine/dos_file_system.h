@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host_files/file_system.h"
 #include "machine/byte_windows.h"
 #include "machine/dos_handle.h"
 #include "machine/dos_path.h"
-#include "machine/host_file_system.h"
 
 namespace machine {
 
@@ -32,7 +32,7 @@ class DosFileSystem {
   static constexpr uint32_t kLargestFreeSpace = 0x7FFFFFFF;
 
   // Starts in `startDirectory` (a host path; empty: the host's current directory).
-  DosFileSystem(std::shared_ptr<HostFileSystem> host, std::string startDirectory);
+  DosFileSystem(std::shared_ptr<host_files::FileSystem> host, std::string startDirectory);
   ~DosFileSystem();
   DosFileSystem(const DosFileSystem&) = delete;
   DosFileSystem& operator=(const DosFileSystem&) = delete;
@@ -125,13 +125,13 @@ class DosFileSystem {
   uint16_t Resolve(std::string_view name, HostLevels& levels) const;
   void EnterDirectory(HostLevels levels);
   void KnowLevels(const HostLevels& levels);
-  uint16_t Admit(const std::string& hostPath, HostOpen how, bool canRead, bool canWrite, uint16_t& handle);
+  uint16_t Admit(const std::string& hostPath, host_files::OpenMode how, bool canRead, bool canWrite, uint16_t& handle);
   // Gives the host file fd a DOS handle (4 when none is free: fd is closed).
   // `made`: the open made or emptied the file.
-  uint16_t Adopt(int fd, bool canRead, bool canWrite, const HostFileInfo& info, uint16_t& handle, bool made);
+  uint16_t Adopt(int fd, bool canRead, bool canWrite, const host_files::FileInfo& info, uint16_t& handle, bool made);
   // Whether a handle has this file open (for writing).
-  bool IsOpen(const HostFileInfo& info) const;
-  bool IsOpenForWriting(const HostFileInfo& info) const;
+  bool IsOpen(const host_files::FileInfo& info) const;
+  bool IsOpenForWriting(const host_files::FileInfo& info) const;
   // The levels of a name from a pack (see CreateBelow) and the held-open
   // current directory they are resolved from.
   uint16_t LevelsBelow(std::string_view name, std::vector<std::string>& levels) const;
@@ -141,12 +141,12 @@ class DosFileSystem {
   bool KnownDirectory(const HostLevels& levels) const;
   // Host Stat of levels, links followed; from the held current directory
   // when they lie below it.
-  int StatFollowing(const HostLevels& levels, HostFileInfo& info);
+  int StatFollowing(const HostLevels& levels, host_files::FileInfo& info);
   void ReleaseCurrent();
   // Create and CreateNew: a file that exists and may be replaced, or none.
-  uint16_t Make(std::string_view name, HostOpen how, uint16_t& handle);
+  uint16_t Make(std::string_view name, host_files::OpenMode how, uint16_t& handle);
 
-  std::shared_ptr<HostFileSystem> host_;
+  std::shared_ptr<host_files::FileSystem> host_;
   HostLevels current_;
   // DosPathOf(current_), as GetCurrentDirectory gives it.
   std::string currentDosPath_;

@@ -12,7 +12,7 @@ bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT
 
 }  // namespace
 
-DosHandle::DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
+DosHandle::DosHandle(host_files::FileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
                      bool made)
     : host_(host),
       fd_(fd),
@@ -231,7 +231,7 @@ uint16_t DosHandle::Seek(uint32_t position) {
 uint16_t DosHandle::Size(uint32_t& size) {
   TakeBackWindow();
   size = 0;
-  HostFileInfo info;
+  host_files::FileInfo info;
   if (int error = host_.StatHandle(fd_, info)) return DosErrorFromHost(error, kDosReadFault);
   uint64_t length = info.size;
   if (holds_ == Holds::WriteBehind) length = std::max<uint64_t>(length, bufferStart_ + bufferLength_);

@@ -19,8 +19,8 @@
 #include <memory>
 #include <optional>
 
+#include "host_files/file_system.h"
 #include "machine/byte_windows.h"
-#include "machine/host_file_system.h"
 
 namespace machine {
 
@@ -33,7 +33,7 @@ class DosHandle {
 
   // `made`: the handle made or emptied its file, a change the first commit
   // must make durable.
-  DosHandle(HostFileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
+  DosHandle(host_files::FileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
             bool made = false);
   ~DosHandle();
   DosHandle(const DosHandle&) = delete;
@@ -146,7 +146,7 @@ class DosHandle {
   // The size of a fill or a write-behind starting at `position`.
   size_t BufferFor(uint64_t position);
 
-  HostFileSystem& host_;
+  host_files::FileSystem& host_;
   int fd_;
   bool canRead_;
   bool canWrite_;

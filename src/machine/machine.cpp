@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "host_files/posix_file_system.h"
 #include "machine/dos_file_system.h"
 #include "machine/program_end.h"
 
@@ -20,7 +21,7 @@ Machine::Machine(MachineConfig config)
       clock_(config_.time),
       speaker_(pit_, audio_),
       heap_(config_.conventionalMemory),
-      dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : MakeRealFileSystem(),
+      dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : host_files::MakePosixFileSystem(),
                                            config_.startDirectory)),
       windows_(dos_->Windows()) {
   clock_.StopOnAdvance(&windows_);

@@ -32,10 +32,13 @@
 #include "machine/speaker.h"
 #include "machine/vga.h"
 
+namespace host_files {
+class FileSystem;
+}
+
 namespace machine {
 
 class DosFileSystem;
-class HostFileSystem;
 
 using InterruptHandler = void (*)();
 
@@ -49,7 +52,7 @@ struct MachineConfig {
   // Command-line arguments after the program name, as typed.
   std::vector<std::string> arguments;
   // The host file system under the DOS layer (null: the real one).
-  std::shared_ptr<HostFileSystem> hostFiles;
+  std::shared_ptr<host_files::FileSystem> hostFiles;
   // Port base of the Sound Blaster's DSP (none: no card).
   std::optional<uint16_t> soundBlasterBase;
 };

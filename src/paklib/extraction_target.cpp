@@ -16,15 +16,15 @@ std::string Joined(const std::vector<std::string_view>& levels, size_t depth) {
   return path;
 }
 
-std::string InTheWay(FileKind kind) {
+std::string InTheWay(host_files::FileKind kind) {
   switch (kind) {
-    case FileKind::Link:
+    case host_files::FileKind::Link:
       return "a symbolic link is in the way";
-    case FileKind::Directory:
+    case host_files::FileKind::Directory:
       return "a directory is in the way";
-    case FileKind::File:
+    case host_files::FileKind::File:
       return "a file is in the way";
-    case FileKind::Other:
+    case host_files::FileKind::Other:
       break;
   }
   return "something that is no file is in the way";
@@ -32,7 +32,7 @@ std::string InTheWay(FileKind kind) {
 
 }  // namespace
 
-ExtractionTarget::ExtractionTarget(FileSystem& files, const std::string& base, core::FileIdentity pack)
+ExtractionTarget::ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack)
     : files_(files), base_(base), pack_(pack) {
   int fd = -1;
   if (const int error = files_.OpenDirectory(base, fd); error != 0) FailIo(base, "cannot open the directory", error);
@@ -47,15 +47,15 @@ int ExtractionTarget::Directory(const std::vector<std::string_view>& levels, siz
   const std::string name(levels[depth - 1]);
   const std::string shown = base_ + "/" + path;
   int fd = -1;
-  int error = files_.OpenDirectoryAt(parent, name, fd);
+  int error = files_.OpenDirectoryBelow(parent, {name}, fd);
   if (error == ENOENT) {
-    error = files_.MakeDirectoryAt(parent, name);
+    error = files_.MakeDirectoryBelow(parent, {name});
     if (error != 0 && error != EEXIST) FailIo(shown, "cannot make the directory", error);
-    error = files_.OpenDirectoryAt(parent, name, fd);
+    error = files_.OpenDirectoryBelow(parent, {name}, fd);
   }
   if (error == ELOOP || error == ENOTDIR) {
-    FileInfo info;
-    files_.StatAt(parent, name, info);
+    host_files::FileInfo info;
+    files_.StatBelow(parent, {name}, info);
     refusal = InTheWay(info.kind) + " at " + path;
     return -1;
   }
@@ -73,17 +73,19 @@ std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels,
   const std::string shown = base_ + "/" + path;
   // An ordinary file of that name is replaced by a new one, so that no
   // write goes through a hard link into a file elsewhere.
-  FileInfo existing;
-  const int found = files_.StatAt(directory, name, existing);
+  host_files::FileInfo existing;
+  const int found = files_.StatBelow(directory, {name}, existing);
   if (found == 0) {
-    if (existing.kind != FileKind::File) return InTheWay(existing.kind) + " at " + path;
+    if (existing.kind != host_files::FileKind::File) return InTheWay(existing.kind) + " at " + path;
     if (core::IsOpenPack(existing.identity, pack_)) return path + " is the pack itself";
-    if (const int error = files_.RemoveAt(directory, name); error != 0) FailIo(shown, "cannot replace it", error);
+    if (const int error = files_.RemoveBelow(directory, {name}); error != 0) FailIo(shown, "cannot replace it", error);
   } else if (found != ENOENT) {
     FailIo(shown, "cannot look at it", found);
   }
   int fd = -1;
-  if (const int error = files_.CreateFileAt(directory, name, fd); error != 0) {
+  host_files::FileInfo made;
+  if (const int error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
+      error != 0) {
     if (error == EEXIST || error == ELOOP) return "something appeared in the way at " + path;
     FailIo(shown, "cannot create it", error);
   }

@@ -18,7 +18,7 @@ namespace paklib {
 class ExtractionTarget {
  public:
   // The base directory is used as the user named it, links included.
-  ExtractionTarget(FileSystem& files, const std::string& base, core::FileIdentity pack);
+  ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack);
 
   // Writes `size` bytes of `pack` from `position` to the file whose
   // directories and name are `levels` (at least one). Returns why the entry
@@ -31,7 +31,7 @@ class ExtractionTarget {
   // -1 with `refusal` set.
   int Directory(const std::vector<std::string_view>& levels, size_t depth, std::string& refusal);
 
-  FileSystem& files_;
+  host_files::FileSystem& files_;
   std::string base_;
   core::FileIdentity pack_;
   std::map<std::string, OpenFile> directories_;  // by their path below the base ("" the base)

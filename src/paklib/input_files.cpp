@@ -38,14 +38,15 @@ std::string Joined(const std::string& base, std::string relative) {
 
 class Gatherer {
  public:
-  Gatherer(FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip, Reporter& reporter)
+  Gatherer(host_files::FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip,
+           Reporter& reporter)
       : files_(files), base_(base), skip_(skip), reporter_(reporter) {}
 
   void Take(const std::string& given) {
     fault_.clear();
     const std::string name = NameOf(given, fault_);
     const std::string path = Joined(base_, given);
-    FileInfo info;
+    host_files::FileInfo info;
     if (const int error = files_.Stat(path, true, info); error != 0) FailIo(path, "cannot read it", error);
     Visit(name, path, info);
   }
@@ -53,16 +54,16 @@ class Gatherer {
   std::vector<InputFile> Inputs() { return std::move(inputs_); }
 
  private:
-  void Visit(const std::string& name, const std::string& path, const FileInfo& info) {
+  void Visit(const std::string& name, const std::string& path, const host_files::FileInfo& info) {
     if (skip_ && info.identity == *skip_) {
       reporter_.Note(path + ": skipped: it is the pack itself");
       return;
     }
-    if (info.kind == FileKind::File) {
+    if (info.kind == host_files::FileKind::File) {
       inputs_.push_back({name, path, info.size, fault_});
       return;
     }
-    if (info.kind != FileKind::Directory) {
+    if (info.kind != host_files::FileKind::Directory) {
       reporter_.Note(path + ": skipped: neither a file nor a folder");
       return;
     }
@@ -72,15 +73,15 @@ class Gatherer {
     std::sort(children.begin(), children.end());
     for (const std::string& child : children) {
       const std::string childPath = path + "/" + child;
-      FileInfo link;
+      host_files::FileInfo link;
       if (const int error = files_.Stat(childPath, false, link); error != 0) FailIo(childPath, "cannot read it", error);
-      FileInfo target = link;
-      if (link.kind == FileKind::Link) {
+      host_files::FileInfo target = link;
+      if (link.kind == host_files::FileKind::Link) {
         if (const int error = files_.Stat(childPath, true, target); error != 0) {
           reporter_.Note(childPath + ": skipped: a link to nothing");
           continue;
         }
-        if (target.kind == FileKind::Directory) {
+        if (target.kind == host_files::FileKind::Directory) {
           reporter_.Note(childPath + ": skipped: a link to a folder is not followed");
           continue;
         }
@@ -89,7 +90,7 @@ class Gatherer {
     }
   }
 
-  FileSystem& files_;
+  host_files::FileSystem& files_;
   std::string base_;
   std::optional<core::FileIdentity> skip_;
   Reporter& reporter_;
@@ -99,8 +100,9 @@ class Gatherer {
 
 }  // namespace
 
-std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
-                                    std::optional<core::FileIdentity> skip, Reporter& reporter) {
+std::vector<InputFile> GatherInputs(host_files::FileSystem& files, const std::string& base,
+                                    const std::vector<std::string>& paths, std::optional<core::FileIdentity> skip,
+                                    Reporter& reporter) {
   Gatherer gatherer(files, base, skip, reporter);
   for (const std::string& path : paths) gatherer.Take(path);
   return gatherer.Inputs();

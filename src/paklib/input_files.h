@@ -8,7 +8,7 @@
 
 #include "core/file_identity.h"
 #include "core/pack_format.h"
-#include "paklib/files.h"
+#include "host_files/file_system.h"
 #include "paklib/reporter.h"
 
 namespace paklib {
@@ -26,8 +26,9 @@ struct InputFile {
 // to folders below a named folder, and anything that is no file, are
 // skipped with a note; `skip` (the pack itself) is skipped too. Fails
 // (Io) naming a path that is missing; the names are not judged here.
-std::vector<InputFile> GatherInputs(FileSystem& files, const std::string& base, const std::vector<std::string>& paths,
-                                    std::optional<core::FileIdentity> skip, Reporter& reporter);
+std::vector<InputFile> GatherInputs(host_files::FileSystem& files, const std::string& base,
+                                    const std::vector<std::string>& paths, std::optional<core::FileIdentity> skip,
+                                    Reporter& reporter);
 
 // The name field for a new or renamed entry. Fails (Refused) naming the
 // name when it is empty, longer than 56 bytes (one of 56 has no

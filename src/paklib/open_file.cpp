@@ -26,27 +26,29 @@ namespace {
 
 }  // namespace
 
-OpenFile OpenFile::ForReading(FileSystem& files, const std::string& path) {
+OpenFile OpenFile::ForReading(host_files::FileSystem& files, const std::string& path) {
   int fd = -1;
-  if (const int error = files.OpenRead(path, fd); error != 0) FailOpen(path, "cannot open", error);
+  if (const int error = files.Open(path, host_files::OpenMode::Read, fd); error != 0)
+    FailOpen(path, "cannot open", error);
   return OpenFile(files, fd, path);
 }
 
-OpenFile OpenFile::ForWriting(FileSystem& files, const std::string& path) {
+OpenFile OpenFile::ForWriting(host_files::FileSystem& files, const std::string& path) {
   int fd = -1;
-  if (const int error = files.OpenReadWrite(path, fd); error != 0) FailOpen(path, "cannot open for writing", error);
+  if (const int error = files.Open(path, host_files::OpenMode::ReadWrite, fd); error != 0)
+    FailOpen(path, "cannot open for writing", error);
   return OpenFile(files, fd, path, true);
 }
 
-OpenFile OpenFile::Temporary(FileSystem& files, const std::string& directory, const std::string& name) {
+OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name) {
   int fd = -1;
   if (const int error = files.CreateTemporary(directory, fd); error != 0)
     FailIo(name, "cannot create a new file in " + directory, error);
   return OpenFile(files, fd, name, true);
 }
 
-FileInfo OpenFile::Info() {
-  FileInfo info;
+host_files::FileInfo OpenFile::Info() {
+  host_files::FileInfo info;
   if (const int error = files_->StatHandle(fd_, info); error != 0) FailIo(name_, "cannot read its size", error);
   return info;
 }
@@ -107,7 +109,7 @@ void OpenFile::HandToDisk(uint64_t position, uint64_t length) {
   if (position != unhandedEnd_) unhandedStart_ = position;
   unhandedEnd_ = position + length;
   if (unhandedEnd_ - unhandedStart_ < kRun) return;
-  files_->StartWriteback(fd_, unhandedStart_, unhandedEnd_ - unhandedStart_);
+  files_->StartWriteback(fd_, unhandedStart_, unhandedEnd_ - unhandedStart_, true);
   unhandedStart_ = unhandedEnd_;
 }
 
@@ -124,8 +126,8 @@ void OpenFile::SetMode(uint32_t mode) {
 }
 
 void OpenFile::Lock() {
-  const int error = files_->Lock(fd_);
-  if (error == EWOULDBLOCK) throw Failure(ExitCode::Io, name_ + ": another program has the pack open for changes");
+  const int error = files_->Lock(fd_, true);
+  if (error == EAGAIN) throw Failure(ExitCode::Io, name_ + ": another program has the pack open for changes");
   if (error != 0) FailIo(name_, "cannot lock it", error);
 }
 

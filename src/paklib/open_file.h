@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "paklib/files.h"
+#include "host_files/file_system.h"
 
 namespace paklib {
 
@@ -14,7 +14,7 @@ class OpenFile {
  public:
   // `durable`: the file will be synced, so its long writes are handed to
   // the disk as they go.
-  OpenFile(FileSystem& files, int fd, std::string name, bool durable = false)
+  OpenFile(host_files::FileSystem& files, int fd, std::string name, bool durable = false)
       : files_(&files), fd_(fd), name_(std::move(name)), durable_(durable) {}
   OpenFile(OpenFile&& other) noexcept
       : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)), durable_(other.durable_) {
@@ -23,15 +23,15 @@ class OpenFile {
   OpenFile& operator=(OpenFile&&) = delete;
   ~OpenFile();
 
-  static OpenFile ForReading(FileSystem& files, const std::string& path);
-  static OpenFile ForWriting(FileSystem& files, const std::string& path);
+  static OpenFile ForReading(host_files::FileSystem& files, const std::string& path);
+  static OpenFile ForWriting(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
-  static OpenFile Temporary(FileSystem& files, const std::string& directory, const std::string& name);
+  static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
 
   const std::string& Name() const { return name_; }
   int Descriptor() const { return fd_; }
-  FileSystem& Files() const { return *files_; }
-  FileInfo Info();
+  host_files::FileSystem& Files() const { return *files_; }
+  host_files::FileInfo Info();
 
   // Exactly count bytes at position; a file that ends first fails.
   void ReadExact(void* buffer, size_t count, uint64_t position);
@@ -53,7 +53,7 @@ class OpenFile {
  private:
   void HandToDisk(uint64_t position, uint64_t length);
 
-  FileSystem* files_;
+  host_files::FileSystem* files_;
   int fd_;
   std::string name_;
   bool durable_;

@@ -89,21 +89,21 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
 
 }  // namespace
 
-void RefuseSymbolicLink(FileSystem& files, const std::string& path) {
-  FileInfo named;
+void RefuseSymbolicLink(host_files::FileSystem& files, const std::string& path) {
+  host_files::FileInfo named;
   const int looked = files.Stat(path, false, named);
   if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
-  if (looked == 0 && named.kind == FileKind::Link)
+  if (looked == 0 && named.kind == host_files::FileKind::Link)
     throw Failure(ExitCode::Io, path + ": is a symbolic link; a pack is never replaced through one: name the file it "
                                        "leads to, so that the link stays");
 }
 
-void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
+void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter) {
   const Layout layout = Place(entries, core::kHeaderBytes);
   CheckLimits(path, entries, layout);
   RefuseSymbolicLink(files, path);
-  OpenFile out = OpenFile::Temporary(files, DirectoryOf(path), path);
+  OpenFile out = OpenFile::Temporary(files, host_files::DirectoryOf(path), path);
   CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);
   out.WriteAll(records.data(), records.size(), layout.dirOffset);
@@ -114,9 +114,9 @@ void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<
   uint8_t bytes[core::kHeaderBytes];
   core::EncodeHeader(header, bytes);
   out.WriteAll(bytes, core::kHeaderBytes, 0);
-  FileInfo replaced;
+  host_files::FileInfo replaced;
   const int error = files.Stat(path, true, replaced);
-  if (error == 0 && replaced.kind == FileKind::File) out.SetMode(replaced.mode);
+  if (error == 0 && replaced.kind == host_files::FileKind::File) out.SetMode(replaced.mode);
   if (error != 0 && error != ENOENT) FailIo(path, "cannot look at it", error);
   out.Sync();
   out.Publish(path);

@@ -41,12 +41,12 @@ struct PlannedEntry {
 // Fails (Io) when `path` is a symbolic link: a new pack is published by a
 // rename, which would put a file in place of the link and leave the pack
 // the link leads to as it was.
-void RefuseSymbolicLink(FileSystem& files, const std::string& path);
+void RefuseSymbolicLink(host_files::FileSystem& files, const std::string& path);
 
 // Fails (Refused) before anything is written when the pack would not fit
 // the format's signed 32-bit fields. A file it replaces keeps its
 // permission bits.
-void WriteNewPack(FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
+void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter);
 // `pack` is open for writing and locked; `old` is what it holds now.
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,

@@ -8,7 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "pak_files.h"
+#include "support/crashing_file_system.h"
+#include "support/failing_file_system.h"
 #include "pak_fixture.h"
 
 namespace {
@@ -66,7 +67,7 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
   // What the target holds when the verb runs through.
   std::optional<std::string> NewTarget() {
     PutOldPack();
-    auto files = jox_pak::MakeHostFileSystem();
+    auto files = host_files::MakePosixFileSystem();
     const auto run = jox_test::RunVerb(*files, Arguments());
     EXPECT_EQ(run.code, paklib::ExitCode::Ok) << run.failure;
     return jox_test::ReadFileBytes(dir_.Path(GetParam().target));
@@ -110,14 +111,14 @@ TEST_P(EditFailures, AFailedCallLeavesTheOldPackOrTheNew) {
   size_t failures = 0;
   for (size_t n = 1;; ++n) {
     PutOldPack();
-    jox_test::FailingFiles files;
-    files.FailCall(n);
+    jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(), jox_test::DiskSyncs::Skipped);
+    files.FailAnyCall(n);
     const auto run = jox_test::RunVerb(files, Arguments());
     if (!files.Failed()) break;
     ++failures;
     // Closing a file that was only read loses nothing; every other failure
     // is reported.
-    if (files.FailedCall() != jox_pak::FileCall::Close) {
+    if (files.FailedCall() != jox_test::Call::Close) {
       EXPECT_NE(run.code, paklib::ExitCode::Ok) << "call " << n << " failed and the verb said nothing";
     }
     ExpectOldOrNew(*finalBytes, "call " + std::to_string(n) + " failed");
@@ -131,7 +132,7 @@ TEST_P(EditFailures, ACrashAtAnyCallLeavesTheOldPackOrTheNew) {
   size_t crashes = 0;
   for (size_t n = 1;; ++n) {
     PutOldPack();
-    jox_test::CrashingFiles files;
+    jox_test::CrashingFileSystem files;
     files.CrashAfter(n);
     jox_test::RunVerb(files, Arguments());
     if (!files.Crashed()) break;
@@ -158,8 +159,8 @@ TEST_P(EditFailures, WithoutNamelessFilesNothingIsLeftBehind) {
   const std::set<std::string> before = names();
   for (size_t n = 1;; ++n) {
     PutOldPack();
-    jox_test::FailingFiles files(false);
-    files.FailCall(n);
+    jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(false), jox_test::DiskSyncs::Skipped);
+    files.FailAnyCall(n);
     jox_test::RunVerb(files, Arguments());
     if (files.Failed()) ExpectOldOrNew(*finalBytes, "call " + std::to_string(n) + " failed");
     std::set<std::string> after = names();

@@ -25,7 +25,7 @@ struct VerbRun {
 };
 
 // The verb and its arguments, run quietly in this process on `files`.
-inline VerbRun RunVerb(jox_pak::FileSystem& files, std::vector<std::string> arguments) {
+inline VerbRun RunVerb(host_files::FileSystem& files, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "-q");
   const jox_pak::CommandLine line = jox_pak::ParseCommandLine(arguments);
   jox_pak::Console console(line.verbosity, false);

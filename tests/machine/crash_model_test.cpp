@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "machine/crashing_file_system.h"
+#include "support/crashing_file_system.h"
 #include "support/crash_model.h"
 #include "support/scratch_directory.h"
 
@@ -45,7 +45,7 @@ TEST(CrashModel, AFileComesBackAsItsSyncPlusWhatTheDiskMayHaveKept) {
   jox_test::CrashingFileSystem files;
   int fd = -1;
   size_t done = 0;
-  ASSERT_EQ(files.Open(dir.Path("f"), machine::HostOpen::Create, fd), 0);
+  ASSERT_EQ(files.Open(dir.Path("f"), host_files::OpenMode::Create, fd), 0);
   ASSERT_EQ(files.Write(fd, std::string(1024, 'o').data(), 1024, done), 0);
   ASSERT_EQ(files.Sync(fd), 0);
   // Late: one write over both sectors, then one byte at the end.

@@ -185,8 +185,8 @@ TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName
 TEST(DosLock, AWriterLocksOutAnotherWriterUntilItCloses) {
   jox_test::ScratchDirectory scratch;
   scratch.Put("pack", "PACK");
-  machine::DosFileSystem first(machine::MakeRealFileSystem(), scratch.Path());
-  machine::DosFileSystem second(machine::MakeRealFileSystem(), scratch.Path());
+  machine::DosFileSystem first(host_files::MakePosixFileSystem(), scratch.Path());
+  machine::DosFileSystem second(host_files::MakePosixFileSystem(), scratch.Path());
   uint16_t a = 0, b = 0;
   ASSERT_EQ(first.Open("pack", 2, a), 0);
   EXPECT_EQ(first.Lock(a), 0);

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "machine/dos_fixture.h"
 
 namespace {
 
-using machine::CountingFileSystem;
+using jox_test::CountingFileSystem;
 using machine::DosHandle;
-using machine::HostCall;
+using jox_test::Call;
 
 std::string Pattern(size_t size) {
   std::string bytes(size, '\0');
@@ -53,8 +53,8 @@ TEST_F(DosBuffering, NineHundredFiftySmallReadsCostAHandfulOfHostReads) {
     records.append(record, 64);
   }
   EXPECT_EQ(records, file.substr(directory));
-  EXPECT_LE(host->Calls(HostCall::Read), 1 + 950 * 64 / DosHandle::kBufferSize + 1);
-  EXPECT_LE(host->Calls(HostCall::Seek), 2u);
+  EXPECT_LE(host->Calls(jox_test::Call::Read), 1 + 950 * 64 / DosHandle::kBufferSize + 1);
+  EXPECT_LE(host->Calls(jox_test::Call::Seek), 2u);
   ASSERT_EQ(dos.Read(handle, header.data(), 12, done), 0);
   EXPECT_EQ(done, 0u);
 }
@@ -66,7 +66,7 @@ TEST_F(DosBuffering, OneByteWritesAndReadsAreGatheredIntoBlocks) {
   uint32_t done = 0;
   for (char c : bytes) ASSERT_EQ(dos.Write(handle, &c, 1, done), 0);
   ASSERT_EQ(dos.Close(handle), 0);
-  EXPECT_LE(host->Calls(HostCall::Write), bytes.size() / DosHandle::kBufferSize + 1);
+  EXPECT_LE(host->Calls(jox_test::Call::Write), bytes.size() / DosHandle::kBufferSize + 1);
   EXPECT_EQ(scratch.Get("out.bin"), bytes);
 
   handle = OpenExisting("out.bin", 0);
@@ -75,7 +75,7 @@ TEST_F(DosBuffering, OneByteWritesAndReadsAreGatheredIntoBlocks) {
   char c = 0;
   while (dos.Read(handle, &c, 1, done) == 0 && done == 1) back += c;
   EXPECT_EQ(back, bytes);
-  EXPECT_LE(host->Calls(HostCall::Read), bytes.size() / DosHandle::kBufferSize + 2);
+  EXPECT_LE(host->Calls(jox_test::Call::Read), bytes.size() / DosHandle::kBufferSize + 2);
   EXPECT_EQ(dos.Close(handle), 0);
 }
 
@@ -86,14 +86,14 @@ TEST_F(DosBuffering, LargeRequestsGoStraightToTheHost) {
   uint32_t done = 0;
   ASSERT_EQ(dos.Write(handle, bytes.data(), 65536, done), 0);
   EXPECT_EQ(done, 65536u);
-  EXPECT_EQ(host->Calls(HostCall::Write), 1u);
+  EXPECT_EQ(host->Calls(jox_test::Call::Write), 1u);
   EXPECT_EQ(std::filesystem::file_size(scratch.Path("big.bin")), 65536u);
   ASSERT_EQ(dos.Seek(handle, 0), 0);
   std::string back(65536, '\0');
   host->Reset();
   ASSERT_EQ(dos.Read(handle, back.data(), 65536, done), 0);
   EXPECT_EQ(done, 65536u);
-  EXPECT_EQ(host->Calls(HostCall::Read), 1u);
+  EXPECT_EQ(host->Calls(jox_test::Call::Read), 1u);
   EXPECT_EQ(back, bytes);
   EXPECT_EQ(dos.Close(handle), 0);
 }
@@ -202,7 +202,7 @@ TEST_F(DosBuffering, TwoReadersOfOneFileKeepTheirReadAhead) {
   }
   EXPECT_EQ(a, file);
   EXPECT_EQ(b, file);
-  EXPECT_LE(host->Calls(HostCall::Read), 2u);
+  EXPECT_LE(host->Calls(jox_test::Call::Read), 2u);
   EXPECT_EQ(dos.Close(first), 0);
   EXPECT_EQ(dos.Close(second), 0);
 }
@@ -213,9 +213,9 @@ namespace {
 
 // The size of every host write and read, in order, the writebacks started
 // and the number of syncs (the next of which can be made to fail).
-class WriteSizes final : public machine::ForwardingFileSystem {
+class WriteSizes final : public jox_test::ForwardingFileSystem {
  public:
-  WriteSizes() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
+  WriteSizes() : ForwardingFileSystem(host_files::MakePosixFileSystem()) {}
   int Write(int fd, const void* buffer, size_t count, size_t& done) override {
     sizes.push_back(count);
     return ForwardingFileSystem::Write(fd, buffer, count, done);
@@ -247,7 +247,7 @@ class WriteSizes final : public machine::ForwardingFileSystem {
   bool failNextSync = false;
 
  protected:
-  int Before(HostCall) override { return 0; }
+  int Before(Call) override { return 0; }
 };
 
 class DosWriteSizes : public jox_test::DosFixture {

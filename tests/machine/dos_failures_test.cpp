@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "machine/dos_file_system.h"
-#include "machine/failing_file_system.h"
+#include "support/failing_file_system.h"
 #include "machine/dos_fixture.h"
 
 namespace {
 
 using machine::DosFileSystem;
 using machine::DosHandle;
-using machine::HostCall;
+using jox_test::Call;
 using jox_test::FailingFileSystem;
 
 class DosFailures : public jox_test::DosFixture {
@@ -55,7 +55,7 @@ TEST_F(DosFailures, AFailedWriteBehindSurfacesOnTheNextFlushingCall) {
     for (const auto& [error, expected] : std::vector<std::pair<int, uint16_t>>{{EIO, 29}, {ENOSPC, 101}}) {
       const uint16_t handle = CreateNew("out.bin");
       uint32_t done = 0;
-      host->FailCall(HostCall::Write, 1, error);
+      host->FailCall(jox_test::Call::Write, 1, error);
       ASSERT_EQ(dos.Write(handle, "hello", 5, done), 0) << c.name;
       EXPECT_EQ(done, 5u);
       EXPECT_EQ(c.call(dos, handle), expected) << c.name << " errno " << error;
@@ -70,7 +70,7 @@ TEST_F(DosFailures, AFailedWriteBehindSurfacesOnTheNextFlushingCall) {
 TEST_F(DosFailures, AFailedFlushOnCloseStillClosesTheHandle) {
   const uint16_t handle = CreateNew("out.bin");
   uint32_t done = 0;
-  host->FailCall(HostCall::Write, 1, EIO);
+  host->FailCall(jox_test::Call::Write, 1, EIO);
   ASSERT_EQ(dos.Write(handle, "x", 1, done), 0);
   EXPECT_EQ(dos.Close(handle), 29);
   EXPECT_EQ(dos.Close(handle), 6);
@@ -78,7 +78,7 @@ TEST_F(DosFailures, AFailedFlushOnCloseStillClosesTheHandle) {
 
 TEST_F(DosFailures, AFailedHostCloseIsReportedAndFreesTheHandle) {
   const uint16_t handle = CreateNew("out.bin");
-  host->FailCall(HostCall::Close, 1, EIO);
+  host->FailCall(jox_test::Call::Close, 1, EIO);
   EXPECT_EQ(dos.Close(handle), 29);
   EXPECT_EQ(dos.Close(handle), 6);
   uint16_t again = 0;
@@ -104,22 +104,22 @@ TEST_F(DosFailures, AFullDiskMakesLargeWritesShortAndBufferedOnesFail) {
 TEST_F(DosFailures, HostErrorsOfReadsSeeksAndOpensReachTheCaller) {
   scratch.Put("in.bin", std::string(100, 'i'));
   uint16_t handle = 0;
-  host->FailCall(HostCall::Open, 1, EACCES);
+  host->FailCall(jox_test::Call::Open, 1, EACCES);
   EXPECT_EQ(dos.Open("in.bin", 0, handle), 5);
-  host->FailCall(HostCall::Open, 1, EMFILE);
+  host->FailCall(jox_test::Call::Open, 1, EMFILE);
   EXPECT_EQ(dos.Open("in.bin", 0, handle), 4);
   ASSERT_EQ(dos.Open("in.bin", 0, handle), 0);
   char bytes[10];
   uint32_t done = 0;
-  host->FailCall(HostCall::Read, 1, EIO);
+  host->FailCall(jox_test::Call::Read, 1, EIO);
   EXPECT_EQ(dos.Read(handle, bytes, 10, done), 30);
   EXPECT_EQ(done, 0u);
-  host->FailCall(HostCall::Seek, 1, EIO);
+  host->FailCall(jox_test::Call::Seek, 1, EIO);
   EXPECT_EQ(dos.Seek(handle, 50000), 29);
   EXPECT_EQ(dos.Seek(handle, 90), 0);
   EXPECT_EQ(dos.Read(handle, bytes, 10, done), 0);
   EXPECT_EQ(done, 10u);
-  host->FailCall(HostCall::Truncate, 1, EIO);
+  host->FailCall(jox_test::Call::Truncate, 1, EIO);
   EXPECT_EQ(dos.Close(handle), 0);
   ASSERT_EQ(dos.Open("in.bin", 2, handle), 0);
   EXPECT_EQ(dos.Truncate(handle), 29);
@@ -137,7 +137,7 @@ TEST_F(DosFailures, AFlushForcedByAnotherHandleReportsToItsOwner) {
   ASSERT_EQ(dos.Open("shared.bin", 0, reader), 0);
   uint32_t done = 0;
   ASSERT_EQ(dos.Write(writer, "ab", 2, done), 0);
-  host->FailCall(HostCall::Write, 1, EIO);
+  host->FailCall(jox_test::Call::Write, 1, EIO);
   char back[10];
   EXPECT_EQ(dos.Read(reader, back, 10, done), 0);
   EXPECT_EQ(std::string(back, done), "0123456789");

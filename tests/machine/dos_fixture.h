@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "host_files/posix_file_system.h"
 #include "machine/dos_file_system.h"
 #include "support/scratch_directory.h"
 
@@ -12,7 +13,7 @@ namespace jox_test {
 
 class DosFixture : public ::testing::Test {
  protected:
-  explicit DosFixture(std::shared_ptr<machine::HostFileSystem> host = machine::MakeRealFileSystem())
+  explicit DosFixture(std::shared_ptr<host_files::FileSystem> host = host_files::MakePosixFileSystem())
       : dos(std::move(host), scratch.Path()) {}
 
   uint16_t OpenExisting(const char* name, uint8_t access) {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "machine/dos_file_system.h"
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "machine/dos_fixture.h"
 
 namespace {
 
 using machine::DosFileSystem;
-using machine::MakeRealFileSystem;
+using host_files::MakePosixFileSystem;
 
 class DosPaths : public jox_test::DosFixture {
  protected:
@@ -83,7 +83,7 @@ TEST_F(DosPaths, HostProcessDirectoryNeverChanges) {
 TEST_F(DosPaths, EmptyStartDirectoryIsTheHostProcessDirectory) {
   char here[PATH_MAX];
   ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-  DosFileSystem fromHere(MakeRealFileSystem(), "");
+  DosFileSystem fromHere(host_files::MakePosixFileSystem(), "");
   std::string path;
   fromHere.GetCurrentDirectory(path);
   EXPECT_EQ(path, fromHere.DosNameOfHostPath(here));
@@ -119,7 +119,7 @@ TEST_F(DosPaths, CurrentDirectoryBeyondCp437StillLeadsBack) {
   const std::string hostName = "\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK characters
   std::filesystem::create_directory(scratch.Path(hostName));
   scratch.Put(hostName + "/x.txt", "far");
-  DosFileSystem there(MakeRealFileSystem(), scratch.Path(hostName));
+  DosFileSystem there(host_files::MakePosixFileSystem(), scratch.Path(hostName));
   std::string path;
   there.GetCurrentDirectory(path);
   EXPECT_EQ(path, scratch.DosPath() + "\\??");
@@ -141,16 +141,16 @@ TEST_F(DosPaths, HostPathsAreNamedAsDriveC) {
 }
 
 // Reports more room than a DOS drive can name.
-class RoomyFileSystem final : public machine::ForwardingFileSystem {
+class RoomyFileSystem final : public jox_test::ForwardingFileSystem {
  public:
-  RoomyFileSystem() : ForwardingFileSystem(MakeRealFileSystem()) {}
+  RoomyFileSystem() : ForwardingFileSystem(host_files::MakePosixFileSystem()) {}
   int FreeSpace(const std::string&, uint64_t& bytes) override {
     bytes = uint64_t{1} << 40;
     return 0;
   }
 
  protected:
-  int Before(machine::HostCall) override { return 0; }
+  int Before(jox_test::Call) override { return 0; }
 };
 
 TEST_F(DosPaths, FreeSpaceIsClampedToTheLargestSignedDosValue) {

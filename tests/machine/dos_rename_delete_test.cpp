@@ -8,11 +8,11 @@
 #include <string>
 
 #include "machine/dos_fixture.h"
-#include "machine/failing_file_system.h"
+#include "support/failing_file_system.h"
 
 namespace {
 
-using machine::HostCall;
+using jox_test::Call;
 using jox_test::FailingFileSystem;
 
 class DosRenameDelete : public jox_test::DosFixture {
@@ -135,13 +135,13 @@ TEST_F(DosRenameDelete, IdentityFollowsEverySpellingOfOneFile) {
 TEST_F(DosRenameDelete, HostFailuresOfRenameAndDeleteGiveDosErrors) {
   scratch.Put("a.bin", "a");
   scratch.Put("b.bin", "b");
-  host->FailCall(HostCall::Rename, 1, EIO);
+  host->FailCall(jox_test::Call::Rename, 1, EIO);
   EXPECT_EQ(dos.Rename("a.bin", "b.bin"), 5);
-  host->FailCall(HostCall::Rename, 1, EXDEV);
+  host->FailCall(jox_test::Call::Rename, 1, EXDEV);
   EXPECT_EQ(dos.Rename("a.bin", "b.bin"), 17);
-  host->FailCall(HostCall::Remove, 1, EACCES);
+  host->FailCall(jox_test::Call::Remove, 1, EACCES);
   EXPECT_EQ(dos.Delete("a.bin"), 5);
-  host->FailCall(HostCall::Remove, 1, ENOENT);
+  host->FailCall(jox_test::Call::Remove, 1, ENOENT);
   EXPECT_EQ(dos.Delete("a.bin"), 2);
   EXPECT_EQ(scratch.Get("a.bin"), "a");
   EXPECT_EQ(scratch.Get("b.bin"), "b");

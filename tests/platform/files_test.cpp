@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/failing_file_system.h"
+#include "support/failing_file_system.h"
 #include "machine/program_end.h"
 #include "platform/boot.h"
 #include "platform/runtime.h"
@@ -134,7 +134,7 @@ TEST_F(CheckedFiles, DosErrorsEndTheProgramWithTheirNumber) {
 TEST_F(CheckedFiles, AFailedFlushOnCloseEndsTheProgram) {
   const platform::FileHandle handle = platform::CreateFile("late.bin");
   platform::WriteFile(handle, "buffered", 8);
-  host->FailCall(machine::HostCall::Write, 1, EIO);
+  host->FailCall(jox_test::Call::Write, 1, EIO);
   EXPECT_EQ(EndOf([&] { platform::CloseFile(handle); }).exitCode, 29);
 }
 
@@ -150,7 +150,7 @@ TEST(CommitFile, FlushesThenSyncsTheHostFile) {
   const platform::FileHandle handle = platform::CreateFile("durable.bin");
   platform::WriteFile(handle, "buffered", 8);
   EXPECT_EQ(scratch.Get("durable.bin"), "");
-  host->FailCall(machine::HostCall::Sync, 1, EIO);
+  host->FailCall(jox_test::Call::Sync, 1, EIO);
   int exitCode = -1;
   try {
     platform::CommitFile(handle);

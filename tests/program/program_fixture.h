@@ -90,7 +90,7 @@ class ProgramTest : public ::testing::Test {
   std::string programPath_ = JOX_BINARY;
   std::optional<uint16_t> soundBlaster_;  // the card of the next Boot
   // The host file system under the next Boot (null: the real one).
-  std::shared_ptr<machine::HostFileSystem> hostFiles_;
+  std::shared_ptr<host_files::FileSystem> hostFiles_;
   std::unique_ptr<hosts::ProgramRun> run_;
   std::FILE* echo_ = nullptr;
   char* echoBuffer_ = nullptr;

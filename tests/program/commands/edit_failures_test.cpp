@@ -8,8 +8,8 @@
 #include "commands/remove_entry.h"
 #include "commands/rename_entry.h"
 #include "edit_fixture.h"
-#include "machine/crashing_file_system.h"
-#include "machine/failing_file_system.h"
+#include "support/crashing_file_system.h"
+#include "support/failing_file_system.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<Edit> Edits() {
 
 class EditFailureTest : public EditTest {
  protected:
-  void Start(const Edit& edit, std::shared_ptr<machine::HostFileSystem> host) {
+  void Start(const Edit& edit, std::shared_ptr<host_files::FileSystem> host) {
     WriteHostFile("source.bin", SourceData());
     hostFiles_ = std::move(host);
     LoadPack(BuildPack(kEntries), edit.keys);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "loaded_pack_fixture.h"
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "platform/files.h"
 #include "support/pack_builder.h"
 #include "toolkit/console.h"
@@ -32,28 +32,28 @@ class ExtractAllTest : public LoadedPackTest {
 };
 
 // Host calls in the order they came, for the order of directories and files.
-class RecordingFileSystem final : public machine::ForwardingFileSystem {
+class RecordingFileSystem final : public jox_test::ForwardingFileSystem {
  public:
-  RecordingFileSystem() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
-  std::vector<machine::HostCall> calls;
+  RecordingFileSystem() : ForwardingFileSystem(host_files::MakePosixFileSystem()) {}
+  std::vector<jox_test::Call> calls;
 
  protected:
-  int Before(machine::HostCall call) override {
+  int Before(jox_test::Call call) override {
     calls.push_back(call);
     return 0;
   }
 };
 
-class SmallDiskFileSystem final : public machine::ForwardingFileSystem {
+class SmallDiskFileSystem final : public jox_test::ForwardingFileSystem {
  public:
-  explicit SmallDiskFileSystem(uint64_t free) : ForwardingFileSystem(machine::MakeRealFileSystem()), free_(free) {}
+  explicit SmallDiskFileSystem(uint64_t free) : ForwardingFileSystem(host_files::MakePosixFileSystem()), free_(free) {}
   int FreeSpace(const std::string&, uint64_t& bytes) override {
     bytes = free_;
     return 0;
   }
 
  protected:
-  int Before(machine::HostCall) override { return 0; }
+  int Before(jox_test::Call) override { return 0; }
 
  private:
   uint64_t free_;
@@ -169,23 +169,23 @@ TEST_F(ExtractAllTest, TheTreeStandsBeforeTheFirstFile) {
   recording->calls.clear();
   ExtractFrom();
   const auto& calls = recording->calls;
-  const auto firstOpen = std::find(calls.begin(), calls.end(), machine::HostCall::OpenBelow);
-  const auto lastMake = std::find(calls.rbegin(), calls.rend(), machine::HostCall::MakeDirectoryBelow);
+  const auto firstOpen = std::find(calls.begin(), calls.end(), jox_test::Call::OpenBelow);
+  const auto lastMake = std::find(calls.rbegin(), calls.rend(), jox_test::Call::MakeDirectoryBelow);
   ASSERT_NE(firstOpen, calls.end());
   ASSERT_NE(lastMake, calls.rend());
   EXPECT_LT(lastMake.base() - calls.begin(), firstOpen - calls.begin());
   // One host call per new directory, however many entries share it.
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::MakeDirectoryBelow), 5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), jox_test::Call::MakeDirectoryBelow), 5);
   // One open per file, and nothing looked up on the way for new names.
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenBelow), 5);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatBelow), 0);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::OpenDirectory), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), jox_test::Call::OpenBelow), 5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), jox_test::Call::StatBelow), 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), jox_test::Call::OpenDirectory), 1);
   // The open describes what it opened, and once the base is held, neither
   // it nor the directories made below it are asked about again: per file,
   // one look whether the name is the open pack.
-  const auto held = std::find(calls.begin(), calls.end(), machine::HostCall::OpenDirectory);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), machine::HostCall::StatHandle), 0);
-  EXPECT_EQ(std::count(held, calls.end(), machine::HostCall::Stat), 5);
+  const auto held = std::find(calls.begin(), calls.end(), jox_test::Call::OpenDirectory);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), jox_test::Call::StatHandle), 0);
+  EXPECT_EQ(std::count(held, calls.end(), jox_test::Call::Stat), 5);
 }
 
 TEST_F(ExtractAllTest, CountLinesNumberEveryEntry) {

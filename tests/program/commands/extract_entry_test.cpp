@@ -8,7 +8,7 @@
 #include <string>
 
 #include "loaded_pack_fixture.h"
-#include "machine/dos_host_calls.h"
+#include "support/counting_file_system.h"
 #include "platform/files.h"
 #include "support/pack_builder.h"
 #include "toolkit/console.h"
@@ -187,7 +187,7 @@ TEST_F(ExtractEntryTest, NothingIsWrittenOntoTheOpenPackOrThroughALink) {
 }
 
 TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
-  auto counting = std::make_shared<machine::CountingFileSystem>();
+  auto counting = std::make_shared<jox_test::CountingFileSystem>();
   hostFiles_ = counting;
   const std::string big = Pattern(200000), small = Pattern(4072, 3);
   Load(BuildPack({{"big.bin", big}, {"small.bin", small}}));
@@ -203,6 +203,6 @@ TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
   // grows along the stream), and a few more where an entry starts or ends
   // inside a buffer; 4072 + 4072 one-byte requests would otherwise cost 8144
   // host calls on their own.
-  EXPECT_LE(counting->Calls(machine::HostCall::Read), 30u);
-  EXPECT_LE(counting->Calls(machine::HostCall::Write), 30u);
+  EXPECT_LE(counting->Calls(jox_test::Call::Read), 30u);
+  EXPECT_LE(counting->Calls(jox_test::Call::Write), 30u);
 }

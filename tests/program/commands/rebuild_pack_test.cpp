@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commands/extract_entry.h"
-#include "machine/dos_host_calls.h"
-#include "machine/failing_file_system.h"
+#include "support/counting_file_system.h"
+#include "support/failing_file_system.h"
 #include "main/browser.h"
 #include "pack/directory_placement.h"
 #include "pack/pack_directory.h"
@@ -279,15 +279,15 @@ TEST_F(RebuildPackTest, EntryRunningPastTheEndFailsWithoutTouchingTarget) {
 namespace {
 
 // Presses Ctrl-Break as the n-th host write goes out.
-class BreakingFileSystem final : public machine::ForwardingFileSystem {
+class BreakingFileSystem final : public jox_test::ForwardingFileSystem {
  public:
-  BreakingFileSystem() : ForwardingFileSystem(machine::MakeRealFileSystem()) {}
+  BreakingFileSystem() : ForwardingFileSystem(host_files::MakePosixFileSystem()) {}
   machine::Keyboard* keys = nullptr;
   size_t writesLeft = 0;
 
  protected:
-  int Before(machine::HostCall call) override {
-    if (call == machine::HostCall::Write && keys != nullptr && writesLeft != 0 && --writesLeft == 0)
+  int Before(jox_test::Call call) override {
+    if (call == jox_test::Call::Write && keys != nullptr && writesLeft != 0 && --writesLeft == 0)
       keys->PressCtrlBreak();
     return 0;
   }

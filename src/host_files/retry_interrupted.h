@@ -1,9 +1,9 @@
 // Host calls that a signal can interrupt are made again, so that no caller
-// of either program's host file system ever sees EINTR.
+// of the host-file layer ever sees EINTR.
 #pragma once
 #include <cerrno>
 
-namespace core {
+namespace host_files {
 
 // Calls `call` until it returns something other than -1, or fails with an
 // error other than EINTR; returns that result (errno is left as it failed).
@@ -15,4 +15,4 @@ auto RetryInterrupted(Call call) {
   }
 }
 
-}  // namespace core
+}  // namespace host_files

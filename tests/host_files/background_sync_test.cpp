@@ -1,4 +1,4 @@
-#include "machine/background_sync.h"
+#include "host_files/background_sync.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace {
 TEST(BackgroundSync, AFailedSyncIsReportedByTheNextTakeOnce) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
-  machine::BackgroundSync sync;
+  host_files::BackgroundSync sync;
   sync.Request(pipeEnds[1]);
   EXPECT_EQ(sync.Take(pipeEnds[1]), EINVAL);
   EXPECT_EQ(sync.Take(pipeEnds[1]), 0);
@@ -26,7 +26,7 @@ TEST(BackgroundSync, ASyncedFileReportsNoError) {
   ASSERT_NE(file, nullptr);
   ASSERT_GE(std::fputs("data", file), 0);
   std::fflush(file);
-  machine::BackgroundSync sync;
+  host_files::BackgroundSync sync;
   for (int i = 0; i < 3; ++i) sync.Request(::fileno(file));
   EXPECT_EQ(sync.Take(::fileno(file)), 0);
   std::fclose(file);

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace machine {
+namespace host_files {
 
 class BackgroundSync {
  public:
@@ -40,4 +40,4 @@ class BackgroundSync {
   std::thread thread_;
 };
 
-}  // namespace machine
+}  // namespace host_files

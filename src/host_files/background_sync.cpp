@@ -1,11 +1,13 @@
-#include "machine/background_sync.h"
+#include "host_files/background_sync.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace machine {
+#include "host_files/retry_interrupted.h"
+
+namespace host_files {
 
 BackgroundSync::~BackgroundSync() {
   {
@@ -44,9 +46,7 @@ void BackgroundSync::Run() {
     running_ = queued_.front();
     queued_.pop_front();
     lock.unlock();
-    int result;
-    do result = ::fdatasync(running_);
-    while (result < 0 && errno == EINTR);
+    const int result = RetryInterrupted([&] { return ::fdatasync(running_); });
     const int error = result < 0 ? errno : 0;
     lock.lock();
     if (error != 0) errors_.emplace(running_, error);
@@ -55,4 +55,4 @@ void BackgroundSync::Run() {
   }
 }
 
-}  // namespace machine
+}  // namespace host_files
