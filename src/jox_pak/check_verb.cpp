@@ -33,7 +33,8 @@ std::string Text(const std::string& packName, const paklib::PackContents* pack,
 std::string Json(const std::string& packName, const paklib::PackContents* pack,
                  const std::vector<paklib::Finding>& findings, size_t faults) {
   std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName));
-  if (pack) out += ",\"entries\":" + std::to_string(pack->entries.size());
+  // One schema whatever was found: a file that is no pack holds no entries.
+  out += ",\"entries\":" + std::to_string(pack ? pack->entries.size() : 0);
   out += std::string(",\"ok\":") + (faults == 0 ? "true" : "false") + ",\"findings\":[";
   for (size_t k = 0; k < findings.size(); ++k) {
     const paklib::Finding& finding = findings[k];

@@ -3,10 +3,6 @@
 
 #include "jox_pak/verbs.h"
 
-#ifndef JOX_PAK_VERSION
-#define JOX_PAK_VERSION "1.0"
-#endif
-
 namespace jox_pak {
 namespace {
 
@@ -111,6 +107,6 @@ std::string HelpText(const std::string& verb) {
   return found == VerbHelp().end() ? kToolHelp : found->second;
 }
 
-std::string VersionText() { return "jox-pak " JOX_PAK_VERSION "\n"; }
+std::string VersionText() { return "jox-pak " JOX_VERSION "\n"; }
 
 }  // namespace jox_pak

@@ -46,6 +46,12 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
     dir_.Put("t.pak", c.pack);
     const auto run = RunPak(dir_.Path(), "check --json t.pak");
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.out << run.err;
+    // One schema whatever is found: the same keys in the same order.
+    size_t at = 0;
+    for (const char* key : {"{\"pack\":", ",\"entries\":", ",\"ok\":", ",\"findings\":["}) {
+      at = run.out.find(key, at);
+      EXPECT_NE(at, std::string::npos) << c.what << ": no " << key << " in " << run.out;
+    }
     if (c.kind.empty()) {
       EXPECT_NE(run.out.find("\"ok\":true,\"findings\":[\n]"), std::string::npos) << c.what << run.out;
     } else {

@@ -59,3 +59,24 @@ TEST(Lock, APackAnotherProgramHoldsForChangesIsNotChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The version the Debian package carries, from the first line of its changelog.
+std::string PackageVersion() {
+  const std::string changelog = jox_test::ReadFileBytes(std::string(JOX_SOURCE_DIR) + "/debian/changelog");
+  const size_t open = changelog.find('(');
+  return changelog.substr(open + 1, changelog.find(')') - open - 1);
+}
+
+TEST(Version, BothProgramsAndThePackageSayOne) {
+  const std::string version = PackageVersion();
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(jox_test::RunShell(jox_test::kJoxPak + " --version").out, "jox-pak " + version + "\n");
+  EXPECT_EQ(jox_test::RunShell(jox_test::ShellQuote(JOX_BINARY) + " --version").out, "jox " + version + "\n");
+  const std::string control = jox_test::ReadFileBytes(std::string(JOX_SOURCE_DIR) + "/debian/control");
+  const std::string description = control.substr(control.find("Description:"));
+  EXPECT_NE(description.find("jox-pak"), std::string::npos) << description;
+}
+
+}  // namespace
