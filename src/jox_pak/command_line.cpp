@@ -99,9 +99,9 @@ const std::vector<OptionSpec>& Options() {
       {"", "--no-wildcards", kWildcards, false, [](CommandLine& l, const std::string&, const std::string&) { l.wildcards = false; }},
       {"", "--wildcards", kWildcards, false, [](CommandLine& l, const std::string&, const std::string&) { l.wildcards = true; }},
       {"", "--exclude", kExclude, true, [](CommandLine& l, const std::string&, const std::string& v) { l.excludes.push_back(v); }},
-      {"-k", "--keep-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Keep; }},
-      {"", "--skip-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Skip; }},
-      {"", "--overwrite", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = OldFiles::Replace; }},
+      {"-k", "--keep-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = paklib::OldFiles::Refuse; }},
+      {"", "--skip-old-files", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = paklib::OldFiles::Keep; }},
+      {"", "--overwrite", kOldFiles, false, [](CommandLine& l, const std::string&, const std::string&) { l.oldFiles = paklib::OldFiles::Replace; }},
       {"", "--strip-components", kStrip, true, [](CommandLine& l, const std::string& s, const std::string& v) { l.stripComponents = Count(s, v); }},
       {"-O", "--to-stdout", kToStdout, false, [](CommandLine& l, const std::string&, const std::string&) { l.toStdout = true; }},
       {"", "--no-create", kNoCreate, false, [](CommandLine& l, const std::string&, const std::string&) { l.noCreate = true; }},
@@ -115,7 +115,7 @@ void CheckCombinations(const CommandLine& line) {
   const auto refuse = [](const std::string& what) { Fail(what); };
   if (line.null && !line.from && line.verb != "list") refuse("--null says how the --from list is separated; give --from FILE too");
   if (line.flat && line.stripComponents) refuse("--strip-components does not go with --flat (a flat name has no folders)");
-  if (line.toStdout && (line.directory || line.oldFiles != OldFiles::Replace))
+  if (line.toStdout && (line.directory || line.oldFiles != paklib::OldFiles::Replace))
     refuse("-O writes to standard output; -C, -k and --skip-old-files say nothing then");
   if (line.json && (line.names || line.null)) refuse("--json and -1/-0 are two forms of the list; give one");
   if (line.as && !line.excludes.empty()) refuse("--as names the one file added; --exclude says nothing then");

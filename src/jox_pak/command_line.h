@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "paklib/extraction_target.h"
+
 namespace jox_pak {
 
 enum class Verbosity { Quiet, Normal, Verbose };
-
-// What extraction does with a file that was there before the run.
-enum class OldFiles { Replace, Keep, Skip };
 
 struct CommandLine {
   std::string verb;  // the full verb name; empty when none was given
@@ -21,7 +20,9 @@ struct CommandLine {
   std::optional<std::string> as;         // --as NAME
   std::vector<std::string> excludes;     // --exclude PATTERN, each
   std::optional<size_t> stripComponents; // --strip-components N
-  OldFiles oldFiles = OldFiles::Replace; // -k/--keep-old-files, --skip-old-files
+  // What extraction does with a file that was there before the run:
+  // -k/--keep-old-files refuses the entry, --skip-old-files keeps the file.
+  paklib::OldFiles oldFiles = paklib::OldFiles::Replace;
   bool json = false;
   bool flat = false;
   bool names = false;      // -1/--names: list prints names only

@@ -47,7 +47,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   if (line.toStdout) {
     code = WriteEntriesOut(context, file, pack, chosen);
   } else {
-    paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity);
+    paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity, line.oldFiles);
     uint64_t total = 0;
     for (const size_t i : chosen)
       if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
@@ -78,8 +78,10 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
           continue;
         }
         context.console.Processing(paklib::ShownName(names[i]));
-        why = target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
-        if (why.empty()) landed.emplace(path, i);
+        const paklib::WriteResult result =
+            target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
+        if (result.written) landed.emplace(path, i);
+        why = result.refusal;
       }
       if (!why.empty()) {
         context.console.Error(said + " not extracted: " + why);

@@ -32,8 +32,9 @@ std::string InTheWay(host_files::FileKind kind) {
 
 }  // namespace
 
-ExtractionTarget::ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack)
-    : files_(files), base_(base), pack_(pack) {
+ExtractionTarget::ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack,
+                                   OldFiles oldFiles)
+    : files_(files), base_(base), pack_(pack), oldFiles_(oldFiles) {
   int fd = -1;
   if (const int error = files_.OpenDirectory(base, fd); error != 0) FailIo(base, "cannot open the directory", error);
   directories_.emplace("", OpenFile(files_, fd, base));
@@ -63,11 +64,11 @@ int ExtractionTarget::Directory(const std::vector<std::string_view>& levels, siz
   return directories_.emplace(path, OpenFile(files_, fd, shown)).first->second.Descriptor();
 }
 
-std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position,
+WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position,
                                     uint64_t size, const std::function<void(uint64_t)>& progress) {
   std::string refusal;
   const int directory = Directory(levels, levels.size() - 1, refusal);
-  if (directory < 0) return refusal;
+  if (directory < 0) return {false, refusal};
   const std::string name(levels.back());
   const std::string path = Joined(levels, levels.size());
   const std::string shown = base_ + "/" + path;
@@ -76,8 +77,12 @@ std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels,
   host_files::FileInfo existing;
   const int found = files_.StatBelow(directory, {name}, existing);
   if (found == 0) {
-    if (existing.kind != host_files::FileKind::File) return InTheWay(existing.kind) + " at " + path;
-    if (core::IsOpenPack(existing.identity, pack_)) return path + " is the pack itself";
+    if (oldFiles_ == OldFiles::Keep) return {false, ""};
+    if (oldFiles_ == OldFiles::Refuse)
+      return {false, (existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
+                         " is there already at " + path + " (-k keeps what is there)"};
+    if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + path};
+    if (core::IsOpenPack(existing.identity, pack_)) return {false, path + " is the pack itself"};
     if (const int error = files_.RemoveBelow(directory, {name}); error != 0) FailIo(shown, "cannot replace it", error);
   } else if (found != ENOENT) {
     FailIo(shown, "cannot look at it", found);
@@ -86,13 +91,13 @@ std::string ExtractionTarget::Write(const std::vector<std::string_view>& levels,
   host_files::FileInfo made;
   if (const int error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
       error != 0) {
-    if (error == EEXIST || error == ELOOP) return "something appeared in the way at " + path;
+    if (error == EEXIST || error == ELOOP) return {false, "something appeared in the way at " + path};
     FailIo(shown, "cannot create it", error);
   }
   OpenFile out(files_, fd, shown);
   out.CopyFrom(pack, position, 0, size, progress);
   out.Close();
-  return "";
+  return {true, ""};
 }
 
 }  // namespace paklib

@@ -15,15 +15,25 @@
 
 namespace paklib {
 
+// What becomes of something already at an entry's name: an ordinary file
+// is replaced; or anything there is a refusal, or is kept without a word.
+enum class OldFiles { Replace, Refuse, Keep };
+
+struct WriteResult {
+  bool written = false;
+  std::string refusal;  // why the entry was refused; empty when it was kept silently
+};
+
 class ExtractionTarget {
  public:
   // The base directory is used as the user named it, links included.
-  ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack);
+  ExtractionTarget(host_files::FileSystem& files, const std::string& base, core::FileIdentity pack,
+                   OldFiles oldFiles = OldFiles::Replace);
 
   // Writes `size` bytes of `pack` from `position` to the file whose
-  // directories and name are `levels` (at least one). Returns why the entry
-  // was refused, or "" once it is written. Failures of the disk throw.
-  std::string Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position, uint64_t size,
+  // directories and name are `levels` (at least one). Says whether it was
+  // written, or why not. Failures of the disk throw.
+  WriteResult Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position, uint64_t size,
                     const std::function<void(uint64_t)>& progress);
 
  private:
@@ -34,6 +44,7 @@ class ExtractionTarget {
   host_files::FileSystem& files_;
   std::string base_;
   core::FileIdentity pack_;
+  OldFiles oldFiles_;
   std::map<std::string, OpenFile> directories_;  // by their path below the base ("" the base)
 };
 

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 TEST(PackLinks, ANewPackIsNeverPublishedOverALink) {
   const std::string pack = BuildPack({{"a.txt", "aaaa"}, {"b.txt", "bb"}});
-  for (const char* args : {"rebuild link.pak", "rebuild other.pak link.pak", "create link.pak new.txt"}) {
+  for (const char* args :
+       {"rebuild link.pak", "rebuild other.pak link.pak", "rebuild real.pak link.pak", "create link.pak new.txt"}) {
     jox_test::ScratchDirectory dir;
     dir.Put("real.pak", pack);
     dir.Put("other.pak", BuildPack({{"c.txt", "c"}}));

@@ -155,4 +155,35 @@ TEST_F(Scripting, TwoEntriesOfOneRunOnOneFileLandTheFirstAndNameTheLater) {
   EXPECT_FALSE(fs::exists(dir_.Path("strip/c.txt")));
 }
 
+TEST_F(Scripting, OldFilesAreReplacedKeptWithAnErrorOrKeptSilently) {
+  dir_.Put("t.pak", BuildPack({{"a.txt", "new"}, {"b.txt", "b"}, {"c.txt", "first"}, {"c.txt", "second"}}));
+  struct Case {
+    const char* option;
+    const char* a;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"", "new", 1, ""},
+      {"--keep-old-files", "old", 1, "jox-pak: t.pak: entry 1 (a.txt) not extracted: a file is there already at a.txt (-k keeps what is there)\n"},
+      {"-k", "old", 1, "jox-pak: t.pak: entry 1 (a.txt) not extracted: a file is there already at a.txt (-k keeps what is there)\n"},
+      {"--skip-old-files", "old", 1, ""},
+  };
+  // c.txt was not there before the run: its second entry is a duplicate,
+  // whatever the choice, never an old file.
+  const std::string duplicate = "jox-pak: t.pak: entry 4 (c.txt) skipped: entry 3 was written to c.txt before it\n";
+  for (const Case& c : cases) {
+    fs::remove_all(dir_.Path("out"));
+    fs::create_directory(dir_.Path("out"));
+    dir_.Put("out/a.txt", "old");
+    const auto run = RunPak(dir_.Path(), std::string("extract t.pak -C out ") + c.option);
+    EXPECT_EQ(run.exitCode, c.code) << c.option;
+    EXPECT_EQ(run.err, c.err + duplicate) << c.option;
+    EXPECT_EQ(dir_.Get("out/a.txt"), c.a) << c.option;
+    EXPECT_EQ(dir_.Get("out/b.txt"), "b") << c.option;
+    EXPECT_EQ(dir_.Get("out/c.txt"), "first") << c.option;
+  }
+  const auto run = RunPak(dir_.Path(), "extract t.pak -O -k");
+  EXPECT_EQ(run.exitCode, 2);
+}
+
 }  // namespace
