@@ -53,8 +53,10 @@ demos, maps and 3D models.
 Checks the header, the directory's bounds, that every entry lies inside the
 file, overlaps of entries with each other, the header or the directory,
 duplicate names and names that extraction would refuse, and notes names
-without a terminating zero and more than 950 entries (the full-screen
-program's limit). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
+without a terminating zero, more than 950 entries (the full-screen
+program's limit) and bytes behind the directory and all data that belong to
+no entry (what an interrupted change leaves; the next change or a rebuild
+reclaims them). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
 no pack at all. With --json: {"pack", "entries", "ok", "findings": [{"kind",
 "entry", "name", "fault", "message"}]}.
 )"},

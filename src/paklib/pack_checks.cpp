@@ -58,6 +58,24 @@ void CheckData(const PackContents& pack, std::vector<Finding>& findings) {
   }
 }
 
+// Bytes behind the directory and every entry's data: what a change that
+// was stopped before its header switched leaves. The next change cuts them
+// off, so they are a note, not a fault.
+void CheckTail(const PackContents& pack, std::vector<Finding>& findings) {
+  uint64_t end = std::max<uint64_t>(core::kHeaderBytes, pack.DirectoryOffset() + static_cast<uint64_t>(std::max(
+                                                                                     pack.header.dirLength, 0)));
+  for (const core::PackEntry& entry : pack.entries)
+    if (core::InsideFile(entry, pack.fileSize))
+      end = std::max(end, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
+  if (pack.fileSize <= end) return;
+  const uint64_t left = pack.fileSize - end;
+  findings.push_back({"leftover", 0,
+                      std::to_string(left) + (left == 1 ? " byte" : " bytes") + " from byte " + std::to_string(end) +
+                          " on, behind the directory and all entry data, belong to no entry (an interrupted change "
+                          "leaves such bytes); the next change or a rebuild reclaims them",
+                      false});
+}
+
 void CheckNames(const PackContents& pack, std::vector<Finding>& findings) {
   std::map<std::string_view, size_t> first;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
@@ -91,6 +109,7 @@ std::vector<Finding> CheckPack(const PackContents& pack) {
   std::vector<Finding> findings;
   CheckLayout(pack, findings);
   CheckData(pack, findings);
+  CheckTail(pack, findings);
   CheckNames(pack, findings);
   if (pack.entries.size() > core::kLoadLimit)
     findings.push_back({"limit", 0,

@@ -10,12 +10,14 @@
 namespace paklib {
 
 struct Finding {
-  std::string kind;  // "directory", "outside", "overlap", "duplicate", "unterminated", "refused", "limit"
+  // "directory", "outside", "overlap", "leftover", "duplicate", "unterminated", "refused", "limit"
+  std::string kind;
   size_t entry = 0;
   std::string message;
   // A fault makes check fail; a note does not: what the format allows but
   // some readers do not take ("limit": past what the full-screen program
-  // opens; "unterminated": a name of 56 bytes).
+  // opens; "unterminated": a name of 56 bytes), or what the next change
+  // reclaims ("leftover": bytes behind the directory and all data).
   bool fault = true;
 };
 

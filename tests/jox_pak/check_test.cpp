@@ -1,6 +1,8 @@
 // check, on small packs that each hold one fault, through the executable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pak_fixture.h"
 
 namespace {
@@ -38,6 +40,9 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
       {"name that leaves", Header("PACK", 112, 64) + data + Record("../../etc/x", 12, 100), "refused", 1},
       {"bare name that is no name", Header("PACK", 112, 64) + data + Record("maps/..", 12, 100), "refused", 1},
       {"partial record", Header("PACK", 112, 65) + data + Record("a.wav", 12, 100) + "x", "directory", 1},
+      {"bytes behind the directory (a note)", BuildPack({{"a.wav", data}}) + Bytes(30, 'k'), "leftover", 0},
+      {"bytes behind data behind the directory (a note)",
+       Header("PACK", 12, 64) + Record("a.wav", 76, 100) + data + "k", "leftover", 0},
       {"lower-case magic", Header("pack", 12, 0), "pack", 3},
       {"directory past the end", Header("PACK", 12, 640), "pack", 3},
       {"shorter than a header", "PACK", "pack", 3},
@@ -82,6 +87,26 @@ TEST_F(CheckVerb, ManyEntriesAreANoteNotAFault) {
   const auto run = RunPak(dir_.Path(), "check t.pak");
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("note: 951 entries: the full-screen program opens at most 950"), std::string::npos) << run.out;
+}
+
+// What a change stopped before its header switched leaves behind the
+// directory: check says how much and what reclaims it, and the next change
+// does.
+TEST_F(CheckVerb, BytesLeftBehindTheDirectoryAreNotedAndTheNextChangeReclaimsThem) {
+  const std::string pack = BuildPack({{"a.wav", Bytes(100, 'a')}, {"b.wav", "b"}});
+  dir_.Put("t.pak", pack + Bytes(5000, 'k'));
+  auto run = RunPak(dir_.Path(), "check t.pak");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "t.pak: note: 5000 bytes from byte " + std::to_string(pack.size()) +
+                         " on, behind the directory and all entry data, belong to no entry (an interrupted change "
+                         "leaves such bytes); the next change or a rebuild reclaims them\n"
+                         "t.pak: 2 entries, no faults\n");
+  EXPECT_EQ(RunPak(dir_.Path(), "-q check t.pak").out, "");
+  ASSERT_EQ(RunPak(dir_.Path(), "rename t.pak b.wav c.wav").exitCode, 0);
+  // (The new directory goes behind the old one, which stays until the header switches.)
+  EXPECT_LT(std::filesystem::file_size(dir_.Path() + "/t.pak"), pack.size() + 5000);
+  run = RunPak(dir_.Path(), "check t.pak");
+  EXPECT_EQ(run.out, "t.pak: 2 entries, no faults\n");
 }
 
 }  // namespace
