@@ -14,7 +14,7 @@ namespace jox_pak {
 // A compact copy: header, every entry's data in directory order, directory.
 // Without NEW (or with NEW naming the pack itself) the copy replaces the
 // pack, which stays locked against other editors meanwhile. Neither name
-// may be a symbolic link when the pack is replaced.
+// may be a symbolic link, a FIFO or a device when the pack is replaced.
 paklib::ExitCode RunRebuild(const VerbContext& context) {
   context.ExpectOperands(1, 2);
   const bool dryRun = context.line.dryRun;
@@ -25,12 +25,12 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   std::string target = packName;
   if (context.line.operands.size() == 2) {
     const std::string& named = context.line.operands[1];
-    paklib::RefuseSymbolicLink(context.files, named);
+    paklib::RequireReplaceable(context.files, named);
     const std::optional<core::FileIdentity> existing = IdentityOf(context.files, named);
     if (!existing || !core::IsOpenPack(*existing, identity)) target = named;
   }
   if (target == packName) {
-    paklib::RefuseSymbolicLink(context.files, packName);
+    paklib::RequireReplaceable(context.files, packName);
     if (!dryRun) {
       pack.emplace(paklib::OpenFile::ForWriting(context.files, packName));
       pack->Lock();

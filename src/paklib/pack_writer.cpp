@@ -89,20 +89,23 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
 
 }  // namespace
 
-void RefuseSymbolicLink(host_files::FileSystem& files, const std::string& path) {
+void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
   host_files::FileInfo named;
   const int looked = files.Stat(path, false, named);
   if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
   if (looked == 0 && named.kind == host_files::FileKind::Link)
     throw Failure(ExitCode::Io, path + ": is a symbolic link; a pack is never replaced through one: name the file it "
                                        "leads to, so that the link stays");
+  // Nor in place of a FIFO, a device or a socket: a name of the system's.
+  if (looked == 0 && named.kind == host_files::FileKind::Other)
+    throw Failure(ExitCode::Io, path + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
 }
 
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter) {
   const Layout layout = Place(entries, core::kHeaderBytes);
   CheckLimits(path, entries, layout);
-  RefuseSymbolicLink(files, path);
+  RequireReplaceable(files, path);
   OpenFile out = OpenFile::Temporary(files, host_files::DirectoryOf(path), path);
   CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);

@@ -38,14 +38,15 @@ struct PlannedEntry {
   bool NewData() const { return source != nullptr || !path.empty(); }
 };
 
-// Fails (Io) when `path` is a symbolic link: a new pack is published by a
+// Fails (Io) when `path` is a symbolic link (a new pack is published by a
 // rename, which would put a file in place of the link and leave the pack
-// the link leads to as it was.
-void RefuseSymbolicLink(host_files::FileSystem& files, const std::string& path);
+// the link leads to as it was) or a FIFO, a device or a socket (a name
+// that is no pack's).
+void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
 
 // Fails (Refused) before anything is written when the pack would not fit
-// the format's signed 32-bit fields. A file it replaces keeps its
-// permission bits.
+// the format's signed 32-bit fields, and as RequireReplaceable. A file it
+// replaces keeps its permission bits.
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter);
 // `pack` is open for writing and locked; `old` is what it holds now.
