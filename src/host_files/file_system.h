@@ -80,14 +80,20 @@ class FileSystem {
   // Takes an advisory lock on the whole file for as long as fd is open (an
   // open-file-description lock, which other programs' record locks meet):
   // exclusive for a writer, shared for a reader. EAGAIN when another open
-  // of the file holds a lock in the way; never waits.
-  virtual int Lock(int fd, bool exclusive) = 0;
+  // of the file holds a lock in the way; never waits. Then checks that
+  // `path`, by which fd was opened, still leads to the locked file: ESTALE
+  // (and no lock) when the file was replaced or removed between the open
+  // and the lock, so that nobody changes a file the name no longer shows.
+  virtual int Lock(int fd, const std::string& path, bool exclusive) = 0;
   virtual int StatHandle(int fd, FileInfo& info) = 0;
   // Releases fd whatever the result.
   virtual int Close(int fd) = 0;
 
   // Names. Stat follows a link at the end of path when `follow` says so.
   virtual int Stat(const std::string& path, bool follow, FileInfo& info) = 0;
+  // 0 when `path` (links followed) leads to the file fd holds; ESTALE when
+  // it leads to another file or to none.
+  virtual int NameLeadsTo(const std::string& path, int fd) = 0;
   virtual int MakeDirectory(const std::string& path) = 0;
   // Gives `from` the name `to` in one step, replacing a file of that name,
   // and makes the change durable (the directory of `to` is synced).

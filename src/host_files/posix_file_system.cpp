@@ -212,12 +212,19 @@ class PosixFileSystem final : public FileSystem {
     return Result(RetryInterrupted([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); }));
   }
 
-  int Lock(int fd, bool exclusive) override {
+  int Lock(int fd, const std::string& path, bool exclusive) override {
     struct flock lock {};
     lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
     lock.l_whence = SEEK_SET;
-    if (RetryInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) return 0;
-    return errno == EACCES ? EAGAIN : errno;
+    if (RetryInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) < 0) return errno == EACCES ? EAGAIN : errno;
+    // Another program may have put a new file in the name's place since the
+    // open (a rebuild that has just ended): its lock is gone, and so is the
+    // name of the file this one holds.
+    const int named = NameLeadsTo(path, fd);
+    if (named == 0) return 0;
+    lock.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
+    return named;
   }
 
   int StatHandle(int fd, FileInfo& info) override {
@@ -244,6 +251,13 @@ class PosixFileSystem final : public FileSystem {
     if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) < 0) return errno;
     Describe(st, info);
     return 0;
+  }
+
+  int NameLeadsTo(const std::string& path, int fd) override {
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) < 0) return errno;
+    if (::stat(path.c_str(), &named) < 0) return errno == ENOENT || errno == ENOTDIR ? ESTALE : errno;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : ESTALE;
   }
 
   int MakeDirectory(const std::string& path) override { return Result(::mkdir(path.c_str(), 0777)); }

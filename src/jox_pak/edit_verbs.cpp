@@ -19,8 +19,8 @@ struct EditedPack {
 
   // A dry run reads the pack only.
   EditedPack(host_files::FileSystem& files, const std::string& name, bool dryRun)
-      : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForWriting(files, name)), dryRun_(dryRun) {
-    if (!dryRun) file.Lock();
+      : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForChanging(files, name)),
+        dryRun_(dryRun) {
     contents = paklib::ReadPack(file);
     paklib::RequireWholeData(name, contents);
     for (const core::PackEntry& entry : contents.entries)

@@ -31,10 +31,7 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   }
   if (target == packName) {
     paklib::RequireReplaceable(context.files, packName);
-    if (!dryRun) {
-      pack.emplace(paklib::OpenFile::ForWriting(context.files, packName));
-      pack->Lock();
-    }
+    if (!dryRun) pack.emplace(paklib::OpenFile::ForChanging(context.files, packName));
   }
   const paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);

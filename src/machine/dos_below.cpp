@@ -91,7 +91,9 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
     return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);
   }
   info.size = 0;
-  return Adopt(fd, true, true, info, handle, true);
+  HostLevels path = current_;
+  path.insert(path.end(), levels.begin(), levels.end());
+  return Adopt(fd, HostPathOf(path), true, true, info, handle, true);
 }
 
 uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {

@@ -107,18 +107,19 @@ uint16_t DosFileSystem::Admit(const std::string& hostPath, host_files::OpenMode 
     if (how == host_files::OpenMode::CreateNew) host_->Remove(hostPath);
     return DosErrorFromHost(error, kDosReadFault);
   }
-  return Adopt(fd, canRead, canWrite, info, handle,
+  return Adopt(fd, hostPath, canRead, canWrite, info, handle,
                how == host_files::OpenMode::Create || how == host_files::OpenMode::CreateNew);
 }
 
-uint16_t DosFileSystem::Adopt(int fd, bool canRead, bool canWrite, const host_files::FileInfo& info, uint16_t& handle,
-                              bool made) {
+uint16_t DosFileSystem::Adopt(int fd, const std::string& hostPath, bool canRead, bool canWrite,
+                              const host_files::FileInfo& info, uint16_t& handle, bool made) {
   auto slot = std::find(handles_.begin() + kFirstFileHandle, handles_.end(), nullptr);
   if (slot == handles_.end()) {
     host_->Close(fd);
     return kDosTooManyOpenFiles;
   }
-  *slot = std::make_unique<DosHandle>(*host_, fd, canRead, canWrite, info.identity.device, info.identity.inode, made);
+  *slot = std::make_unique<DosHandle>(*host_, fd, hostPath, canRead, canWrite, info.identity.device,
+                                      info.identity.inode, made);
   handle = static_cast<uint16_t>(slot - handles_.begin());
   NoteSharing();
   return 0;

@@ -128,7 +128,8 @@ class DosFileSystem {
   uint16_t Admit(const std::string& hostPath, host_files::OpenMode how, bool canRead, bool canWrite, uint16_t& handle);
   // Gives the host file fd a DOS handle (4 when none is free: fd is closed).
   // `made`: the open made or emptied the file.
-  uint16_t Adopt(int fd, bool canRead, bool canWrite, const host_files::FileInfo& info, uint16_t& handle, bool made);
+  uint16_t Adopt(int fd, const std::string& hostPath, bool canRead, bool canWrite, const host_files::FileInfo& info,
+                 uint16_t& handle, bool made);
   // Whether a handle has this file open (for writing).
   bool IsOpen(const host_files::FileInfo& info) const;
   bool IsOpenForWriting(const host_files::FileInfo& info) const;

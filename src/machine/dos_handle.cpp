@@ -12,9 +12,10 @@ bool DiskFull(int hostError) { return hostError == ENOSPC || hostError == EDQUOT
 
 }  // namespace
 
-DosHandle::DosHandle(host_files::FileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
-                     bool made)
+DosHandle::DosHandle(host_files::FileSystem& host, int fd, std::string hostPath, bool canRead, bool canWrite,
+                     uint64_t device, uint64_t inode, bool made)
     : host_(host),
+      hostPath_(std::move(hostPath)),
       fd_(fd),
       canRead_(canRead),
       canWrite_(canWrite),
@@ -249,8 +250,10 @@ uint16_t DosHandle::Truncate() {
 }
 
 uint16_t DosHandle::Lock() {
-  const int error = host_.Lock(fd_, canWrite_);
-  if (error == EAGAIN) return kDosLockViolation;
+  const int error = host_.Lock(fd_, hostPath_, canWrite_);
+  // A file replaced under its name since the open is held by no one who
+  // can be seen: as a lock in the way, the name's new file is for others.
+  if (error == EAGAIN || error == ESTALE) return kDosLockViolation;
   return DosErrorFromHost(error, kDosAccessDenied);
 }
 

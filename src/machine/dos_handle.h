@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host_files/file_system.h"
 #include "machine/byte_windows.h"
@@ -31,10 +32,10 @@ class DosHandle {
   // A stream of writes this long is handed to the disk while it goes on.
   static constexpr uint64_t kWritebackStep = 8 * 1024 * 1024;
 
-  // `made`: the handle made or emptied its file, a change the first commit
-  // must make durable.
-  DosHandle(host_files::FileSystem& host, int fd, bool canRead, bool canWrite, uint64_t device, uint64_t inode,
-            bool made = false);
+  // `hostPath`: the name fd was opened by. `made`: the handle made or
+  // emptied its file, a change the first commit must make durable.
+  DosHandle(host_files::FileSystem& host, int fd, std::string hostPath, bool canRead, bool canWrite, uint64_t device,
+            uint64_t inode, bool made = false);
   ~DosHandle();
   DosHandle(const DosHandle&) = delete;
   DosHandle& operator=(const DosHandle&) = delete;
@@ -147,6 +148,7 @@ class DosHandle {
   size_t BufferFor(uint64_t position);
 
   host_files::FileSystem& host_;
+  std::string hostPath_;
   int fd_;
   bool canRead_;
   bool canWrite_;

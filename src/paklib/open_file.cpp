@@ -47,6 +47,21 @@ OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& d
   return OpenFile(files, fd, name, true);
 }
 
+OpenFile OpenFile::ForChanging(host_files::FileSystem& files, const std::string& path) {
+  // Each round trip means another program replaced the pack just now;
+  // one that keeps doing so is not waited for.
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    OpenFile file = ForWriting(files, path);
+    const int error = files.Lock(file.fd_, path, true);
+    if (error == 0) return file;
+    if (error == EAGAIN) throw Failure(ExitCode::Io, path + ": another program has the pack open for changes");
+    if (error != ESTALE) FailIo(path, "cannot lock it", error);
+    if (attempt == kAttempts)
+      throw Failure(ExitCode::Io, path + ": another program keeps replacing the pack; nothing was changed");
+  }
+}
+
 host_files::FileInfo OpenFile::Info() {
   host_files::FileInfo info;
   if (const int error = files_->StatHandle(fd_, info); error != 0) FailIo(name_, "cannot read its size", error);
@@ -125,11 +140,6 @@ void OpenFile::SetMode(uint32_t mode) {
   if (const int error = files_->SetMode(fd_, mode); error != 0) FailIo(name_, "cannot set its permissions", error);
 }
 
-void OpenFile::Lock() {
-  const int error = files_->Lock(fd_, true);
-  if (error == EAGAIN) throw Failure(ExitCode::Io, name_ + ": another program has the pack open for changes");
-  if (error != 0) FailIo(name_, "cannot lock it", error);
-}
 
 void OpenFile::Publish(const std::string& path) {
   if (const int error = files_->Publish(fd_, path); error != 0)

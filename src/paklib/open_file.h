@@ -25,6 +25,11 @@ class OpenFile {
 
   static OpenFile ForReading(host_files::FileSystem& files, const std::string& path);
   static OpenFile ForWriting(host_files::FileSystem& files, const std::string& path);
+  // For writing and locked against other editors: opened again when the
+  // name was given to another file before the lock was taken, so that the
+  // file changed is the one the name leads to. Fails in words when another
+  // program holds the file.
+  static OpenFile ForChanging(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
   static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
 
@@ -43,8 +48,6 @@ class OpenFile {
   void Sync();
   void Truncate(uint64_t length);
   void SetMode(uint32_t mode);
-  // Fails with EWOULDBLOCK's message when another program holds the file.
-  void Lock();
   // Makes the (synced) temporary file `path`.
   void Publish(const std::string& path);
   // A close whose failure is reported; the destructor closes quietly.

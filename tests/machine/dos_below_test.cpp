@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "machine/dos_fixture.h"
+#include "support/late_lock_file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -200,4 +201,24 @@ TEST(DosLock, AWriterLocksOutAnotherWriterUntilItCloses) {
   ASSERT_EQ(second.Open("pack", 2, b), 0);
   EXPECT_EQ(second.Lock(b), 0);
   EXPECT_EQ(second.Close(b), 0);
+}
+
+// A pack that another program replaced between the open and the lock is
+// held by a handle nobody sees: the lock is refused as one in the way, and
+// the name's new file is left to others.
+TEST(DosLock, AFileReplacedBeforeTheLockIsRefused) {
+  jox_test::ScratchDirectory scratch;
+  scratch.Put("pack", "old");
+  scratch.Put("new", "new");
+  machine::DosFileSystem dos(std::make_shared<jox_test::LateLockFileSystem>([&] {
+                               std::filesystem::rename(scratch.Path("new"), scratch.Path("pack"));
+                             }),
+                             scratch.Path());
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.Open("pack", 2, handle), 0);
+  EXPECT_EQ(dos.Lock(handle), 33);
+  EXPECT_EQ(dos.Close(handle), 0);
+  ASSERT_EQ(dos.Open("pack", 2, handle), 0);
+  EXPECT_EQ(dos.Lock(handle), 0);
+  EXPECT_EQ(dos.Close(handle), 0);
 }

@@ -18,7 +18,7 @@ namespace jox_test {
 // the same question, asked from a directory).
 enum class Call {
   Open, CreateTemporary, Publish, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync, SetMode, Lock,
-  StatHandle, Close, Stat, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace, WorkingDirectory,
+  StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace, WorkingDirectory,
   ExecutablePath, OpenDirectory, OpenBelow, OpenDirectoryBelow, MakeDirectoryBelow, RemoveBelow, StatBelow,
 };
 inline constexpr size_t kCallKinds = static_cast<size_t>(Call::StatBelow) + 1;
@@ -83,9 +83,13 @@ class ForwardingFileSystem : public host_files::FileSystem {
     if (const int error = Before(Call::SetMode); error != 0) return error;
     return inner_->SetMode(fd, mode);
   }
-  int Lock(int fd, bool exclusive) override {
+  int Lock(int fd, const std::string& path, bool exclusive) override {
     if (const int error = Before(Call::Lock); error != 0) return error;
-    return inner_->Lock(fd, exclusive);
+    return inner_->Lock(fd, path, exclusive);
+  }
+  int NameLeadsTo(const std::string& path, int fd) override {
+    if (const int error = Before(Call::NameLeadsTo); error != 0) return error;
+    return inner_->NameLeadsTo(path, fd);
   }
   int StatHandle(int fd, host_files::FileInfo& info) override {
     if (const int error = Before(Call::StatHandle); error != 0) return error;
