@@ -2,10 +2,11 @@
 #include <vector>
 
 #include "jox_pak/entry_output.h"
+#include "jox_pak/pack_operand.h"
+#include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
-#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 
@@ -18,7 +19,7 @@ paklib::ExitCode RunCat(const VerbContext& context) {
   const std::vector<std::string> arguments = context.Arguments();
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "cat: no entries named (jox-pak cat --help says what it takes)");
-  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
   const std::vector<std::string> names = paklib::EntryNames(pack);
   const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);

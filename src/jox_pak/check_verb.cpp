@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_checks.h"
@@ -55,7 +56,7 @@ std::string Json(const std::string& packName, const paklib::PackContents* pack,
 paklib::ExitCode RunCheck(const VerbContext& context) {
   context.ExpectOperands(1, 1);
   const std::string& packName = context.line.operands[0];
-  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName);
   std::optional<paklib::PackContents> pack;
   std::vector<paklib::Finding> findings;
   paklib::ExitCode code = paklib::ExitCode::Ok;

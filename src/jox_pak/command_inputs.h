@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/file_identity.h"
-#include "paklib/input_files.h"
 #include "jox_pak/verbs.h"
+#include "paklib/input_files.h"
 
 namespace jox_pak {
 

@@ -132,6 +132,12 @@ const std::vector<std::string>& VerbNames() {
   return names;
 }
 
+bool WritesDataOut(const CommandLine& line) {
+  if (line.dryRun) return false;
+  return line.verb == "cat" || (line.verb == "extract" && line.toStdout) ||
+         (line.verb == "create" && !line.operands.empty() && line.operands[0] == "-");
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   const Verb* verb = nullptr;

@@ -39,6 +39,10 @@ struct CommandLine {
 // Fails with a Usage failure that says what is wrong.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Whether the verb writes data on standard output (cat, extract -O,
+// create -), so that what -v says goes to standard error.
+bool WritesDataOut(const CommandLine& line);
+
 // The verbs, in the order the help lists them.
 const std::vector<std::string>& VerbNames();
 

@@ -1,12 +1,15 @@
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "jox_pak/command_inputs.h"
-#include "paklib/name_text.h"
 #include "jox_pak/pack_notes.h"
-#include "paklib/pack_writer.h"
+#include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
+#include "paklib/name_text.h"
+#include "paklib/pack_writer.h"
 
 namespace jox_pak {
 
@@ -21,15 +24,29 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
     entries.push_back({paklib::NameField(input.name), nullptr, input.path, 0, input.size});
   }
   if (context.line.dryRun) return paklib::ExitCode::Ok;
-  paklib::WriteNewPack(context.files, packName, entries, context.console);
+  if (IsStandardStream(packName))
+    paklib::WritePackToStream(context.files, STDOUT_FILENO, "standard output", entries, context.console);
+  else
+    paklib::WriteNewPack(context.files, packName, entries, context.console);
   NoteEntryCount(context.console, packName, entries.size());
   return paklib::ExitCode::Ok;
 }
 
+// "-" writes the pack to standard output, never to a terminal; when that is
+// a file in the tree taken, the file is left out as the pack itself is.
 paklib::ExitCode RunCreate(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const std::string& packName = context.line.operands[0];
-  return CreatePack(context, GatherCommandInputs(context, IdentityOf(context.files, packName)));
+  if (!IsStandardStream(packName))
+    return CreatePack(context, GatherCommandInputs(context, IdentityOf(context.files, packName)));
+  if (!context.line.dryRun && ::isatty(STDOUT_FILENO) == 1)
+    throw paklib::Failure(paklib::ExitCode::Usage,
+                          "create: standard output is a terminal; send the pack to a file or a pipe");
+  std::optional<core::FileIdentity> output;
+  if (host_files::FileInfo info; context.files.StatHandle(STDOUT_FILENO, info) == 0 &&
+                                 info.kind == host_files::FileKind::File)
+    output = info.identity;
+  return CreatePack(context, GatherCommandInputs(context, output));
 }
 
 }  // namespace jox_pak

@@ -2,11 +2,12 @@
 #include <vector>
 
 #include "jox_pak/command_inputs.h"
+#include "jox_pak/pack_notes.h"
+#include "jox_pak/pack_operand.h"
+#include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
-#include "jox_pak/pack_notes.h"
 #include "paklib/pack_writer.h"
-#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 namespace {
@@ -54,6 +55,7 @@ std::string NameOfEntry(const paklib::PlannedEntry& entry) {
 paklib::ExitCode RunAdd(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const std::string& packName = context.line.operands[0];
+  RefuseStandardStream(context, packName);
   if (!IdentityOf(context.files, packName)) {
     if (context.line.noCreate)
       throw paklib::Failure(paklib::ExitCode::Io, paklib::ShownName(packName) + ": no such pack, and --no-create makes none");
@@ -84,6 +86,7 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
+  RefuseStandardStream(context, packName);
   const std::vector<std::string> arguments = context.Arguments();
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "remove: no entries named (jox-pak remove --help says what it takes)");
@@ -113,6 +116,7 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
 paklib::ExitCode RunRename(const VerbContext& context) {
   context.ExpectOperands(3, 3);
   const std::string& packName = context.line.operands[0];
+  RefuseStandardStream(context, packName);
   const std::string& from = context.line.operands[1];
   const std::string& to = context.line.operands[2];
   EditedPack pack(context.files, packName, context.line.dryRun);

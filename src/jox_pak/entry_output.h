@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "paklib/pack_contents.h"
 #include "jox_pak/verbs.h"
+#include "paklib/pack_contents.h"
 
 namespace jox_pak {
 

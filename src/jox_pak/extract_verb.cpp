@@ -6,6 +6,7 @@
 #include "core/directory_checks.h"
 #include "core/safe_names.h"
 #include "jox_pak/entry_output.h"
+#include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
@@ -31,7 +32,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
   const std::vector<std::string> arguments = context.Arguments();
-  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
   const std::vector<std::string> names = paklib::EntryNames(pack);
   const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);

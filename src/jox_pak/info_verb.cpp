@@ -5,6 +5,7 @@
 
 #include "core/entry_types.h"
 #include "core/pack_layout.h"
+#include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
@@ -15,7 +16,7 @@ namespace jox_pak {
 paklib::ExitCode RunInfo(const VerbContext& context) {
   context.ExpectOperands(1, 1);
   const std::string& packName = context.line.operands[0];
-  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
   const int64_t fileSize = static_cast<int64_t>(pack.fileSize);
   const int64_t trueSize = core::CompactSize(pack.entries);

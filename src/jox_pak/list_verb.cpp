@@ -2,10 +2,11 @@
 #include <string>
 
 #include "core/entry_types.h"
+#include "jox_pak/pack_operand.h"
+#include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
-#include "jox_pak/verbs.h"
 
 namespace jox_pak {
 namespace {
@@ -69,7 +70,7 @@ paklib::ExitCode RunList(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
-  paklib::OpenFile file = paklib::OpenFile::ForReading(context.files, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
   const std::vector<std::string> names = paklib::EntryNames(pack);
   const paklib::Selection selection = paklib::SelectEntries(names, context.Arguments(), line.wildcards);

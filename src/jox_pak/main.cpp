@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "jox-pak: %s\n", failure.what());
     return static_cast<int>(failure.Code());
   }
-  jox_pak::Console console(line.verbosity, ::isatty(STDERR_FILENO) == 1, line.verb == "cat");
+  jox_pak::Console console(line.verbosity, ::isatty(STDERR_FILENO) == 1, jox_pak::WritesDataOut(line));
   try {
     code = jox_pak::RunCommandLine(*files, console, line);
   } catch (const paklib::Failure& failure) {

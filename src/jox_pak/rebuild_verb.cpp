@@ -4,10 +4,11 @@
 
 #include "core/pack_layout.h"
 #include "jox_pak/command_inputs.h"
-#include "paklib/name_text.h"
 #include "jox_pak/pack_notes.h"
-#include "paklib/pack_writer.h"
+#include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
+#include "paklib/name_text.h"
+#include "paklib/pack_writer.h"
 
 namespace jox_pak {
 
@@ -19,8 +20,10 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   context.ExpectOperands(1, 2);
   const bool dryRun = context.line.dryRun;
   const std::string& packName = context.line.operands[0];
+  if (IsStandardStream(packName) && context.line.operands.size() < 2)
+    throw paklib::Failure(paklib::ExitCode::Usage, "rebuild: a pack on standard input is rebuilt into a file: give NEW");
   std::optional<paklib::OpenFile> pack;
-  pack.emplace(paklib::OpenFile::ForReading(context.files, packName));
+  pack.emplace(OpenPackToRead(context, packName));
   const core::FileIdentity identity = pack->Info().identity;
   std::string target = packName;
   if (context.line.operands.size() == 2) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host_files/file_system.h"
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
-#include "host_files/file_system.h"
 #include "paklib/failure.h"
 
 namespace jox_pak {

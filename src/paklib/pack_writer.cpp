@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "core/little_endian.h"
 #include "paklib/failure.h"
@@ -87,6 +88,65 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
   reporter.EndProgress();
 }
 
+std::array<uint8_t, core::kHeaderBytes> HeaderBytes(const Layout& layout, size_t recordBytes) {
+  core::PackHeader header;
+  header.magic = core::kPackMagic;
+  header.dirOffset = static_cast<int32_t>(layout.dirOffset);
+  header.dirLength = static_cast<int32_t>(recordBytes);
+  std::array<uint8_t, core::kHeaderBytes> bytes{};
+  core::EncodeHeader(header, bytes.data());
+  return bytes;
+}
+
+// Sequential writes to a stream that cannot seek, such as a pipe.
+class StreamOut {
+ public:
+  StreamOut(host_files::FileSystem& files, int fd, const std::string& name) : files_(files), fd_(fd), name_(name) {}
+  void Put(const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+      size_t done = 0;
+      if (const int error = files_.Write(fd_, bytes, count, done); error != 0) FailIo(name_, "cannot write", error);
+      if (done == 0) FailIo(name_, "cannot write", ENOSPC);
+      bytes += done;
+      count -= done;
+    }
+  }
+
+ private:
+  host_files::FileSystem& files_;
+  int fd_;
+  const std::string& name_;
+};
+
+// Copies exactly the entry's size from its file: a file that is shorter or
+// longer now than when it was measured fails, since the header written
+// before it already promised that size.
+void StreamEntry(host_files::FileSystem& files, const PlannedEntry& entry, StreamOut& out, Reporter& reporter) {
+  std::optional<OpenFile> opened;
+  OpenFile& from = entry.source ? *entry.source : opened.emplace(OpenFile::ForReading(files, entry.path));
+  std::vector<uint8_t> buffer(1 << 20);
+  uint64_t position = entry.position;
+  const uint64_t end = entry.position + entry.size;
+  const auto changed = [&](const std::string& how) {
+    throw Failure(ExitCode::Io, from.Name() + ": " + how + " while it was read (" + std::to_string(entry.size) +
+                                    " bytes when it was measured); the pack written is incomplete");
+  };
+  while (position < end) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), end - position));
+    size_t done = 0;
+    if (const int error = files.ReadAt(from.Descriptor(), buffer.data(), want, position, done); error != 0)
+      FailIo(from.Name(), "cannot read", error);
+    if (done == 0) changed("it shrank to " + std::to_string(position - entry.position) + " bytes");
+    out.Put(buffer.data(), done);
+    reporter.Advance(done);
+    position += done;
+  }
+  size_t more = 0;
+  if (const int error = files.ReadAt(from.Descriptor(), buffer.data(), 1, end, more); error != 0)
+    FailIo(from.Name(), "cannot read", error);
+  if (more != 0 && !entry.source) changed("it grew");
+}
+
 }  // namespace
 
 void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
@@ -110,13 +170,8 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
   CopyData(out, entries, layout, reporter);
   const std::vector<uint8_t> records = Records(layout);
   out.WriteAll(records.data(), records.size(), layout.dirOffset);
-  core::PackHeader header;
-  header.magic = core::kPackMagic;
-  header.dirOffset = static_cast<int32_t>(layout.dirOffset);
-  header.dirLength = static_cast<int32_t>(records.size());
-  uint8_t bytes[core::kHeaderBytes];
-  core::EncodeHeader(header, bytes);
-  out.WriteAll(bytes, core::kHeaderBytes, 0);
+  const auto header = HeaderBytes(layout, records.size());
+  out.WriteAll(header.data(), header.size(), 0);
   host_files::FileInfo replaced;
   const int error = files.Stat(path, true, replaced);
   if (error == 0 && replaced.kind == host_files::FileKind::File) out.SetMode(replaced.mode);
@@ -148,6 +203,21 @@ void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector
     pack.Truncate(layout.end);
     pack.Sync();
   }
+}
+
+void WritePackToStream(host_files::FileSystem& files, int fd, const std::string& name,
+                       const std::vector<PlannedEntry>& entries, Reporter& reporter) {
+  const Layout layout = Place(entries, core::kHeaderBytes);
+  CheckLimits(name, entries, layout);
+  const std::vector<uint8_t> records = Records(layout);
+  StreamOut out(files, fd, name);
+  const auto header = HeaderBytes(layout, records.size());
+  out.Put(header.data(), header.size());
+  reporter.StartProgress(NewBytes(entries));
+  for (const PlannedEntry& entry : entries)
+    StreamEntry(files, entry, out, reporter);
+  reporter.EndProgress();
+  out.Put(records.data(), records.size());
 }
 
 }  // namespace paklib

@@ -53,4 +53,12 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter);
 
+// The pack as one stream to `fd` (a pipe, say): header, every entry's data
+// in order, directory. Every entry is new data, of the size measured
+// before (the header names the directory's place first); a file whose
+// size has changed since fails (Io) with what was written incomplete.
+// Fails (Refused) before writing when the pack would not fit the format.
+void WritePackToStream(host_files::FileSystem& files, int fd, const std::string& name,
+                       const std::vector<PlannedEntry>& entries, Reporter& reporter);
+
 }  // namespace paklib

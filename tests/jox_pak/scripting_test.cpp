@@ -186,4 +186,69 @@ TEST_F(Scripting, OldFilesAreReplacedKeptWithAnErrorOrKeptSilently) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
+// `script` run by bash in the test's folder, with jox-pak on the PATH;
+// what it writes to standard output and its status (pipefail).
+jox_test::ShellRun Bash(const std::string& dir, const std::string& script) {
+  return jox_test::RunShell("cd " + jox_test::ShellQuote(dir) + " && PATH=" + jox_test::ShellQuote(JOX_BUILD_DIR) +
+                            ":$PATH bash -c " + jox_test::ShellQuote("set -o pipefail; " + script) + " 2>.err");
+}
+
+TEST_F(Scripting, StandardInputAndOutputAreThePackAsADash) {
+  fs::create_directories(dir_.Path("tmp"));
+  fs::create_directories(dir_.Path("out"));
+  const std::string tmp = "TMPDIR=" + dir_.Path("tmp") + " ";
+  struct Case {
+    std::string script;
+    std::string out;
+  } cases[] = {
+      {"cat t.pak | jox-pak list -1 -", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\ntab\there.txt\nnew\nline.txt\nodd[1].txt\n"},
+      {"cat t.pak | jox-pak info --json - | grep -o '\"entries\":[0-9]*'", "\"entries\":6\n"},
+      {"cat t.pak | jox-pak check -q -", ""},
+      {"cat t.pak | " + tmp + "jox-pak cat - 'maps/*'", "abb"},
+      {"cat t.pak | " + tmp + "jox-pak extract - -C out 'sound/' && cat 'out/sound/x y.wav'", "w"},
+      // What create writes to a pipe is the pack create writes to a file.
+      {"jox-pak create - -C out . | jox-pak list -1 -", "sound/x y.wav\n"},
+      {"jox-pak create - -C out . > piped.pak && jox-pak create made.pak -C out . && cmp piped.pak made.pak && echo same",
+       "same\n"},
+      {"jox-pak create ./- -C out . && jox-pak list -1 ./-", "sound/x y.wav\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Bash(dir_.Path(), c.script);
+    EXPECT_EQ(run.exitCode, 0) << c.script << ": " << dir_.Get(".err");
+    EXPECT_EQ(run.out, c.out) << c.script;
+  }
+  // The copy of standard input never outlives the verb.
+  EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
+}
+
+TEST_F(Scripting, ADashFailsInWordsWhereItCannotServe) {
+  fs::create_directories(dir_.Path("tmp"));
+  dir_.Put("big", std::string(4096, 'x'));
+  struct Case {
+    std::string script;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"jox-pak add - big < t.pak", 2,
+       "jox-pak: add: a pack on standard input cannot be changed; name a file (./- for a file named -)\n"},
+      {"jox-pak rebuild - < t.pak", 2, "jox-pak: rebuild: a pack on standard input is rebuilt into a file: give NEW\n"},
+      {"echo junk | jox-pak list -", 3,
+       "jox-pak: standard input: not a pack: 5 bytes, shorter than a pack's 12-byte header\n"},
+      // A full disk, as a file-size limit makes it.
+      {"trap '' XFSZ; ulimit -f 2; cat t.pak big | TMPDIR=tmp jox-pak cat - maps/a.bsp", 4,
+       "jox-pak: standard input: no room to keep the pack read from it in tmp ($TMPDIR) after 2048 bytes: File too "
+       "large\n"},
+      // A file whose size is not what it said: /proc files tell 0.
+      {"jox-pak create - -C /proc version > /dev/null", 4,
+       "jox-pak: /proc/version: it grew while it was read (0 bytes when it was measured); the pack written is "
+       "incomplete\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Bash(dir_.Path(), c.script);
+    EXPECT_EQ(run.exitCode, c.code) << c.script;
+    EXPECT_EQ(dir_.Get(".err"), c.err) << c.script;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
+}
+
 }  // namespace
