@@ -1,4 +1,5 @@
 // jox-pak: the command-line pack tool.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,11 @@
 
 int main(int argc, char** argv) {
   using paklib::ExitCode;
+  // A directory of many entries passes through a few large buffers in
+  // turn: kept in the heap, each reuses the pages of the one before rather
+  // than faulting in new ones and handing the old ones back.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   jox_pak::CommandLine line;
   paklib::ExitCode code = paklib::ExitCode::Ok;

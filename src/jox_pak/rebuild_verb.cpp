@@ -39,8 +39,9 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   const paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);
   std::vector<paklib::PlannedEntry> entries;
+  entries.reserve(contents.entries.size());
   for (const core::PackEntry& entry : contents.entries) {
-    context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
+    if (context.console.Verbose()) context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
     entries.push_back({entry.name, &*pack, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
   if (dryRun) {

@@ -27,6 +27,7 @@ struct Layout {
 // directory stays strictly behind every offset.
 Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
   Layout layout;
+  layout.records.reserve(entries.size());
   uint64_t at = start;
   for (const PlannedEntry& entry : entries) {
     core::PackEntry record;
@@ -71,19 +72,47 @@ uint64_t NewBytes(const std::vector<PlannedEntry>& entries) {
   return total;
 }
 
+// The bytes of entries[first] and of the entries behind it whose bytes
+// follow on in the same open source and land back to back in the new pack
+// (empty ones between them count in): one range, so that a rebuild of many
+// small entries costs a few kernel copies, not one per entry. Returns the
+// index behind the run and its length.
+size_t RunFrom(const std::vector<PlannedEntry>& entries, const Layout& layout, size_t first, uint64_t& length) {
+  const PlannedEntry& start = entries[first];
+  const uint64_t at = static_cast<uint32_t>(layout.records[first].offset);
+  length = start.size;
+  size_t next = first + 1;
+  for (; next < entries.size(); ++next) {
+    const PlannedEntry& entry = entries[next];
+    if (entry.size == 0 && entry.NewData()) continue;
+    if (entry.source != start.source || entry.position != start.position + length ||
+        static_cast<uint32_t>(layout.records[next].offset) != at + length)
+      break;
+    length += entry.size;
+  }
+  return next;
+}
+
 void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layout& layout, Reporter& reporter) {
   reporter.StartProgress(NewBytes(entries));
   const auto advance = [&](uint64_t bytes) { reporter.Advance(bytes); };
-  for (size_t i = 0; i < entries.size(); ++i) {
+  for (size_t i = 0; i < entries.size();) {
     const PlannedEntry& entry = entries[i];
-    if (!entry.NewData() || entry.size == 0) continue;
+    if (!entry.NewData() || entry.size == 0) {
+      ++i;
+      continue;
+    }
     const uint64_t at = static_cast<uint32_t>(layout.records[i].offset);
     if (entry.source) {
-      to.CopyFrom(*entry.source, entry.position, at, entry.size, advance);
+      uint64_t length = 0;
+      const size_t next = RunFrom(entries, layout, i, length);
+      to.CopyFrom(*entry.source, entry.position, at, length, advance);
+      i = next;
       continue;
     }
     OpenFile from = OpenFile::ForReading(to.Files(), entry.path);
     to.CopyFrom(from, entry.position, at, entry.size, advance);
+    ++i;
   }
   reporter.EndProgress();
 }

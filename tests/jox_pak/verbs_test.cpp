@@ -177,6 +177,23 @@ TEST_F(Verbs, RebuildWritesTheCompactLayout) {
   EXPECT_EQ(Pack(), Header("PACK", 13, 128) + "x" + Record("a.wav", 12, 1) + Record("e.dat", 0, 0));
 }
 
+TEST_F(Verbs, RebuildCopiesRunsOfEntriesAndKeepsEveryEntrysBytes) {
+  // Back to back (an empty entry among them), then unreferenced bytes, then
+  // one more; last, data the first entry shares and data out of order: a
+  // run stops wherever the next entry's data does not follow on.
+  const std::string data = "AAAA" "BB" "CCC" "uu" "DD";
+  const std::string pack = Header("PACK", 12 + 13, 7 * 64) + data + Record("a.wav", 12, 4) + Record("b.wav", 16, 2) +
+                           Record("e.dat", 18, 0) + Record("c.wav", 18, 3) + Record("d.wav", 23, 2) +
+                           Record("f.wav", 12, 4) + Record("g.wav", 16, 5);
+  dir_.Put("t.pak", pack);
+  const auto run = RunPak(dir_.Path(), "rebuild t.pak copy.pak");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("copy.pak")),
+            Header("PACK", 12 + 20, 7 * 64) + "AAAA" "BB" "CCC" "DD" "AAAA" "BBCCC" + Record("a.wav", 12, 4) +
+                Record("b.wav", 16, 2) + Record("e.dat", 18, 0) + Record("c.wav", 18, 3) + Record("d.wav", 21, 2) +
+                Record("f.wav", 23, 4) + Record("g.wav", 27, 5));
+}
+
 struct Refusal {
   std::string args;
   int exitCode;
