@@ -1,5 +1,5 @@
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 
 std::string Joined(const std::vector<std::string_view>& levels) {
   std::string path;
-  for (const std::string_view level : levels) path += (path.empty() ? "" : "/") + std::string(level);
+  for (const std::string_view level : levels) (path.empty() ? path : path += '/') += level;
   return path;
 }
 
@@ -54,10 +54,11 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
       if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
     context.console.StartProgress(total);
     const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
-    std::map<std::string, size_t> landed;  // the files this run wrote, and by which entry
+    std::unordered_map<std::string, size_t> landed;  // the files this run wrote, and by which entry
+    landed.reserve(chosen.size());
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
-      const std::string said = shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(names[i]) + ")";
+      const auto said = [&] { return shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(names[i]) + ")"; };
       std::string why;
       const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
       if (fault != core::NameFault::None) {
@@ -73,19 +74,19 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
         levels.erase(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(strip));
         const std::string path = Joined(levels);
         if (const auto earlier = landed.find(path); earlier != landed.end()) {
-          context.console.Error(said + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
+          context.console.Error(said() + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
                                 paklib::ShownName(path) + " before it");
           code = paklib::ExitCode::Findings;
           continue;
         }
-        context.console.Processing(paklib::ShownName(names[i]));
+        if (context.console.Verbose()) context.console.Processing(paklib::ShownName(names[i]));
         const paklib::WriteResult result =
             target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
         if (result.written) landed.emplace(path, i);
         why = result.refusal;
       }
       if (!why.empty()) {
-        context.console.Error(said + " not extracted: " + why);
+        context.console.Error(said() + " not extracted: " + why);
         code = paklib::ExitCode::Findings;
       }
     }

@@ -72,30 +72,43 @@ WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels,
   const std::string name(levels.back());
   const std::string path = Joined(levels, levels.size());
   const std::string shown = base_ + "/" + path;
-  // An ordinary file of that name is replaced by a new one, so that no
-  // write goes through a hard link into a file elsewhere.
-  host_files::FileInfo existing;
-  const int found = files_.StatBelow(directory, {name}, existing);
-  if (found == 0) {
-    if (oldFiles_ == OldFiles::Keep) return {false, ""};
-    if (oldFiles_ == OldFiles::Refuse)
-      return {false, (existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
-                         " is there already at " + path + " (-k keeps what is there)"};
-    if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + path};
-    if (core::IsOpenPack(existing.identity, pack_)) return {false, path + " is the pack itself"};
-    if (const int error = files_.RemoveBelow(directory, {name}); error != 0) FailIo(shown, "cannot replace it", error);
-  } else if (found != ENOENT) {
-    FailIo(shown, "cannot look at it", found);
-  }
+  // The file is made new, never opened: most names are free, and the look
+  // at what holds a name is made only when one is taken. An ordinary file
+  // of that name is replaced by a new one, so that no write goes through a
+  // hard link into a file elsewhere.
   int fd = -1;
   host_files::FileInfo made;
-  if (const int error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
-      error != 0) {
+  int error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
+  if (error == EEXIST || error == ELOOP) {
+    host_files::FileInfo existing;
+    const int found = files_.StatBelow(directory, {name}, existing);
+    if (found == 0) {
+      if (oldFiles_ == OldFiles::Keep) return {false, ""};
+      if (oldFiles_ == OldFiles::Refuse)
+        return {false, (existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
+                           " is there already at " + path + " (-k keeps what is there)"};
+      if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + path};
+      if (core::IsOpenPack(existing.identity, pack_)) return {false, path + " is the pack itself"};
+      if (const int removed = files_.RemoveBelow(directory, {name}); removed != 0)
+        FailIo(shown, "cannot replace it", removed);
+    } else if (found != ENOENT) {
+      FailIo(shown, "cannot look at it", found);
+    }
+    error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
     if (error == EEXIST || error == ELOOP) return {false, "something appeared in the way at " + path};
-    FailIo(shown, "cannot create it", error);
   }
+  if (error != 0) FailIo(shown, "cannot create it", error);
   OpenFile out(files_, fd, shown);
-  out.CopyFrom(pack, position, 0, size, progress);
+  if (size > ReadWindow::kLargestRead) {
+    out.CopyFrom(pack, position, 0, size, progress);
+  } else if (size > 0) {
+    if (windowOn_ != &pack) {
+      window_.emplace(pack);
+      windowOn_ = &pack;
+    }
+    out.WriteAll(window_->Bytes(position, static_cast<size_t>(size)), static_cast<size_t>(size), 0);
+    if (progress) progress(size);
+  }
   out.Close();
   return {true, ""};
 }

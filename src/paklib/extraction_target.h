@@ -6,12 +6,14 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/file_identity.h"
 #include "paklib/open_file.h"
+#include "paklib/read_window.h"
 
 namespace paklib {
 
@@ -46,6 +48,9 @@ class ExtractionTarget {
   core::FileIdentity pack_;
   OldFiles oldFiles_;
   std::map<std::string, OpenFile> directories_;  // by their path below the base ("" the base)
+  // Small entries are written from bytes of the pack read ahead.
+  std::optional<ReadWindow> window_;
+  const OpenFile* windowOn_ = nullptr;
 };
 
 }  // namespace paklib
