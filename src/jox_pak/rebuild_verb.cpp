@@ -51,7 +51,7 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
                            std::to_string(contents.fileSize) + " bytes now, " + std::to_string(compact) + " after\n");
     return paklib::ExitCode::Ok;
   }
-  paklib::WriteNewPack(context.files, target, entries, context.console);
+  paklib::WriteNewPack(context.files, target, entries, context.console, target == packName);
   NoteEntryCount(context.console, target, entries.size());
   return paklib::ExitCode::Ok;
 }

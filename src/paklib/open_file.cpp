@@ -48,12 +48,20 @@ OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& d
 }
 
 OpenFile OpenFile::ForChanging(host_files::FileSystem& files, const std::string& path) {
+  return Locked(files, path, true);
+}
+
+OpenFile OpenFile::ForReplacing(host_files::FileSystem& files, const std::string& path) {
+  return Locked(files, path, false);
+}
+
+OpenFile OpenFile::Locked(host_files::FileSystem& files, const std::string& path, bool exclusive) {
   // Each round trip means another program replaced the pack just now;
   // one that keeps doing so is not waited for.
   constexpr int kAttempts = 8;
   for (int attempt = 1;; ++attempt) {
-    OpenFile file = ForWriting(files, path);
-    const int error = files.Lock(file.fd_, path, true);
+    OpenFile file = exclusive ? ForWriting(files, path) : ForReading(files, path);
+    const int error = files.Lock(file.fd_, path, exclusive);
     if (error == 0) return file;
     if (error == EAGAIN) throw Failure(ExitCode::Io, path + ": another program has the pack open for changes");
     if (error != ESTALE) FailIo(path, "cannot lock it", error);

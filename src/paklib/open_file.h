@@ -30,6 +30,10 @@ class OpenFile {
   // file changed is the one the name leads to. Fails in words when another
   // program holds the file.
   static OpenFile ForChanging(host_files::FileSystem& files, const std::string& path);
+  // For reading and under a shared lock, the same way: a pack that a new
+  // one is about to replace, so that no other program holds it for changes
+  // meanwhile. Fails in words when another program holds it so.
+  static OpenFile ForReplacing(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
   static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
 
@@ -54,6 +58,7 @@ class OpenFile {
   void Close();
 
  private:
+  static OpenFile Locked(host_files::FileSystem& files, const std::string& path, bool exclusive);
   void HandToDisk(uint64_t position, uint64_t length);
 
   host_files::FileSystem* files_;

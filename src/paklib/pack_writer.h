@@ -45,10 +45,14 @@ struct PlannedEntry {
 void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
 
 // Fails (Refused) before anything is written when the pack would not fit
-// the format's signed 32-bit fields, and as RequireReplaceable. A file it
-// replaces keeps its permission bits.
+// the format's signed 32-bit fields, as RequireReplaceable, and (Io) when
+// another program holds a lock on the pack it would replace (the
+// full-screen program holds its pack so); that pack stays locked here until
+// the new one has its name. `callerHoldsTarget`: the caller has the target
+// open and locked itself (a pack rebuilt in place). A file it replaces
+// keeps its permission bits.
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
-                  Reporter& reporter);
+                  Reporter& reporter, bool callerHoldsTarget = false);
 // `pack` is open for writing and locked; `old` is what it holds now.
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter);
