@@ -4,6 +4,7 @@
 #include "jox_pak/entry_output.h"
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
+#include "paklib/directory_reader.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
@@ -20,13 +21,20 @@ paklib::ExitCode RunCat(const VerbContext& context) {
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "cat: no entries named (jox-pak cat --help says what it takes)");
   paklib::OpenFile file = OpenPackToRead(context, packName);
-  const paklib::PackContents pack = paklib::ReadPack(file);
-  const std::vector<std::string> names = paklib::EntryNames(pack);
-  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
-  paklib::ExitCode code = WriteEntriesOut(context, file, pack, selection.entries);
-  for (const std::string& argument : selection.missing)
-    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(names, argument, line.wildcards));
-  if (!selection.missing.empty()) code = paklib::ExitCode::Refused;
+  // The directory is walked, not held: only the entries picked are kept.
+  paklib::DirectoryReader reader(file);
+  paklib::Selector selector(arguments, line.wildcards);
+  std::vector<uint32_t> numbers;
+  std::vector<core::PackEntry> entries;
+  reader.ForEach([&](uint64_t i, const core::PackEntry& entry) {
+    if (!selector.Picks(paklib::EntryName(entry))) return;
+    numbers.push_back(static_cast<uint32_t>(i));
+    entries.push_back(entry);
+  });
+  paklib::ExitCode code = WriteEntriesOut(context, file, reader.FileSize(), numbers, entries);
+  const std::vector<std::string> missing = selector.MissingTexts();
+  for (const std::string& text : missing) context.console.Error(paklib::ShownName(packName) + ": " + text);
+  if (!missing.empty()) code = paklib::ExitCode::Refused;
   return code;
 }
 

@@ -1,6 +1,8 @@
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
@@ -11,42 +13,77 @@
 namespace jox_pak {
 namespace {
 
-std::string Text(const std::string& packName, const paklib::PackContents* pack,
-                 const std::vector<paklib::Finding>& findings, size_t faults, bool quiet) {
+// The findings of a pack, or the one finding that it does not open; made
+// anew on each walk, never held.
+class Findings {
+ public:
+  Findings(const paklib::PackContents* pack, std::optional<paklib::Finding> notAPack)
+      : pack_(pack), notAPack_(std::move(notAPack)) {
+    if (pack_) check_.emplace(*pack_);
+  }
+
+  void ForEach(const std::function<void(const paklib::Finding&)>& report) const {
+    if (notAPack_) report(*notAPack_);
+    if (check_) check_->ForEachFinding(report);
+  }
+  // The shown name of the entry a finding is about.
+  std::string NameOf(const paklib::Finding& finding) const {
+    return paklib::ShownName(paklib::EntryName(pack_->entries[finding.entry - 1]));
+  }
+  const paklib::PackContents* Pack() const { return pack_; }
+
+ private:
+  const paklib::PackContents* pack_;
+  std::optional<paklib::Finding> notAPack_;
+  std::optional<paklib::PackCheck> check_;
+};
+
+size_t Text(const std::string& packName, const Findings& findings, const VerbContext& context) {
+  const bool quiet = context.line.verbosity == Verbosity::Quiet;
   const std::string shownPack = paklib::ShownName(packName);
-  std::string out;
-  for (const paklib::Finding& finding : findings) {
-    if (quiet && !finding.fault) continue;
-    out += shownPack + ": ";
-    if (finding.entry != 0)
-      out += "entry " + std::to_string(finding.entry) + " (" +
-             paklib::ShownName(paklib::EntryName(pack->entries[finding.entry - 1])) + "): ";
-    out += std::string(finding.fault ? "" : "note: ") + finding.message + "\n";
-  }
+  size_t faults = 0;
+  findings.ForEach([&](const paklib::Finding& finding) {
+    faults += finding.fault ? 1 : 0;
+    if (quiet && !finding.fault) return;
+    std::string out = shownPack + ": ";
+    if (finding.entry != 0) out += "entry " + std::to_string(finding.entry) + " (" + findings.NameOf(finding) + "): ";
+    context.console.Result(out + (finding.fault ? "" : "note: ") + finding.message + "\n");
+  });
   if (!quiet) {
-    out += shownPack + ": ";
-    if (pack) out += std::to_string(pack->entries.size()) + (pack->entries.size() == 1 ? " entry, " : " entries, ");
+    std::string out = shownPack + ": ";
+    if (const paklib::PackContents* pack = findings.Pack())
+      out += std::to_string(pack->entries.size()) + (pack->entries.size() == 1 ? " entry, " : " entries, ");
     out += faults == 0 ? "no faults\n" : std::to_string(faults) + (faults == 1 ? " fault\n" : " faults\n");
+    context.console.Result(out);
   }
-  return out;
+  return faults;
 }
 
-std::string Json(const std::string& packName, const paklib::PackContents* pack,
-                 const std::vector<paklib::Finding>& findings, size_t faults) {
-  std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName));
+// Two walks: "ok" stands before the findings.
+size_t Json(const std::string& packName, const Findings& findings, const VerbContext& context) {
+  size_t faults = 0;
+  findings.ForEach([&](const paklib::Finding& finding) { faults += finding.fault ? 1 : 0; });
+  nlohmann::ordered_json head = {{"pack", paklib::ShownName(packName)}};
   // One schema whatever was found: a file that is no pack holds no entries.
-  out += ",\"entries\":" + std::to_string(pack ? pack->entries.size() : 0);
-  out += std::string(",\"ok\":") + (faults == 0 ? "true" : "false") + ",\"findings\":[";
-  for (size_t k = 0; k < findings.size(); ++k) {
-    const paklib::Finding& finding = findings[k];
-    out += std::string(k > 0 ? "," : "") + "\n{\"kind\":" + paklib::JsonString(finding.kind);
-    if (finding.entry != 0)
-      out += ",\"entry\":" + std::to_string(finding.entry) +
-             ",\"name\":" + paklib::JsonString(paklib::ShownName(paklib::EntryName(pack->entries[finding.entry - 1])));
-    out += ",\"fault\":" + std::string(finding.fault ? "true" : "false") +
-           ",\"message\":" + paklib::JsonString(finding.message) + "}";
-  }
-  return out + "\n]}\n";
+  head["entries"] = findings.Pack() ? findings.Pack()->entries.size() : 0;
+  head["ok"] = faults == 0;
+  std::string text = head.dump();
+  text.pop_back();  // the findings follow inside the object
+  context.console.Result(text + ",\"findings\":[");
+  bool first = true;
+  findings.ForEach([&](const paklib::Finding& finding) {
+    nlohmann::ordered_json item = {{"kind", finding.kind}};
+    if (finding.entry != 0) {
+      item["entry"] = finding.entry;
+      item["name"] = findings.NameOf(finding);
+    }
+    item["fault"] = finding.fault;
+    item["message"] = finding.message;
+    context.console.Result((first ? "\n" : ",\n") + item.dump());
+    first = false;
+  });
+  context.console.Result("\n]}\n");
+  return faults;
 }
 
 }  // namespace
@@ -58,25 +95,18 @@ paklib::ExitCode RunCheck(const VerbContext& context) {
   const std::string& packName = context.line.operands[0];
   paklib::OpenFile file = OpenPackToRead(context, packName);
   std::optional<paklib::PackContents> pack;
-  std::vector<paklib::Finding> findings;
-  paklib::ExitCode code = paklib::ExitCode::Ok;
+  std::optional<paklib::Finding> notAPack;
   try {
     pack = paklib::ReadPack(file);
-    findings = paklib::CheckPack(*pack);
   } catch (const paklib::Failure& failure) {
     if (failure.Code() != paklib::ExitCode::NotAPack) throw;
     const std::string what = failure.what();
-    findings.push_back({"pack", 0, what.substr(what.find(": ") + 2), true});
-    code = paklib::ExitCode::NotAPack;
+    notAPack = paklib::Finding{"pack", 0, what.substr(what.find(": ") + 2), true};
   }
-  size_t faults = 0;
-  for (const paklib::Finding& finding : findings) faults += finding.fault ? 1 : 0;
-  if (code == paklib::ExitCode::Ok && faults > 0) code = paklib::ExitCode::Findings;
-  const paklib::PackContents* contents = pack ? &*pack : nullptr;
-  context.console.Result(context.line.json
-                             ? Json(packName, contents, findings, faults)
-                             : Text(packName, contents, findings, faults, context.line.verbosity == Verbosity::Quiet));
-  return code;
+  const Findings findings(pack ? &*pack : nullptr, notAPack);
+  const size_t faults = context.line.json ? Json(packName, findings, context) : Text(packName, findings, context);
+  if (notAPack) return paklib::ExitCode::NotAPack;
+  return faults > 0 ? paklib::ExitCode::Findings : paklib::ExitCode::Ok;
 }
 
 }  // namespace jox_pak

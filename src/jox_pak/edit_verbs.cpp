@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
+#include "paklib/name_index.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_writer.h"
 
@@ -45,10 +47,6 @@ void Say(const VerbContext& context, const std::string& change, const std::strin
     context.console.Processing(processed);
 }
 
-std::string NameOfEntry(const paklib::PlannedEntry& entry) {
-  return std::string(paklib::EntryName(core::PackEntry{entry.name, 0, 0}));
-}
-
 }  // namespace
 
 // A missing pack is made, as create makes it, unless --no-create.
@@ -63,16 +61,15 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
   }
   EditedPack pack(context.files, packName, context.line.dryRun);
   const std::vector<paklib::InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
+  const paklib::NameIndex index(pack.contents.entries);
   for (const paklib::InputFile& input : inputs) {
     const paklib::PlannedEntry added{paklib::NameField(input.name), nullptr, input.path, 0, input.size};
-    bool replaced = false;
-    for (paklib::PlannedEntry& entry : pack.entries) {
-      if (NameOfEntry(entry) != input.name) continue;
-      entry = added;
-      replaced = true;
-      break;
-    }
-    if (!replaced) pack.entries.push_back(added);
+    const std::optional<uint32_t> old = index.First(input.name);
+    const bool replaced = old.has_value();
+    if (replaced)
+      pack.entries[*old] = added;
+    else
+      pack.entries.push_back(added);
     Say(context, (replaced ? "replace " : "add ") + paklib::ShownName(input.name), paklib::ShownName(input.name));
   }
   pack.Write(context.console);
@@ -91,13 +88,13 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "remove: no entries named (jox-pak remove --help says what it takes)");
   EditedPack pack(context.files, packName, line.dryRun);
-  const std::vector<std::string> names = paklib::EntryNames(pack.contents);
-  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
+  const paklib::Selection selection = paklib::SelectEntries(pack.contents, arguments, line.wildcards);
   std::vector<paklib::PlannedEntry> kept;
   size_t next = 0;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
     if (next < selection.entries.size() && selection.entries[next] == i) {
-      Say(context, "remove " + paklib::ShownName(names[i]), paklib::ShownName(names[i]));
+      const std::string shown = paklib::ShownName(paklib::EntryName(pack.contents.entries[i]));
+      Say(context, "remove " + shown, shown);
       ++next;
       continue;
     }
@@ -108,8 +105,8 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
     pack.Write(context.console);
   }
   const std::string unchanged = selection.entries.empty() ? "; nothing was changed" : "";
-  for (const std::string& argument : selection.missing)
-    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(names, argument, line.wildcards) + unchanged);
+  for (const std::string& text : selection.notFound)
+    context.console.Error(paklib::ShownName(packName) + ": " + text + unchanged);
   return selection.missing.empty() ? paklib::ExitCode::Ok : paklib::ExitCode::Refused;
 }
 
@@ -121,17 +118,15 @@ paklib::ExitCode RunRename(const VerbContext& context) {
   const std::string& to = context.line.operands[2];
   EditedPack pack(context.files, packName, context.line.dryRun);
   const auto field = paklib::NameField(to);
-  paklib::PlannedEntry* renamed = nullptr;
-  for (paklib::PlannedEntry& entry : pack.entries) {
-    const std::string name = NameOfEntry(entry);
-    if (name == to && from != to)
-      throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " + paklib::ShownName(to) + " exists; nothing was changed");
-    if (name == from && renamed == nullptr) renamed = &entry;
-  }
-  if (renamed == nullptr)
+  const paklib::NameIndex index(pack.contents.entries);
+  if (from != to && index.First(to))
+    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " +
+                                                         paklib::ShownName(to) + " exists; nothing was changed");
+  const std::optional<uint32_t> old = index.First(from);
+  if (!old)
     throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " + paklib::ShownName(from) + "; nothing was changed");
   Say(context, "rename " + paklib::ShownName(from) + " -> " + paklib::ShownName(to), paklib::ShownName(from) + " -> " + paklib::ShownName(to));
-  renamed->name = field;
+  pack.entries[*old].name = field;
   pack.Write(context.console);
   return paklib::ExitCode::Ok;
 }

@@ -23,18 +23,19 @@ void WriteOut(const unsigned char* bytes, size_t count) {
 
 }  // namespace
 
-paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& file, const paklib::PackContents& pack,
-                         const std::vector<size_t>& chosen) {
+paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& file, uint64_t fileSize,
+                                 const std::vector<uint32_t>& numbers, const std::vector<core::PackEntry>& entries) {
   const std::string shownPack = paklib::ShownName(file.Name());
   std::set<std::string_view> written;
   uint64_t total = 0;
-  for (const size_t i : chosen)
-    if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
+  for (const core::PackEntry& entry : entries)
+    if (core::InsideFile(entry, fileSize)) total += static_cast<uint64_t>(entry.size);
   context.console.StartProgress(total);
   std::vector<unsigned char> buffer(1 << 20);
   paklib::ExitCode code = paklib::ExitCode::Ok;
-  for (const size_t i : chosen) {
-    const core::PackEntry& entry = pack.entries[i];
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const uint32_t i = numbers[k];
+    const core::PackEntry& entry = entries[k];
     const std::string_view name = paklib::EntryName(entry);
     const std::string shown = paklib::ShownName(name);
     if (!written.insert(name).second) {
@@ -42,7 +43,7 @@ paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& f
                            ") skipped: an earlier entry has that name");
       continue;
     }
-    if (!core::InsideFile(entry, pack.fileSize)) {
+    if (!core::InsideFile(entry, fileSize)) {
       context.console.Error(shownPack + ": entry " + std::to_string(i + 1) + " (" + shown +
                             ") not written: its data lies outside the pack file");
       code = paklib::ExitCode::NotAPack;

@@ -1,6 +1,7 @@
 // Entries' data to standard output, for cat and extract -O.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace jox_pak {
 // duplicated name only the first entry is written and the later ones are
 // noted; an entry whose data lies outside the file is named and left out
 // (NotAPack at the end). Fails (Io) when standard output takes no more.
-paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& file, const paklib::PackContents& pack,
-                         const std::vector<size_t>& chosen);
+// `entries[k]` is entry number `numbers[k]` + 1; `fileSize` the pack's.
+paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& file, uint64_t fileSize,
+                                 const std::vector<uint32_t>& numbers, const std::vector<core::PackEntry>& entries);
 
 }  // namespace jox_pak

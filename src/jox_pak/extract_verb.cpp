@@ -34,11 +34,11 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const std::vector<std::string> arguments = context.Arguments();
   paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
-  const std::vector<std::string> names = paklib::EntryNames(pack);
-  const paklib::Selection selection = paklib::SelectEntries(names, arguments, line.wildcards);
-  std::vector<size_t> chosen;
-  for (const size_t i : selection.entries)
-    if (!paklib::Excluded(line.excludes, names[i], line.wildcards)) chosen.push_back(i);
+  const paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards);
+  const auto nameOf = [&](size_t i) { return paklib::EntryName(pack.entries[i]); };
+  std::vector<uint32_t> chosen;
+  for (const uint32_t i : selection.entries)
+    if (!paklib::Excluded(line.excludes, nameOf(i), line.wildcards)) chosen.push_back(i);
   const size_t strip = line.stripComponents.value_or(0);
   // Entries of no more levels than are stripped are left out, as tar does.
   const auto stripped = [&](size_t i) { return strip > 0 && core::TreeLevels(paklib::NameFieldOf(pack.entries[i])).size() <= strip; };
@@ -46,7 +46,9 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const std::string shownPack = paklib::ShownName(packName);
   paklib::ExitCode code = paklib::ExitCode::Ok;
   if (line.toStdout) {
-    code = WriteEntriesOut(context, file, pack, chosen);
+    std::vector<core::PackEntry> entries;
+    for (const uint32_t i : chosen) entries.push_back(pack.entries[i]);
+    code = WriteEntriesOut(context, file, pack.fileSize, chosen, entries);
   } else {
     paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity, line.oldFiles);
     uint64_t total = 0;
@@ -58,7 +60,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     landed.reserve(chosen.size());
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
-      const auto said = [&] { return shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(names[i]) + ")"; };
+      const auto said = [&] { return shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(nameOf(i)) + ")"; };
       std::string why;
       const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
       if (fault != core::NameFault::None) {
@@ -79,7 +81,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
           code = paklib::ExitCode::Findings;
           continue;
         }
-        if (context.console.Verbose()) context.console.Processing(paklib::ShownName(names[i]));
+        if (context.console.Verbose()) context.console.Processing(paklib::ShownName(nameOf(i)));
         const paklib::WriteResult result =
             target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
         if (result.written) landed.emplace(path, i);
@@ -92,8 +94,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     }
     context.console.EndProgress();
   }
-  for (const std::string& argument : selection.missing)
-    context.console.Error(shownPack + ": " + paklib::NoEntryText(names, argument, line.wildcards));
+  for (const std::string& text : selection.notFound) context.console.Error(shownPack + ": " + text);
   if (!selection.missing.empty()) return paklib::ExitCode::Refused;
   return code;
 }

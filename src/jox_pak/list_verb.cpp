@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/entry_types.h"
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
+#include "paklib/directory_reader.h"
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
@@ -23,44 +25,57 @@ std::string Padded(const std::string& text, size_t width, bool right) {
   return right ? blanks + text : text + blanks;
 }
 
-std::string Table(const paklib::PackContents& pack, const std::vector<size_t>& listed) {
-  std::vector<std::string> names;
-  size_t width = 4;
-  for (const size_t i : listed) {
-    names.push_back(paklib::ShownName(paklib::EntryName(pack.entries[i])));
-    width = std::max(width, paklib::ShownWidth(names.back()));
-  }
-  std::string out = Padded("#", 5, true) + "  " + Padded("name", width, false) + "  " + Padded("size", 10, true) +
-                    "  " + Padded("offset", 10, true) + "  type\n";
-  for (size_t k = 0; k < listed.size(); ++k) {
-    const size_t i = listed[k];
-    const core::PackEntry& entry = pack.entries[i];
-    out += Padded(std::to_string(i + 1), 5, true) + "  " + Padded(names[k], width, false) + "  " +
-           Padded(std::to_string(entry.size), 10, true) + "  " + Padded(std::to_string(entry.offset), 10, true) +
-           "  " + TrimmedTypeName(entry) + "\n";
-  }
-  return out;
+// Each record the arguments pick, in directory order, from a walk of the
+// directory: nothing of it is held. Returns what to say of the arguments
+// that picked nothing.
+template <typename Visit>
+std::vector<std::string> ForEachListed(paklib::DirectoryReader& reader, const VerbContext& context, Visit visit) {
+  paklib::Selector selector(context.Arguments(), context.line.wildcards);
+  reader.ForEach([&](uint64_t i, const core::PackEntry& entry) {
+    if (selector.Picks(paklib::EntryName(entry))) visit(i, entry);
+  });
+  return selector.MissingTexts();
 }
 
-std::string Json(const std::string& packName, const paklib::PackContents& pack, const std::vector<size_t>& listed) {
-  std::string out = "{\"pack\":" + paklib::JsonString(paklib::ShownName(packName)) + ",\"entries\":[";
-  for (size_t k = 0; k < listed.size(); ++k) {
-    const size_t i = listed[k];
-    const core::PackEntry& entry = pack.entries[i];
+// Two walks: the first finds the width of the name column.
+std::vector<std::string> Table(paklib::DirectoryReader& reader, const VerbContext& context) {
+  size_t width = 4;
+  ForEachListed(reader, context, [&](uint64_t, const core::PackEntry& entry) {
+    width = std::max(width, paklib::ShownWidth(paklib::ShownName(paklib::EntryName(entry))));
+  });
+  context.console.Result(Padded("#", 5, true) + "  " + Padded("name", width, false) + "  " + Padded("size", 10, true) +
+                         "  " + Padded("offset", 10, true) + "  type\n");
+  return ForEachListed(reader, context, [&](uint64_t i, const core::PackEntry& entry) {
+    context.console.Result(Padded(std::to_string(i + 1), 5, true) + "  " +
+                           Padded(paklib::ShownName(paklib::EntryName(entry)), width, false) + "  " +
+                           Padded(std::to_string(entry.size), 10, true) + "  " +
+                           Padded(std::to_string(entry.offset), 10, true) + "  " + TrimmedTypeName(entry) + "\n");
+  });
+}
+
+// Written entry by entry, so that no pack is too large to list.
+std::vector<std::string> Json(const std::string& packName, paklib::DirectoryReader& reader,
+                              const VerbContext& context) {
+  context.console.Result("{\"pack\":" + nlohmann::json(paklib::ShownName(packName)).dump() + ",\"entries\":[");
+  bool first = true;
+  std::vector<std::string> missing = ForEachListed(reader, context, [&](uint64_t i, const core::PackEntry& entry) {
     const std::string_view name = paklib::EntryName(entry);
-    if (k > 0) out += ",";
-    out += "\n{\"number\":" + std::to_string(i + 1) + ",\"name\":" + paklib::JsonString(paklib::ShownName(name)) +
-           ",\"name_hex\":\"" + paklib::HexBytes(name) + "\",\"size\":" + std::to_string(entry.size) +
-           ",\"offset\":" + std::to_string(entry.offset) + ",\"type\":" + paklib::JsonString(TrimmedTypeName(entry)) + "}";
-  }
-  return out + "\n]}\n";
+    const nlohmann::ordered_json record = {
+        {"number", i + 1},    {"name", paklib::ShownName(name)}, {"name_hex", paklib::HexBytes(name)},
+        {"size", entry.size}, {"offset", entry.offset},          {"type", TrimmedTypeName(entry)}};
+    context.console.Result((first ? "\n" : ",\n") + record.dump());
+    first = false;
+  });
+  context.console.Result("\n]}\n");
+  return missing;
 }
 
 // Exact names for scripts, each ended by a line end or a zero byte.
-std::string Names(const std::vector<std::string>& names, const std::vector<size_t>& listed, bool null) {
-  std::string out;
-  for (const size_t i : listed) out += names[i] + (null ? '\0' : '\n');
-  return out;
+std::vector<std::string> Names(paklib::DirectoryReader& reader, const VerbContext& context) {
+  const char end = context.line.null ? '\0' : '\n';
+  return ForEachListed(reader, context, [&](uint64_t, const core::PackEntry& entry) {
+    context.console.Result(std::string(paklib::EntryName(entry)) + end);
+  });
 }
 
 }  // namespace
@@ -71,18 +86,12 @@ paklib::ExitCode RunList(const VerbContext& context) {
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
   paklib::OpenFile file = OpenPackToRead(context, packName);
-  const paklib::PackContents pack = paklib::ReadPack(file);
-  const std::vector<std::string> names = paklib::EntryNames(pack);
-  const paklib::Selection selection = paklib::SelectEntries(names, context.Arguments(), line.wildcards);
-  if (line.json)
-    context.console.Result(Json(packName, pack, selection.entries));
-  else if (line.names || line.null)
-    context.console.Result(Names(names, selection.entries, line.null));
-  else
-    context.console.Result(Table(pack, selection.entries));
-  for (const std::string& argument : selection.missing)
-    context.console.Error(paklib::ShownName(packName) + ": " + paklib::NoEntryText(names, argument, line.wildcards));
-  return selection.missing.empty() ? paklib::ExitCode::Ok : paklib::ExitCode::Refused;
+  paklib::DirectoryReader reader(file);
+  const std::vector<std::string> missing = line.json                 ? Json(packName, reader, context)
+                                           : line.names || line.null ? Names(reader, context)
+                                                                     : Table(reader, context);
+  for (const std::string& text : missing) context.console.Error(paklib::ShownName(packName) + ": " + text);
+  return missing.empty() ? paklib::ExitCode::Ok : paklib::ExitCode::Refused;
 }
 
 }  // namespace jox_pak

@@ -13,37 +13,93 @@ bool Matches(const std::string& pattern, std::string_view name, bool wildcards) 
   return wildcards && ::fnmatch(pattern.c_str(), std::string(name).c_str(), 0) == 0;
 }
 
+// fnmatch takes these (and '\' escapes); without them a pattern is its name.
+bool IsPattern(const std::string& argument, bool wildcards) {
+  return wildcards && argument.find_first_of("*?[\\") != std::string::npos;
+}
+
+bool EndsWithSlash(const std::string& argument) { return !argument.empty() && argument.back() == '/'; }
+
 }  // namespace
 
-std::vector<std::string> EntryNames(const PackContents& pack) {
-  std::vector<std::string> names;
-  names.reserve(pack.entries.size());
-  for (const core::PackEntry& entry : pack.entries) names.emplace_back(EntryName(entry));
-  return names;
+Selector::Selector(const std::vector<std::string>& arguments, bool wildcards)
+    : arguments_(arguments),
+      wildcards_(wildcards),
+      picked_(arguments.size(), false),
+      folderBelow_(arguments.size(), false) {
+  for (uint32_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (IsPattern(argument, wildcards))
+      patterns_.push_back(k);
+    else
+      (EndsWithSlash(argument) ? folders_ : names_)[argument].push_back(k);
+  }
+}
+
+bool Selector::Picks(std::string_view name) {
+  if (arguments_.empty()) return true;
+  bool picked = false;
+  const auto pick = [&](const ByName& table, std::string_view key) {
+    if (const auto found = table.find(key); found != table.end()) {
+      for (const uint32_t k : found->second) picked_[k] = true;
+      picked = true;
+    }
+  };
+  pick(names_, name);
+  // Each folder the name lies below: "a/" and "a/b/" for "a/b/c".
+  for (size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+    if (slash + 1 == name.size()) break;
+    pick(folders_, name.substr(0, slash + 1));
+    if (const auto found = names_.find(name.substr(0, slash)); found != names_.end())
+      for (const uint32_t k : found->second) folderBelow_[k] = true;
+  }
+  for (const uint32_t k : patterns_) {
+    const std::string& argument = arguments_[k];
+    if (paklib::Picks(argument, name, true)) {
+      picked_[k] = true;
+      picked = true;
+    }
+    if (!EndsWithSlash(argument) && name.size() > argument.size() + 1 &&
+        name.compare(0, argument.size(), argument) == 0 && name[argument.size()] == '/')
+      folderBelow_[k] = true;
+  }
+  return picked;
+}
+
+std::vector<std::string> Selector::Missing() const {
+  std::vector<std::string> missing;
+  for (size_t k = 0; k < arguments_.size(); ++k)
+    if (!picked_[k]) missing.push_back(arguments_[k]);
+  return missing;
+}
+
+std::vector<std::string> Selector::MissingTexts() const {
+  std::vector<std::string> texts;
+  for (size_t k = 0; k < arguments_.size(); ++k) {
+    if (picked_[k]) continue;
+    const std::string& argument = arguments_[k];
+    const bool pattern = wildcards_ && argument.find_first_of("*?[") != std::string::npos;
+    std::string text = (pattern ? "no entry matches " : "no entry ") + ShownName(argument);
+    if (folderBelow_[k]) text += " (" + ShownName(argument + "/") + " takes the folder)";
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 bool Picks(const std::string& argument, std::string_view name, bool wildcards) {
-  if (argument.empty() || argument.back() != '/') return Matches(argument, name, wildcards);
+  if (!EndsWithSlash(argument)) return Matches(argument, name, wildcards);
   if (name.size() <= argument.size()) return false;
   if (name.substr(0, argument.size()) == argument) return true;
   return wildcards && Matches(argument + "*", name, true);
 }
 
-Selection SelectEntries(const std::vector<std::string>& names, const std::vector<std::string>& arguments,
-                        bool wildcards) {
+Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards) {
+  Selector selector(arguments, wildcards);
   Selection selection;
-  std::vector<bool> picked(names.size(), arguments.empty());
-  for (const std::string& argument : arguments) {
-    bool found = false;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (!Picks(argument, names[i], wildcards)) continue;
-      picked[i] = true;
-      found = true;
-    }
-    if (!found) selection.missing.push_back(argument);
-  }
-  for (size_t i = 0; i < picked.size(); ++i)
-    if (picked[i]) selection.entries.push_back(i);
+  for (uint32_t i = 0; i < pack.entries.size(); ++i)
+    if (selector.Picks(EntryName(pack.entries[i]))) selection.entries.push_back(i);
+  selection.missing = selector.Missing();
+  selection.notFound = selector.MissingTexts();
   return selection;
 }
 
@@ -55,17 +111,6 @@ bool Excluded(const std::vector<std::string>& excludes, std::string_view name, b
         return true;
   }
   return false;
-}
-
-std::string NoEntryText(const std::vector<std::string>& names, const std::string& argument, bool wildcards) {
-  const bool pattern = wildcards && argument.find_first_of("*?[") != std::string::npos;
-  const std::string text = (pattern ? "no entry matches " : "no entry ") + ShownName(argument);
-  if (argument.empty() || argument.back() == '/') return text;
-  const std::string folder = argument + "/";
-  for (const std::string& name : names)
-    if (name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0)
-      return text + " (" + ShownName(folder) + " takes the folder)";
-  return text;
 }
 
 }  // namespace paklib

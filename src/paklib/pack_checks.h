@@ -2,9 +2,12 @@
 // the entry (1-based, 0 for the pack as a whole) and says what it is.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "paklib/name_index.h"
 #include "paklib/pack_contents.h"
 
 namespace paklib {
@@ -21,6 +24,23 @@ struct Finding {
   bool fault = true;
 };
 
-std::vector<Finding> CheckPack(const PackContents& pack);
+// The checks of one pack. Besides the pack it holds 8 bytes an entry (the
+// overlaps found and the name index); findings are made as they are
+// reported, so a pack with a finding for every entry needs no more.
+class PackCheck {
+ public:
+  // `pack` must outlive the check.
+  explicit PackCheck(const PackContents& pack);
+
+  // Reports the pack's own findings, then each entry's, in entry order.
+  void ForEachFinding(const std::function<void(const Finding&)>& report) const;
+
+ private:
+  void EntryFindings(uint32_t i, const std::function<void(const Finding&)>& report) const;
+
+  const PackContents& pack_;
+  std::vector<uint32_t> overlapWith_;  // per entry: the entry (1-based) whose data its data overlaps, or 0
+  NameIndex names_;
+};
 
 }  // namespace paklib

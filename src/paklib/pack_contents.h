@@ -19,9 +19,8 @@ struct PackContents {
   uint64_t DirectoryEnd() const { return DirectoryOffset() + core::kRecordBytes * entries.size(); }
 };
 
-// Reads the header and every record. Fails (NotAPack) when the file is
-// shorter than a header, its magic is not "PACK", or the directory runs
-// past the end of the file; the message names the file and the reason.
+// Reads the header and every record, failing as DirectoryReader does. It
+// holds the directory once: 64 bytes a record, as the file does.
 PackContents ReadPack(OpenFile& pack);
 
 // The record's 56 name bytes.
