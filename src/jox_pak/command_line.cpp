@@ -132,6 +132,17 @@ const std::vector<std::string>& VerbNames() {
   return names;
 }
 
+std::vector<std::string> OptionSpellings(const std::string& verb) {
+  const Verb& found = FindVerb(verb);
+  std::vector<std::string> spellings;
+  for (const OptionSpec& option : Options()) {
+    if (option.bit == 0 || (found.options & option.bit) == 0) continue;
+    if (!option.shortName.empty()) spellings.push_back(option.shortName);
+    spellings.push_back(option.longName);
+  }
+  return spellings;
+}
+
 bool WritesDataOut(const CommandLine& line) {
   if (line.dryRun) return false;
   return line.verb == "cat" || (line.verb == "extract" && line.toStdout) ||

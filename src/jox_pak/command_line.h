@@ -43,6 +43,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // create -), so that what -v says goes to standard error.
 bool WritesDataOut(const CommandLine& line);
 
+// The spellings of the options a verb takes besides -q, -v, -h and
+// --version, in the order of the option table.
+std::vector<std::string> OptionSpellings(const std::string& verb);
+
 // The verbs, in the order the help lists them.
 const std::vector<std::string>& VerbNames();
 

@@ -10,16 +10,23 @@ const char kToolHelp[] = R"(Usage: jox-pak [-q|-v] VERB [OPTION...] PACK [ARGUME
 Lists, extracts, creates and changes Quake-style PACK archives (.pak).
 
 Verbs (short forms in brackets):
-  list PACK [--json]                 entries: number, name, size, offset, type  [ls, t]
+  list PACK [-1|-0|--json] [PATTERN...]   entries: number, name, size, offset, type  [ls, t]
   info PACK [--json]                 size, true size, entries, directory position, counts  [i]
   check PACK [--json]                what is wrong with the pack; exit 1 when anything is
-  extract PACK [-C DIR] [--flat] [NAME|PREFIX/...]   entries to files  [x]
-  cat PACK NAME                      one entry to standard output
-  create PACK [-C DIR] [--from FILE|-] PATH...       a new pack of files and folders  [c]
-  add PACK [-C DIR] [--from FILE|-] PATH... [--as NAME]   adds or replaces entries  [a]
-  remove PACK NAME|PREFIX/...        removes entries  [rm]
+  extract PACK [-C DIR] [--flat] [-O] [PATTERN|PREFIX/...]   entries to files  [x]
+  cat PACK PATTERN|PREFIX/...        entries to standard output, in pack order
+  create PACK [-C DIR] [-T FILE|-] PATH...   a new pack of files and folders  [c]
+  add PACK [-C DIR] [-T FILE|-] PATH... [--as NAME]   adds or replaces entries  [a]
+  remove PACK PATTERN|PREFIX/...     removes entries  [rm]
   rename PACK OLD NEW                gives an entry another name  [mv]
   rebuild PACK [NEW]                 a compact copy, or the pack compacted in place
+
+PACK "-" is standard input (list, info, check, cat, extract, rebuild - NEW)
+or standard output (create); a file named "-" is "./-".
+Entry arguments are shell patterns ('*' also matches '/'), or exact names
+with --no-wildcards; PREFIX/ takes a folder. jox-pak VERB --help says each
+verb's options: -1/-0, --from/-T, --null, --exclude, -k, --skip-old-files,
+--strip-components, -O, -n/--dry-run, --no-create.
 
 Options:
   -q, --quiet     nothing but errors     -v, --verbose   each name as it is processed
@@ -30,24 +37,41 @@ Every change to a pack leaves, whatever happens, the old pack or the new one;
 new packs appear under their name only when complete and on the disk.
 Exit codes: 0 done; 1 check found faults, or entries were not extracted;
 2 bad command line; 3 not a pack, or too damaged for the verb; 4 a file could
-not be read or written; 5 a name missing, refused or too long, or a pack
-larger than the format holds.
+not be read or written; 5 a name missing, refused or too long, a pattern that
+matched nothing, or a pack larger than the format holds.
 )";
+
+// What every verb that takes entry arguments says of them, and of --from.
+constexpr char kPatterns[] =
+    "Entry arguments are shell patterns, matched against the whole name as\n"
+    "fnmatch does without FNM_PATHNAME: '*' and '?' also match '/', [...] is a\n"
+    "class, '\\' quotes the next character; a name equal to the argument is\n"
+    "taken too. An argument ending in '/' takes every entry below that folder.\n"
+    "--no-wildcards takes every argument literally (--wildcards, the default,\n"
+    "takes them as patterns). An argument that takes nothing is named (exit\n"
+    "5); the others are still done.\n";
+constexpr char kFrom[] =
+    "-T FILE, --from FILE (--files-from FILE) reads further arguments from\n"
+    "FILE, one a line (a CR before the line end is dropped), or from standard\n"
+    "input with '-'; with --null (-0) they are ended by zero bytes instead (as\n"
+    "find -print0 writes them).\n";
 
 const std::map<std::string, std::string>& VerbHelp() {
   static const std::map<std::string, std::string> help = {
-      {"list", R"(Usage: jox-pak list PACK [--json]
+      {"list", std::string(R"(Usage: jox-pak list PACK [-1|-0|--json] [--no-wildcards] [PATTERN...]
 Lists the entries: number, name, size, offset and type, as the full-screen
 program shows them. Names are shown byte for byte; control bytes, bytes that
-are not UTF-8 and '\' itself are written as \xHH and \\. With --json, one
-object: {"pack", "entries": [{"number", "name", "name_hex", "size", "offset",
-"type"}]}, where name_hex holds the name's bytes exactly.
-)"},
+are not UTF-8 and '\' itself are written as \xHH and \\. With -1 (--names),
+the exact names only, one a line; with -0 (--null), each ended by a zero
+byte. With --json, one object: {"pack", "entries": [{"number", "name",
+"name_hex", "size", "offset", "type"}]}, where name_hex holds the name's
+bytes exactly. With patterns, only the entries they take.
+)") + kPatterns},
       {"info", R"(Usage: jox-pak info PACK [--json]
 The pack information page of the full-screen program: file size, true size (a
 compact copy's), what a rebuild would free, entries, directory position ("End
 of File" when it lies behind all data) and the counts of sounds, graphics,
-demos, maps and 3D models.
+demos, maps and 3D models. PACK "-" reads the pack from standard input.
 )"},
       {"check", R"(Usage: jox-pak check PACK [--json]
 Checks the header, the directory's bounds, that every entry lies inside the
@@ -57,46 +81,73 @@ without a terminating zero, more than 950 entries (the full-screen
 program's limit) and bytes behind the directory and all data that belong to
 no entry (what an interrupted change leaves; the next change or a rebuild
 reclaims them). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
-no pack at all. With --json: {"pack", "entries", "ok", "findings": [{"kind",
-"entry", "name", "fault", "message"}]}.
+no pack at all. With --json, the same keys whatever is found: {"pack",
+"entries", "ok", "findings": [{"kind", "entry", "name", "fault",
+"message"}]} ("entries" is 0 for a file that is no pack). PACK "-" reads the
+pack from standard input.
 )"},
-      {"extract", R"(Usage: jox-pak extract PACK [-C DIR] [--flat] [NAME|PREFIX/...]
-Writes entries to files below DIR (default: the current directory), in the
-directories their names hold, or all side by side under their bare names with
---flat. Without names, every entry; a name ending in '/' takes everything
-below it. Nothing is written outside DIR: names that would lead out are
-refused, no symbolic link below DIR is followed (an entry whose way meets one
-is refused), and an existing file that is the pack itself is never written.
-Refused entries are named and the others written; the exit code is then 1.
+      {"extract", std::string(R"(Usage: jox-pak extract PACK [-C DIR] [--flat] [-O] [PATTERN|PREFIX/...]
+Writes entries to files below DIR (-C DIR, --directory DIR; default: the
+current directory), in the directories their names hold, or all side by side
+under their bare names with --flat. Without arguments, every entry. Nothing is
+written outside DIR: names that would lead out are refused, no symbolic link
+below DIR is followed (an entry whose way meets one is refused), and an
+existing file that is the pack itself is never written. Refused entries are
+named and the others written; the exit code is then 1. A file that was there
+before is replaced (--overwrite, the default); with -k (--keep-old-files) it
+is kept and the entry named as not extracted (exit 1); with --skip-old-files
+it is kept without a word. Two entries of one run that land on one file (a
+duplicated name, or --flat of a/x and b/x) write the first; each later one is
+named as skipped (exit 1). --exclude PATTERN (again for more) leaves out the
+entries it matches, or whose folders it matches. --strip-components N drops
+the first N folders of each name; entries of N levels or fewer are left out.
+-O (--to-stdout) writes the entries' data to standard output instead, in pack
+order. PACK "-" reads the pack from standard input, kept meanwhile in a
+nameless file in $TMPDIR (or /tmp).
+)") + kPatterns + kFrom},
+      {"cat", std::string(R"(Usage: jox-pak cat PACK PATTERN|PREFIX/... [-T FILE|-] [--null] [--no-wildcards]
+Writes the entries taken to standard output, back to back in pack order. Of
+a duplicated name only the first entry is written (the later ones are
+noted). PACK "-" reads the pack from standard input, kept meanwhile in a
+nameless file in $TMPDIR (or /tmp).
+)") + kPatterns + kFrom},
+      {"create", std::string(R"(Usage: jox-pak create PACK [-C DIR] [-T FILE|-] [--null] [--exclude PATTERN] [-n] PATH...
+Makes a new pack of the files and folders named, relative to DIR (-C DIR,
+--directory DIR; default: the current directory); folders are walked in byte
+order of their names, so the same tree gives the same pack. Entry names are
+the paths below DIR with '/'. A name longer than 56 bytes, or one that
+extraction would refuse, stops the command before anything is written. PACK
+appears only when complete and on the disk; a file of that name is replaced.
+PACK "-" writes the pack to standard output (never to a terminal): the sizes
+are taken first, and a file whose size has changed when it is read stops the
+command (exit 4) with the pack written incomplete. --exclude PATTERN (again
+for more) leaves out the files whose names below DIR, or whose folders, it
+matches (shell patterns, '*' also matching '/'). -n (--dry-run) says each
+entry it would add ("add NAME") and writes nothing.
+)") + kFrom},
+      {"add", std::string(R"(Usage: jox-pak add PACK [-C DIR] [-T FILE|-] [--null] [--exclude PATTERN] [-n] PATH... [--as NAME]
+Adds files and folders as create takes them (below -C DIR, --directory DIR);
+an entry of the same name is replaced. --as gives the one file added another
+name. The pack is changed so that any failure, crash or kill leaves it old or
+new, never in between. A missing PACK is made as create makes it; --no-create
+refuses it instead (exit 4). -n (--dry-run) says "add NAME" or "replace NAME"
+for each and changes nothing.
+)") + kFrom},
+      {"remove", std::string(R"(Usage: jox-pak remove PACK PATTERN|PREFIX/... [-T FILE|-] [--null] [-n]
+Removes the entries taken. The data stays in the file until a rebuild.
+-n (--dry-run) says "remove NAME" for each and changes nothing.
+)") + kPatterns + kFrom},
+      {"rename", R"(Usage: jox-pak rename PACK OLD NEW [-n]
+Gives the entry OLD the name NEW, which must not be taken. -n (--dry-run)
+says "rename OLD -> NEW" and changes nothing.
 )"},
-      {"cat", R"(Usage: jox-pak cat PACK NAME
-Writes the entry NAME (the first of that name) to standard output.
-)"},
-      {"create", R"(Usage: jox-pak create PACK [-C DIR] [--from FILE|-] PATH...
-Makes a new pack of the files and folders named, relative to DIR (default:
-the current directory); folders are walked in byte order of their names, so
-the same tree gives the same pack. Entry names are the paths below DIR with
-'/'. --from reads further paths from FILE, one a line, or from standard input
-with '-'. A name longer than 56 bytes, or one that extraction would refuse,
-stops the command before anything is written. PACK appears only when complete
-and on the disk; a file of that name is replaced.
-)"},
-      {"add", R"(Usage: jox-pak add PACK [-C DIR] [--from FILE|-] PATH... [--as NAME]
-Adds files and folders as create takes them; an entry of the same name is
-replaced. --as gives the one file added another name. The pack is changed so
-that any failure, crash or kill leaves it old or new, never in between.
-)"},
-      {"remove", R"(Usage: jox-pak remove PACK NAME|PREFIX/...
-Removes the entries named (a name ending in '/' takes everything below it).
-The data stays in the file until a rebuild.
-)"},
-      {"rename", R"(Usage: jox-pak rename PACK OLD NEW
-Gives the entry OLD the name NEW, which must not be taken.
-)"},
-      {"rebuild", R"(Usage: jox-pak rebuild PACK [NEW]
+      {"rebuild", R"(Usage: jox-pak rebuild PACK [NEW] [-n]
 Writes a compact copy: header, every entry's data in directory order, then the
 directory. Without NEW the copy replaces PACK in one step once it is complete
-and on the disk.
+and on the disk. A pack is never replaced through a symbolic link, whichever
+name leads to it. PACK "-" reads the pack from standard input, into NEW.
+-n (--dry-run) says the entries and the size now and after, and writes
+nothing.
 )"},
   };
   return help;

@@ -37,9 +37,29 @@ TEST(Completion, OffersVerbsOptionsAndTheEntriesOfThePack) {
   jox_test::ScratchDirectory dir;
   dir.Put("t.pak", BuildPack({{"maps/a.bsp", "a"}, {"maps/b.bsp", "b"}, {"sound/c.wav", "c"}}));
   EXPECT_EQ(Completions(dir.Path(), "re"), "remove rename rebuild\n");
-  EXPECT_EQ(Completions(dir.Path(), "extract t.pak --f"), "--flat\n");
+  EXPECT_EQ(Completions(dir.Path(), "extract t.pak --fl"), "--flat\n");
   EXPECT_EQ(Completions(dir.Path(), "x t.pak maps/"), "maps/a.bsp maps/b.bsp\n");
   EXPECT_EQ(Completions(dir.Path(), "list t."), "t.pak\n");
+}
+
+// Every option the parser takes with a verb is in the verb's help, in the
+// manual page and among what the completion offers after that verb.
+TEST(Completion, HelpManualAndCompletionFollowEveryOption) {
+  jox_test::ScratchDirectory dir;
+  const std::string page = jox_test::ReadFileBytes(std::string(JOX_SOURCE_DIR) + "/doc/jox-pak.1");
+  std::string unescaped;  // the page's source with its "\-" as "-"
+  for (size_t k = 0; k < page.size(); ++k)
+    if (!(page[k] == '\\' && k + 1 < page.size() && page[k + 1] == '-')) unescaped += page[k];
+  for (const std::string& verb : jox_pak::VerbNames()) {
+    const std::string help = jox_pak::HelpText(verb);
+    std::string offered = " " + Completions(dir.Path(), verb + " t.pak -");
+    offered.back() = ' ';
+    for (const std::string& option : jox_pak::OptionSpellings(verb)) {
+      EXPECT_NE(help.find(option), std::string::npos) << verb << " --help lacks " << option;
+      EXPECT_NE(unescaped.find(option), std::string::npos) << "the manual page lacks " << option;
+      EXPECT_NE(offered.find(" " + option + " "), std::string::npos) << verb << ": completion lacks " << option;
+    }
+  }
 }
 
 TEST(Lock, APackAnotherProgramHoldsForChangesIsNotChanged) {

@@ -30,6 +30,7 @@ TEST(ReadmeExamples, RunAsWrittenOnTheFolderTheyName) {
   jox_test::ScratchDirectory dir;
   for (const char* folder : {"mygame/maps", "mygame/sound", "maps"}) fs::create_directories(dir.Path(folder));
   dir.Put("mygame/default.cfg", "bind w +forward\n");
+  dir.Put("mygame/my game.cfg", "bind a b\n");
   dir.Put("mygame/maps/e1m9.bsp", "e1m9");
   dir.Put("mygame/maps/old.bsp", "old");
   dir.Put("mygame/maps/a.bsp", "a");
@@ -50,6 +51,16 @@ TEST(ReadmeExamples, RunAsWrittenOnTheFolderTheyName) {
   EXPECT_EQ(list.out.find("maps/old.bsp"), std::string::npos) << list.out;
   EXPECT_EQ(jox_test::RunPak(dir.Path(), "check -q game.pak").exitCode, 0);
   EXPECT_NE(jox_test::RunPak(dir.Path(), "list maps.pak").out.find("maps/e2m1.bsp"), std::string::npos);
+  // The pipelines: names with a blank, the names of the bsp entries, and
+  // the sum of their data in pack order.
+  const std::string cfgs = jox_test::RunPak(dir.Path(), "list -1 cfgs.pak").out;  // in the order find gives
+  EXPECT_NE(cfgs.find("mygame/my game.cfg\n"), std::string::npos) << cfgs;
+  EXPECT_NE(cfgs.find("mygame/default.cfg\n"), std::string::npos) << cfgs;
+  EXPECT_NE(run.out.find("maps/b.bsp\nmaps/e1m9.bsp\n"), std::string::npos) << run.out;
+  const auto sum = jox_test::RunShell("printf ae1m9 | sha256sum");
+  EXPECT_NE(run.out.find(sum.out), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("remove maps/b.bsp\nremove maps/e1m9.bsp\n"), std::string::npos) << run.out;
+  EXPECT_NE(jox_test::RunPak(dir.Path(), "list -1 game.pak").out.find("maps/b.bsp"), std::string::npos);
 }
 
 }  // namespace
