@@ -27,8 +27,9 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
     paklib::NameField(input.name);
     const auto [at, fresh] = seen.emplace(input.name, &input);
     if (!fresh)
-      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" + at->second->path + " and " +
-                                           input.path + "); nothing was written");
+      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" +
+                                                           paklib::ShownName(at->second->path) + " and " +
+                                                           paklib::ShownName(input.path) + "); nothing was written");
   }
   return inputs;
 }

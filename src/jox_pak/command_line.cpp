@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace jox_pak {
@@ -62,12 +63,12 @@ const Verb& FindVerb(const std::string& word) {
   if (const auto alias = Aliases().find(word); alias != Aliases().end()) name = alias->second;
   for (const Verb& verb : Verbs())
     if (verb.name == name) return verb;
-  Fail("unknown verb '" + word + "' (jox-pak --help lists them)");
+  Fail("unknown verb '" + core::ShownName(word) + "' (jox-pak --help lists them)");
 }
 
 size_t Count(const std::string& spelling, const std::string& text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    Fail("option " + spelling + " takes a count, not '" + text + "'");
+    Fail("option " + spelling + " takes a count, not '" + core::ShownName(text) + "'");
   return static_cast<size_t>(std::stoul(text));
 }
 
@@ -187,7 +188,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       found = &option;
       break;
     }
-    if (found == nullptr) Fail("unknown option " + word + (verb ? " for " + verb->name : ""));
+    if (found == nullptr) Fail("unknown option " + core::ShownName(word) + (verb ? " for " + verb->name : ""));
     if (found->bit != 0 && (verb == nullptr || (verb->options & found->bit) == 0))
       Fail("option " + spelling + (verb ? " does not go with " + verb->name : " comes before any verb"));
     std::string value;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "core/directory_checks.h"
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib {
 
 DirectoryReader::DirectoryReader(OpenFile& pack) : pack_(pack), fileSize_(pack.Info().size) {
-  const auto fail = [&](const std::string& why) { throw Failure(ExitCode::NotAPack, pack.Name() + ": " + why); };
+  const auto fail = [&](const std::string& why) { throw Failure(ExitCode::NotAPack, core::ShownName(pack.Name()) + ": " + why); };
   if (fileSize_ < core::kHeaderBytes)
     fail("not a pack: " + std::to_string(fileSize_) + " bytes, shorter than a pack's 12-byte header");
   uint8_t header[core::kHeaderBytes];

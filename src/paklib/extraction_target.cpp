@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib {
@@ -57,7 +58,7 @@ int ExtractionTarget::Directory(const std::vector<std::string_view>& levels, siz
   if (error == ELOOP || error == ENOTDIR) {
     host_files::FileInfo info;
     files_.StatBelow(parent, {name}, info);
-    refusal = InTheWay(info.kind) + " at " + path;
+    refusal = InTheWay(info.kind) + " at " + core::ShownName(path);
     return -1;
   }
   if (error != 0) FailIo(shown, "cannot open the directory", error);
@@ -86,16 +87,16 @@ WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels,
       if (oldFiles_ == OldFiles::Keep) return {false, ""};
       if (oldFiles_ == OldFiles::Refuse)
         return {false, (existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
-                           " is there already at " + path + " (-k keeps what is there)"};
-      if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + path};
-      if (core::IsOpenPack(existing.identity, pack_)) return {false, path + " is the pack itself"};
+                           " is there already at " + core::ShownName(path) + " (-k keeps what is there)"};
+      if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + core::ShownName(path)};
+      if (core::IsOpenPack(existing.identity, pack_)) return {false, core::ShownName(path) + " is the pack itself"};
       if (const int removed = files_.RemoveBelow(directory, {name}); removed != 0)
         FailIo(shown, "cannot replace it", removed);
     } else if (found != ENOENT) {
       FailIo(shown, "cannot look at it", found);
     }
     error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
-    if (error == EEXIST || error == ELOOP) return {false, "something appeared in the way at " + path};
+    if (error == EEXIST || error == ELOOP) return {false, "something appeared in the way at " + core::ShownName(path)};
   }
   if (error != 0) FailIo(shown, "cannot create it", error);
   OpenFile out(files_, fd, shown);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/safe_names.h"
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 #include "paklib/name_text.h"
 
@@ -15,14 +16,14 @@ namespace {
 // why the path gives none.
 std::string NameOf(const std::string& path, std::string& fault) {
   if (!path.empty() && path.front() == '/')
-    fault = path + ": an absolute path gives no name below the base directory (use -C)";
+    fault = core::ShownName(path) + ": an absolute path gives no name below the base directory (use -C)";
   std::string name;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     const std::string level = path.substr(start, end - start);
-    if (level == "..") fault = path + ": a \"..\" level leads out of the base directory";
+    if (level == "..") fault = core::ShownName(path) + ": a \"..\" level leads out of the base directory";
     if (!level.empty() && level != ".") name += (name.empty() ? "" : "/") + level;
     start = end + 1;
   }
@@ -56,7 +57,7 @@ class Gatherer {
  private:
   void Visit(const std::string& name, const std::string& path, const host_files::FileInfo& info) {
     if (skip_ && info.identity == *skip_) {
-      reporter_.Note(path + ": skipped: it is the pack itself");
+      reporter_.Note(core::ShownName(path) + ": skipped: it is the pack itself");
       return;
     }
     if (info.kind == host_files::FileKind::File) {
@@ -64,7 +65,7 @@ class Gatherer {
       return;
     }
     if (info.kind != host_files::FileKind::Directory) {
-      reporter_.Note(path + ": skipped: neither a file nor a folder");
+      reporter_.Note(core::ShownName(path) + ": skipped: neither a file nor a folder");
       return;
     }
     std::vector<std::string> children;
@@ -78,11 +79,11 @@ class Gatherer {
       host_files::FileInfo target = link;
       if (link.kind == host_files::FileKind::Link) {
         if (const int error = files_.Stat(childPath, true, target); error != 0) {
-          reporter_.Note(childPath + ": skipped: a link to nothing");
+          reporter_.Note(core::ShownName(childPath) + ": skipped: a link to nothing");
           continue;
         }
         if (target.kind == host_files::FileKind::Directory) {
-          reporter_.Note(childPath + ": skipped: a link to a folder is not followed");
+          reporter_.Note(core::ShownName(childPath) + ": skipped: a link to a folder is not followed");
           continue;
         }
       }

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <limits>
 
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib {
 
 void FailIo(const std::string& name, const std::string& what, int error) {
-  throw Failure(ExitCode::Io, name + ": " + what + ": " + std::strerror(error));
+  throw Failure(ExitCode::Io, core::ShownName(name) + ": " + what + ": " + std::strerror(error));
 }
 
 OpenFile::~OpenFile() {
@@ -20,7 +21,7 @@ namespace {
 
 // The host's open refuses what is no regular file with EINVAL.
 [[noreturn]] void FailOpen(const std::string& path, const std::string& what, int error) {
-  if (error == EINVAL) throw Failure(ExitCode::Io, path + ": " + what + ": not a regular file");
+  if (error == EINVAL) throw Failure(ExitCode::Io, core::ShownName(path) + ": " + what + ": not a regular file");
   FailIo(path, what, error);
 }
 
@@ -63,10 +64,10 @@ OpenFile OpenFile::Locked(host_files::FileSystem& files, const std::string& path
     OpenFile file = exclusive ? ForWriting(files, path) : ForReading(files, path);
     const int error = files.Lock(file.fd_, path, exclusive);
     if (error == 0) return file;
-    if (error == EAGAIN) throw Failure(ExitCode::Io, path + ": another program has the pack open for changes");
+    if (error == EAGAIN) throw Failure(ExitCode::Io, core::ShownName(path) + ": another program has the pack open for changes");
     if (error != ESTALE) FailIo(path, "cannot lock it", error);
     if (attempt == kAttempts)
-      throw Failure(ExitCode::Io, path + ": another program keeps replacing the pack; nothing was changed");
+      throw Failure(ExitCode::Io, core::ShownName(path) + ": another program keeps replacing the pack; nothing was changed");
   }
 }
 
@@ -84,7 +85,7 @@ void OpenFile::ReadExact(void* buffer, size_t count, uint64_t position) {
       FailIo(name_, "cannot read", error);
     if (done == 0)
       throw Failure(ExitCode::NotAPack,
-                    name_ + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
+                    core::ShownName(name_) + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
     bytes += done;
     count -= done;
     position += done;
@@ -113,9 +114,9 @@ void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position
     const size_t want = static_cast<size_t>(count < kPiece ? count : kPiece);
     size_t done = 0;
     if (const int error = files_->CopyAt(from.fd_, fromPosition, fd_, position, want, done); error != 0)
-      FailIo(name_, "cannot copy from " + from.name_, error);
+      FailIo(name_, "cannot copy from " + core::ShownName(from.name_), error);
     if (done == 0)
-      throw Failure(ExitCode::NotAPack, from.name_ + ": the file ends at byte " + std::to_string(fromPosition) +
+      throw Failure(ExitCode::NotAPack, core::ShownName(from.name_) + ": the file ends at byte " + std::to_string(fromPosition) +
                                             ", before the data it names");
     if (durable_) HandToDisk(position, done);
     fromPosition += done;

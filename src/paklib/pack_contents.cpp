@@ -2,6 +2,7 @@
 
 #include "core/directory_checks.h"
 #include "core/safe_names.h"
+#include "core/shown_name.h"
 #include "paklib/directory_reader.h"
 #include "paklib/failure.h"
 
@@ -24,7 +25,7 @@ std::string_view EntryName(const core::PackEntry& entry) { return core::NameProp
 void RequireWholeData(const std::string& packName, const PackContents& pack) {
   for (size_t i = 0; i < pack.entries.size(); ++i)
     if (!core::InsideFile(pack.entries[i], pack.fileSize))
-      throw Failure(ExitCode::NotAPack, packName + ": damaged: the data of entry " + std::to_string(i + 1) +
+      throw Failure(ExitCode::NotAPack, core::ShownName(packName) + ": damaged: the data of entry " + std::to_string(i + 1) +
                                             " lies outside the file; nothing was changed");
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/little_endian.h"
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib {
@@ -51,10 +52,10 @@ Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
 void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entries, const Layout& layout) {
   for (const PlannedEntry& entry : entries)
     if (entry.size > kFieldLimit)
-      throw Failure(ExitCode::Refused, name + ": an entry of " + std::to_string(entry.size) +
+      throw Failure(ExitCode::Refused, core::ShownName(name) + ": an entry of " + std::to_string(entry.size) +
                                            " bytes is larger than a pack can hold (2 GiB - 1); nothing was changed");
   if (layout.end > kFieldLimit)
-    throw Failure(ExitCode::Refused, name + ": the pack would grow to " + std::to_string(layout.end) +
+    throw Failure(ExitCode::Refused, core::ShownName(name) + ": the pack would grow to " + std::to_string(layout.end) +
                                          " bytes, more than its format can address (2 GiB - 1); nothing was changed");
 }
 
@@ -157,7 +158,7 @@ void StreamEntry(host_files::FileSystem& files, const PlannedEntry& entry, Strea
   uint64_t position = entry.position;
   const uint64_t end = entry.position + entry.size;
   const auto changed = [&](const std::string& how) {
-    throw Failure(ExitCode::Io, from.Name() + ": " + how + " while it was read (" + std::to_string(entry.size) +
+    throw Failure(ExitCode::Io, core::ShownName(from.Name()) + ": " + how + " while it was read (" + std::to_string(entry.size) +
                                     " bytes when it was measured); the pack written is incomplete");
   };
   while (position < end) {
@@ -183,11 +184,11 @@ void RequireReplaceable(host_files::FileSystem& files, const std::string& path) 
   const int looked = files.Stat(path, false, named);
   if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
   if (looked == 0 && named.kind == host_files::FileKind::Link)
-    throw Failure(ExitCode::Io, path + ": is a symbolic link; a pack is never replaced through one: name the file it "
+    throw Failure(ExitCode::Io, core::ShownName(path) + ": is a symbolic link; a pack is never replaced through one: name the file it "
                                        "leads to, so that the link stays");
   // Nor in place of a FIFO, a device or a socket: a name of the system's.
   if (looked == 0 && named.kind == host_files::FileKind::Other)
-    throw Failure(ExitCode::Io, path + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
+    throw Failure(ExitCode::Io, core::ShownName(path) + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // tabs and line ends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -249,6 +251,34 @@ TEST_F(Scripting, ADashFailsInWordsWhereItCannotServe) {
     EXPECT_EQ(dir_.Get(".err"), c.err) << c.script;
   }
   EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
+}
+
+// A name from anywhere (the command line, a list, the disk, the pack) holding
+// control bytes reaches the terminal escaped, in every message.
+TEST_F(Scripting, EveryMessageEscapesControlBytes) {
+  fs::create_directories(dir_.Path("src/d"));
+  dir_.Put("src/d/ok.txt", "ok");
+  ASSERT_EQ(::mkfifo(dir_.Path("src/d/fi\x1b[7mfo").c_str(), 0600), 0);
+  dir_.Put("crlf.txt", "gone\x07.txt\r\n");
+  dir_.Put("esc.pak", BuildPack({{"a\x1b" "b/c.txt", "c"}}));
+  fs::create_directories(dir_.Path("out"));
+  dir_.Put("out/a\x1b" "b", "a file where a folder would go");
+  struct Case {
+    std::string args;
+    std::string err;
+  } cases[] = {
+      {"list \"$(printf 'no\\033[2J.pak')\"", "jox-pak: no\\x1b[2J.pak: cannot open: No such file or directory\n"},
+      {"create n.pak --from crlf.txt", "jox-pak: gone\\x07.txt: cannot read it: No such file or directory\n"},
+      {"\"$(printf '\\23331m')\"", "jox-pak: unknown verb '\\x9b31m' (jox-pak --help lists them)\n"},
+      {"list t.pak \"$(printf -- '--\\033')\"", "jox-pak: unknown option --\\x1b for list\n"},
+      {"create n.pak -C src d", "jox-pak: src/d/fi\\x1b[7mfo: skipped: neither a file nor a folder\n"},
+      {"extract esc.pak -C out",
+       "jox-pak: esc.pak: entry 1 (a\\x1bb/c.txt) not extracted: a file is in the way at a\\x1bb\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunPak(dir_.Path(), c.args);
+    EXPECT_EQ(run.err, c.err) << c.args;
+  }
 }
 
 }  // namespace
