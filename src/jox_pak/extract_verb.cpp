@@ -1,6 +1,7 @@
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/directory_checks.h"
@@ -34,11 +35,11 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const std::vector<std::string> arguments = context.Arguments();
   paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
-  const paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards);
+  paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards);
   const auto nameOf = [&](size_t i) { return paklib::EntryName(pack.entries[i]); };
-  std::vector<uint32_t> chosen;
-  for (const uint32_t i : selection.entries)
-    if (!paklib::Excluded(line.excludes, nameOf(i), line.wildcards)) chosen.push_back(i);
+  // Chosen from the selection's own list: 4 bytes an entry, once.
+  std::vector<uint32_t> chosen = std::move(selection.entries);
+  std::erase_if(chosen, [&](uint32_t i) { return paklib::Excluded(line.excludes, nameOf(i), line.wildcards); });
   const size_t strip = line.stripComponents.value_or(0);
   // Entries of no more levels than are stripped are left out, as tar does.
   const auto stripped = [&](size_t i) { return strip > 0 && core::TreeLevels(paklib::NameFieldOf(pack.entries[i])).size() <= strip; };
@@ -57,7 +58,6 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     context.console.StartProgress(total);
     const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
     std::unordered_map<std::string, size_t> landed;  // the files this run wrote, and by which entry
-    landed.reserve(chosen.size());
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
       const auto said = [&] { return shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(nameOf(i)) + ")"; };
