@@ -17,13 +17,13 @@ paklib::ExitCode RunCat(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
-  const std::vector<std::string> arguments = context.Arguments();
+  const std::vector<std::string> arguments = context.NameArguments();
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "cat: no entries named (jox-pak cat --help says what it takes)");
   paklib::OpenFile file = OpenPackToRead(context, packName);
   // The directory is walked, not held: only the entries picked are kept.
   paklib::DirectoryReader reader(file);
-  paklib::Selector selector(arguments, line.wildcards);
+  paklib::Selector selector(arguments, line.wildcards, context.names);
   std::vector<uint32_t> numbers;
   std::vector<core::PackEntry> entries;
   reader.ForEach([&](uint64_t i, const core::PackEntry& entry) {

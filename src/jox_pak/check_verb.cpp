@@ -17,24 +17,28 @@ namespace {
 // anew on each walk, never held.
 class Findings {
  public:
-  Findings(const paklib::PackContents* pack, std::optional<paklib::Finding> notAPack)
-      : pack_(pack), notAPack_(std::move(notAPack)) {
-    if (pack_) check_.emplace(*pack_);
+  Findings(const paklib::PackContents* pack, std::optional<paklib::Finding> notAPack, const paklib::NameCoding& coding)
+      : pack_(pack), notAPack_(std::move(notAPack)), coding_(coding) {
+    if (pack_) check_.emplace(*pack_, coding_);
   }
 
   void ForEach(const std::function<void(const paklib::Finding&)>& report) const {
     if (notAPack_) report(*notAPack_);
     if (check_) check_->ForEachFinding(report);
   }
-  // The shown name of the entry a finding is about.
+  // The shown name of the entry a finding is about, and its exact name.
   std::string NameOf(const paklib::Finding& finding) const {
-    return paklib::ShownName(paklib::EntryName(pack_->entries[finding.entry - 1]));
+    return coding_.Shown(paklib::EntryName(pack_->entries[finding.entry - 1]));
+  }
+  std::string ExactNameOf(const paklib::Finding& finding) const {
+    return coding_.Exact(paklib::EntryName(pack_->entries[finding.entry - 1]));
   }
   const paklib::PackContents* Pack() const { return pack_; }
 
  private:
   const paklib::PackContents* pack_;
   std::optional<paklib::Finding> notAPack_;
+  paklib::NameCoding coding_;
   std::optional<paklib::PackCheck> check_;
 };
 
@@ -47,7 +51,7 @@ size_t Text(const std::string& packName, const Findings& findings, const VerbCon
     if (quiet && !finding.fault) return;
     std::string out = shownPack + ": ";
     if (finding.entry != 0) out += "entry " + std::to_string(finding.entry) + " (" + findings.NameOf(finding) + "): ";
-    context.console.Result(out + (finding.fault ? "" : "note: ") + finding.message + "\n");
+    context.console.Result(out + (finding.fault ? "" : finding.warning ? "warning: " : "note: ") + finding.message + "\n");
   });
   if (!quiet) {
     std::string out = shownPack + ": ";
@@ -75,9 +79,10 @@ size_t Json(const std::string& packName, const Findings& findings, const VerbCon
     nlohmann::ordered_json item = {{"kind", finding.kind}};
     if (finding.entry != 0) {
       item["entry"] = finding.entry;
-      item["name"] = findings.NameOf(finding);
+      item["name"] = findings.ExactNameOf(finding);
     }
     item["fault"] = finding.fault;
+    item["warning"] = finding.warning;
     item["message"] = finding.message;
     context.console.Result((first ? "\n" : ",\n") + item.dump());
     first = false;
@@ -103,7 +108,7 @@ paklib::ExitCode RunCheck(const VerbContext& context) {
     const std::string what = failure.what();
     notAPack = paklib::Finding{"pack", 0, what.substr(what.find(": ") + 2), true};
   }
-  const Findings findings(pack ? &*pack : nullptr, notAPack);
+  const Findings findings(pack ? &*pack : nullptr, notAPack, context.names);
   const size_t faults = context.line.json ? Json(packName, findings, context) : Text(packName, findings, context);
   if (notAPack) return paklib::ExitCode::NotAPack;
   return faults > 0 ? paklib::ExitCode::Findings : paklib::ExitCode::Ok;

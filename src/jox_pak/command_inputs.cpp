@@ -22,12 +22,14 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
     inputs[0].nameFault.clear();
   }
   std::map<std::string, const paklib::InputFile*> seen;
-  for (const paklib::InputFile& input : inputs) {
+  // From here on a name is its pack bytes.
+  for (paklib::InputFile& input : inputs) {
     if (!input.nameFault.empty()) throw paklib::Failure(paklib::ExitCode::Refused, input.nameFault);
-    paklib::NameField(input.name);
+    input.name = context.names.ToPack(input.name);
+    paklib::NameField(input.name, context.names);
     const auto [at, fresh] = seen.emplace(input.name, &input);
     if (!fresh)
-      throw paklib::Failure(paklib::ExitCode::Refused, "name " + paklib::ShownName(input.name) + " given twice (" +
+      throw paklib::Failure(paklib::ExitCode::Refused, "name " + context.names.Shown(input.name) + " given twice (" +
                                                            paklib::ShownName(at->second->path) + " and " +
                                                            paklib::ShownName(input.path) + "); nothing was written");
   }

@@ -89,6 +89,7 @@ const std::vector<OptionSpec>& Options() {
       {"-v", "--verbose", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.verbosity = Verbosity::Verbose; }},
       {"-h", "--help", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.help = true; }},
       {"", "--version", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.version = true; }},
+      {"", "--raw-names", 0, false, [](CommandLine& l, const std::string&, const std::string&) { l.rawNames = true; }},
       {"", "--json", kJson, false, [](CommandLine& l, const std::string&, const std::string&) { l.json = true; }},
       {"", "--flat", kFlat, false, [](CommandLine& l, const std::string&, const std::string&) { l.flat = true; }},
       {"-C", "--directory", kDirectory, true, [](CommandLine& l, const std::string&, const std::string& v) { l.directory = v; }},

@@ -25,6 +25,7 @@ struct CommandLine {
   paklib::OldFiles oldFiles = paklib::OldFiles::Replace;
   bool json = false;
   bool flat = false;
+  bool rawNames = false;  // --raw-names: entry names byte for byte, not CP437
   bool names = false;      // -1/--names: list prints names only
   bool null = false;       // -0/--null: names end with a zero byte (list's output, the --from list)
   bool wildcards = true;   // entry arguments are patterns unless --no-wildcards

@@ -18,10 +18,10 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
   std::vector<paklib::PlannedEntry> entries;
   for (const paklib::InputFile& input : inputs) {
     if (context.line.dryRun)
-      context.console.Result("add " + paklib::ShownName(input.name) + "\n");
+      context.console.Result("add " + context.names.Shown(input.name) + "\n");
     else
-      context.console.Processing(paklib::ShownName(input.name));
-    entries.push_back({paklib::NameField(input.name), nullptr, input.path, 0, input.size});
+      context.console.Processing(context.names.Shown(input.name));
+    entries.push_back({paklib::NameField(input.name, context.names), nullptr, input.path, 0, input.size});
   }
   if (context.line.dryRun) return paklib::ExitCode::Ok;
   if (IsStandardStream(packName))

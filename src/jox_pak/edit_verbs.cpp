@@ -61,16 +61,19 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
   }
   EditedPack pack(context.files, packName, context.line.dryRun);
   const std::vector<paklib::InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
+  // A name the pack holds already replaces the entry read by that name: add
+  // never makes a duplicate. Input names differ from each other.
   const paklib::NameIndex index(pack.contents.entries);
   for (const paklib::InputFile& input : inputs) {
-    const paklib::PlannedEntry added{paklib::NameField(input.name), nullptr, input.path, 0, input.size};
+    const paklib::PlannedEntry added{paklib::NameField(input.name, context.names), nullptr, input.path, 0, input.size};
     const std::optional<uint32_t> old = index.First(input.name);
     const bool replaced = old.has_value();
     if (replaced)
       pack.entries[*old] = added;
     else
       pack.entries.push_back(added);
-    Say(context, (replaced ? "replace " : "add ") + paklib::ShownName(input.name), paklib::ShownName(input.name));
+    const std::string shown = context.names.Shown(input.name);
+    Say(context, (replaced ? "replace " : "add ") + shown, shown);
   }
   pack.Write(context.console);
   NoteEntryCount(context.console, packName, pack.entries.size());
@@ -84,17 +87,23 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
   RefuseStandardStream(context, packName);
-  const std::vector<std::string> arguments = context.Arguments();
+  const std::vector<std::string> arguments = context.NameArguments();
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "remove: no entries named (jox-pak remove --help says what it takes)");
   EditedPack pack(context.files, packName, line.dryRun);
-  const paklib::Selection selection = paklib::SelectEntries(pack.contents, arguments, line.wildcards);
+  const paklib::Selection selection = paklib::SelectEntries(pack.contents, arguments, line.wildcards, context.names);
+  // Every entry of a name goes; where there were more, the count is said.
+  const paklib::NameIndex index(pack.contents.entries);
   std::vector<paklib::PlannedEntry> kept;
   size_t next = 0;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
     if (next < selection.entries.size() && selection.entries[next] == i) {
-      const std::string shown = paklib::ShownName(paklib::EntryName(pack.contents.entries[i]));
+      const std::string_view name = paklib::EntryName(pack.contents.entries[i]);
+      const std::string shown = context.names.Shown(name);
       Say(context, "remove " + shown, shown);
+      if (const size_t held = index.All(name).size(); held > 1 && index.First(name) == i)
+        context.console.Note(paklib::ShownName(packName) + ": " + shown + ": " + std::to_string(held) +
+                             " entries have that name" + (line.dryRun ? "" : "; all are removed"));
       ++next;
       continue;
     }
@@ -114,18 +123,22 @@ paklib::ExitCode RunRename(const VerbContext& context) {
   context.ExpectOperands(3, 3);
   const std::string& packName = context.line.operands[0];
   RefuseStandardStream(context, packName);
-  const std::string& from = context.line.operands[1];
-  const std::string& to = context.line.operands[2];
+  const paklib::NameCoding& names = context.names;
+  const std::string from = names.ToPack(context.line.operands[1]);
+  const std::string to = names.ToPack(context.line.operands[2]);
   EditedPack pack(context.files, packName, context.line.dryRun);
-  const auto field = paklib::NameField(to);
+  const auto field = paklib::NameField(to, names);
+  // The entry read by the old name, the first of it, takes the new one.
   const paklib::NameIndex index(pack.contents.entries);
   if (from != to && index.First(to))
-    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " +
-                                                         paklib::ShownName(to) + " exists; nothing was changed");
+    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " + names.Shown(to) +
+                                                         " exists; nothing was changed");
   const std::optional<uint32_t> old = index.First(from);
   if (!old)
-    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " + paklib::ShownName(from) + "; nothing was changed");
-  Say(context, "rename " + paklib::ShownName(from) + " -> " + paklib::ShownName(to), paklib::ShownName(from) + " -> " + paklib::ShownName(to));
+    throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " + names.Shown(from) +
+                                                         "; nothing was changed");
+  const std::string change = names.Shown(from) + " -> " + names.Shown(to);
+  Say(context, "rename " + change, change);
   pack.entries[*old].name = field;
   pack.Write(context.console);
   return paklib::ExitCode::Ok;

@@ -37,7 +37,7 @@ paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& f
     const uint32_t i = numbers[k];
     const core::PackEntry& entry = entries[k];
     const std::string_view name = paklib::EntryName(entry);
-    const std::string shown = paklib::ShownName(name);
+    const std::string shown = context.names.Shown(name);
     if (!written.insert(name).second) {
       context.console.Note(shownPack + ": entry " + std::to_string(i + 1) + " (" + shown +
                            ") skipped: an earlier entry has that name");

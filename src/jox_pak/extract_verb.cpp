@@ -11,6 +11,7 @@
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
+#include "paklib/name_index.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
 
@@ -32,19 +33,32 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
-  const std::vector<std::string> arguments = context.Arguments();
+  const std::vector<std::string> arguments = context.NameArguments();
+  const std::vector<std::string> excludes = context.NameExcludes();
   paklib::OpenFile file = OpenPackToRead(context, packName);
   const paklib::PackContents pack = paklib::ReadPack(file);
-  paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards);
+  paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards, context.names);
   const auto nameOf = [&](size_t i) { return paklib::EntryName(pack.entries[i]); };
-  // Chosen from the selection's own list: 4 bytes an entry, once.
+  // Chosen from the selection's own list: 4 bytes an entry, once. Of a name
+  // held more than once every reader reads the first entry: the later ones
+  // are named, not written.
+  const paklib::NameIndex index(pack.entries);
   std::vector<uint32_t> chosen = std::move(selection.entries);
-  std::erase_if(chosen, [&](uint32_t i) { return paklib::Excluded(line.excludes, nameOf(i), line.wildcards); });
+  std::vector<uint32_t> unread;
+  std::erase_if(chosen, [&](uint32_t i) {
+    if (paklib::Excluded(excludes, nameOf(i), line.wildcards)) return true;
+    if (line.toStdout || index.First(nameOf(i)) == i) return false;
+    unread.push_back(i);
+    return true;
+  });
   const size_t strip = line.stripComponents.value_or(0);
   // Entries of no more levels than are stripped are left out, as tar does.
   const auto stripped = [&](size_t i) { return strip > 0 && core::TreeLevels(paklib::NameFieldOf(pack.entries[i])).size() <= strip; };
   std::erase_if(chosen, stripped);
   const std::string shownPack = paklib::ShownName(packName);
+  const auto said = [&](size_t i) {
+    return shownPack + ": entry " + std::to_string(i + 1) + " (" + context.names.Shown(nameOf(i)) + ")";
+  };
   paklib::ExitCode code = paklib::ExitCode::Ok;
   if (line.toStdout) {
     std::vector<core::PackEntry> entries;
@@ -60,7 +74,6 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     std::unordered_map<std::string, size_t> landed;  // the files this run wrote, and by which entry
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
-      const auto said = [&] { return shownPack + ": entry " + std::to_string(i + 1) + " (" + paklib::ShownName(nameOf(i)) + ")"; };
       std::string why;
       const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
       if (fault != core::NameFault::None) {
@@ -68,31 +81,37 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
       } else if (!core::InsideFile(entry, pack.fileSize)) {
         why = "its data lies outside the pack file";
       } else {
-        std::vector<std::string_view> levels;
+        // Judged as pack bytes above, written as host names.
+        std::vector<std::string> hostLevels;
         if (line.flat)
-          levels.push_back(core::BareName(paklib::NameFieldOf(entry)));
+          hostLevels.push_back(context.names.ToHost(core::BareName(paklib::NameFieldOf(entry))));
         else
-          levels = core::TreeLevels(paklib::NameFieldOf(entry));
+          for (const std::string_view level : core::TreeLevels(paklib::NameFieldOf(entry)))
+            hostLevels.push_back(context.names.ToHost(level));
+        std::vector<std::string_view> levels(hostLevels.begin(), hostLevels.end());
         levels.erase(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(strip));
         const std::string path = Joined(levels);
         if (const auto earlier = landed.find(path); earlier != landed.end()) {
-          context.console.Error(said() + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
+          context.console.Error(said(i) + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
                                 paklib::ShownName(path) + " before it");
           code = paklib::ExitCode::Findings;
           continue;
         }
-        if (context.console.Verbose()) context.console.Processing(paklib::ShownName(nameOf(i)));
+        if (context.console.Verbose()) context.console.Processing(context.names.Shown(nameOf(i)));
         const paklib::WriteResult result =
             target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
         if (result.written) landed.emplace(path, i);
         why = result.refusal;
       }
       if (!why.empty()) {
-        context.console.Error(said() + " not extracted: " + why);
+        context.console.Error(said(i) + " not extracted: " + why);
         code = paklib::ExitCode::Findings;
       }
     }
     context.console.EndProgress();
+    for (const uint32_t i : unread)
+      context.console.Note(said(i) + " not written: entry " + std::to_string(*index.First(nameOf(i)) + 1) +
+                           " has that name, and it is the one read");
   }
   for (const std::string& text : selection.notFound) context.console.Error(shownPack + ": " + text);
   if (!selection.missing.empty()) return paklib::ExitCode::Refused;

@@ -32,6 +32,12 @@ Options:
   -q, --quiet     nothing but errors     -v, --verbose   each name as it is processed
   -h, --help      this text, or a verb's (jox-pak VERB --help)
   --version       the version
+  --raw-names     entry names byte for byte, not as CP437 (older jox-pak)
+
+A pack's names are CP437 bytes, as the full-screen program reads them; on the
+command line, in file names and in output they are UTF-8, so both programs
+give the same name for the same bytes. A name of a pack that is given twice
+means its first entry, as quakespasm reads it.
 
 Every change to a pack leaves, whatever happens, the old pack or the new one;
 new packs appear under their name only when complete and on the disk.
@@ -60,12 +66,13 @@ const std::map<std::string, std::string>& VerbHelp() {
   static const std::map<std::string, std::string> help = {
       {"list", std::string(R"(Usage: jox-pak list PACK [-1|-0|--json] [--no-wildcards] [PATTERN...]
 Lists the entries: number, name, size, offset and type, as the full-screen
-program shows them. Names are shown byte for byte; control bytes, bytes that
-are not UTF-8 and '\' itself are written as \xHH and \\. With -1 (--names),
-the exact names only, one a line; with -0 (--null), each ended by a zero
+program shows them. Names are shown as UTF-8, each CP437 byte as its
+character; '\' itself is written as \\ (with --raw-names, control bytes and
+bytes that are not UTF-8 as \xHH). With -1 (--names), the exact names only,
+which every verb takes, one a line; with -0 (--null), each ended by a zero
 byte. With --json, one object: {"pack", "entries": [{"number", "name",
-"name_hex", "size", "offset", "type"}]}, where name_hex holds the name's
-bytes exactly. With patterns, only the entries they take.
+"name_hex", "size", "offset", "type"}]}, where name is the exact name and
+name_hex holds the name's bytes. With patterns, only the entries they take.
 )") + kPatterns},
       {"info", R"(Usage: jox-pak info PACK [--json]
 The pack information page of the full-screen program: file size, true size (a
@@ -76,14 +83,17 @@ demos, maps and 3D models. PACK "-" reads the pack from standard input.
       {"check", R"(Usage: jox-pak check PACK [--json]
 Checks the header, the directory's bounds, that every entry lies inside the
 file, overlaps of entries with each other, the header or the directory,
-duplicate names and names that extraction would refuse, and notes names
-without a terminating zero, more than 950 entries (the full-screen
-program's limit) and bytes behind the directory and all data that belong to
-no entry (what an interrupted change leaves; the next change or a rebuild
-reclaims them). Exit 0 when nothing is wrong, 1 when anything is, 3 when the file is
+and names that extraction would refuse; notes duplicate names (quakespasm
+and jox-pak read the first entry of a name, darkplaces and PhysicsFS the
+last), names whose bytes are UTF-8 (probably stored by an older jox-pak),
+more than 950 entries (the full-screen program's limit) and bytes behind the
+directory and all data that belong to no entry (what an interrupted change
+leaves; the next change or a rebuild reclaims them); warns of names without a
+terminating zero (a game engine cannot open them). Exit 0 when nothing is
+wrong, 1 when anything is, 3 when the file is
 no pack at all. With --json, the same keys whatever is found: {"pack",
 "entries", "ok", "findings": [{"kind", "entry", "name", "fault",
-"message"}]} ("entries" is 0 for a file that is no pack). PACK "-" reads the
+"warning", "message"}]} ("entries" is 0 for a file that is no pack). PACK "-" reads the
 pack from standard input.
 )"},
       {"extract", std::string(R"(Usage: jox-pak extract PACK [-C DIR] [--flat] [-O] [PATTERN|PREFIX/...]
@@ -96,9 +106,10 @@ existing file that is the pack itself is never written. Refused entries are
 named and the others written; the exit code is then 1. A file that was there
 before is replaced (--overwrite, the default); with -k (--keep-old-files) it
 is kept and the entry named as not extracted (exit 1); with --skip-old-files
-it is kept without a word. Two entries of one run that land on one file (a
-duplicated name, or --flat of a/x and b/x) write the first; each later one is
-named as skipped (exit 1). --exclude PATTERN (again for more) leaves out the
+it is kept without a word. Of a name the pack holds more than once the first
+entry is written, the one every reader takes, and each later one is named as
+not written (exit 0). Two other entries that land on one file (--flat of a/x
+and b/x) write the first; the later one is named as skipped (exit 1). --exclude PATTERN (again for more) leaves out the
 entries it matches, or whose folders it matches. --strip-components N drops
 the first N folders of each name; entries of N levels or fewer are left out.
 -O (--to-stdout) writes the entries' data to standard output instead, in pack
@@ -115,8 +126,10 @@ nameless file in $TMPDIR (or /tmp).
 Makes a new pack of the files and folders named, relative to DIR (-C DIR,
 --directory DIR; default: the current directory); folders are walked in byte
 order of their names, so the same tree gives the same pack. Entry names are
-the paths below DIR with '/'. A name longer than 56 bytes, or one that
-extraction would refuse, stops the command before anything is written. PACK
+the paths below DIR with '/'. A name longer than 55 bytes (a game engine
+needs room for the terminating zero), one that is not UTF-8 or has a
+character CP437 lacks, or one that extraction would refuse, stops the command
+before anything is written. PACK
 appears only when complete and on the disk; a file of that name is replaced.
 PACK "-" writes the pack to standard output (never to a terminal): the sizes
 are taken first, and a file whose size has changed when it is read stops the
@@ -127,18 +140,22 @@ entry it would add ("add NAME") and writes nothing.
 )") + kFrom},
       {"add", std::string(R"(Usage: jox-pak add PACK [-C DIR] [-T FILE|-] [--null] [--exclude PATTERN] [-n] PATH... [--as NAME]
 Adds files and folders as create takes them (below -C DIR, --directory DIR);
-an entry of the same name is replaced. --as gives the one file added another
+an entry of the same name is replaced (the first, if there are more), so add
+never makes a second entry of a name. --as gives the one file added another
 name. The pack is changed so that any failure, crash or kill leaves it old or
 new, never in between. A missing PACK is made as create makes it; --no-create
 refuses it instead (exit 4). -n (--dry-run) says "add NAME" or "replace NAME"
 for each and changes nothing.
 )") + kFrom},
       {"remove", std::string(R"(Usage: jox-pak remove PACK PATTERN|PREFIX/... [-T FILE|-] [--null] [-n]
-Removes the entries taken. The data stays in the file until a rebuild.
+Removes the entries taken, every entry of a name the pack holds more than
+once (the count is said). The directory is rewritten where it lies, so the
+file never grows; the data stays in the file until a rebuild.
 -n (--dry-run) says "remove NAME" for each and changes nothing.
 )") + kPatterns + kFrom},
       {"rename", R"(Usage: jox-pak rename PACK OLD NEW [-n]
-Gives the entry OLD the name NEW, which must not be taken. -n (--dry-run)
+Gives the entry OLD (the first of that name) the name NEW, which must not be
+taken and holds at most 55 bytes. -n (--dry-run)
 says "rename OLD -> NEW" and changes nothing.
 )"},
       {"rebuild", R"(Usage: jox-pak rebuild PACK [NEW] [-n]

@@ -30,7 +30,7 @@ std::string Padded(const std::string& text, size_t width, bool right) {
 // that picked nothing.
 template <typename Visit>
 std::vector<std::string> ForEachListed(paklib::DirectoryReader& reader, const VerbContext& context, Visit visit) {
-  paklib::Selector selector(context.Arguments(), context.line.wildcards);
+  paklib::Selector selector(context.NameArguments(), context.line.wildcards, context.names);
   reader.ForEach([&](uint64_t i, const core::PackEntry& entry) {
     if (selector.Picks(paklib::EntryName(entry))) visit(i, entry);
   });
@@ -41,13 +41,13 @@ std::vector<std::string> ForEachListed(paklib::DirectoryReader& reader, const Ve
 std::vector<std::string> Table(paklib::DirectoryReader& reader, const VerbContext& context) {
   size_t width = 4;
   ForEachListed(reader, context, [&](uint64_t, const core::PackEntry& entry) {
-    width = std::max(width, paklib::ShownWidth(paklib::ShownName(paklib::EntryName(entry))));
+    width = std::max(width, paklib::ShownWidth(context.names.Shown(paklib::EntryName(entry))));
   });
   context.console.Result(Padded("#", 5, true) + "  " + Padded("name", width, false) + "  " + Padded("size", 10, true) +
                          "  " + Padded("offset", 10, true) + "  type\n");
   return ForEachListed(reader, context, [&](uint64_t i, const core::PackEntry& entry) {
     context.console.Result(Padded(std::to_string(i + 1), 5, true) + "  " +
-                           Padded(paklib::ShownName(paklib::EntryName(entry)), width, false) + "  " +
+                           Padded(context.names.Shown(paklib::EntryName(entry)), width, false) + "  " +
                            Padded(std::to_string(entry.size), 10, true) + "  " +
                            Padded(std::to_string(entry.offset), 10, true) + "  " + TrimmedTypeName(entry) + "\n");
   });
@@ -61,7 +61,7 @@ std::vector<std::string> Json(const std::string& packName, paklib::DirectoryRead
   std::vector<std::string> missing = ForEachListed(reader, context, [&](uint64_t i, const core::PackEntry& entry) {
     const std::string_view name = paklib::EntryName(entry);
     const nlohmann::ordered_json record = {
-        {"number", i + 1},    {"name", paklib::ShownName(name)}, {"name_hex", paklib::HexBytes(name)},
+        {"number", i + 1},    {"name", context.names.Exact(name)}, {"name_hex", paklib::HexBytes(name)},
         {"size", entry.size}, {"offset", entry.offset},          {"type", TrimmedTypeName(entry)}};
     context.console.Result((first ? "\n" : ",\n") + record.dump());
     first = false;
@@ -74,7 +74,7 @@ std::vector<std::string> Json(const std::string& packName, paklib::DirectoryRead
 std::vector<std::string> Names(paklib::DirectoryReader& reader, const VerbContext& context) {
   const char end = context.line.null ? '\0' : '\n';
   return ForEachListed(reader, context, [&](uint64_t, const core::PackEntry& entry) {
-    context.console.Result(std::string(paklib::EntryName(entry)) + end);
+    context.console.Result(context.names.ToHost(paklib::EntryName(entry)) + end);
   });
 }
 

@@ -12,7 +12,8 @@ paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console,
     return paklib::ExitCode::Ok;
   }
   if (line.verb.empty()) throw paklib::Failure(paklib::ExitCode::Usage, "no verb given (jox-pak --help lists them)");
-  const VerbContext context{files, console, line};
+  const VerbContext context{
+      files, console, line, paklib::NameCoding(line.rawNames ? paklib::NameCoding::Mode::Raw : paklib::NameCoding::Mode::Cp437)};
   using Run = paklib::ExitCode (*)(const VerbContext&);
   const std::pair<const char*, Run> verbs[] = {
       {"list", RunList},     {"info", RunInfo},     {"check", RunCheck},   {"cat", RunCat},

@@ -10,6 +10,7 @@
 #include "jox_pak/command_line.h"
 #include "jox_pak/console.h"
 #include "paklib/failure.h"
+#include "paklib/name_coding.h"
 
 namespace jox_pak {
 
@@ -17,12 +18,19 @@ struct VerbContext {
   host_files::FileSystem& files;
   Console& console;
   const CommandLine& line;
+  paklib::NameCoding names;
 
   // Fails (Usage) unless min..max operands were given.
   void ExpectOperands(size_t min, size_t max) const;
   // The arguments behind PACK, then those of the --from list. Fails
   // (Usage) when the pack and the list both are standard input.
   std::vector<std::string> Arguments() const;
+  // Arguments that name entries, as pack bytes (patterns too: a CP437
+  // character is one byte); fails (Refused) naming one that is no name in
+  // the coding of `names`.
+  std::vector<std::string> NameArguments() const;
+  // The --exclude patterns, as NameArguments turns them, for entry names.
+  std::vector<std::string> NameExcludes() const;
 };
 
 paklib::ExitCode RunList(const VerbContext& context);

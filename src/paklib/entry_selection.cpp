@@ -22,9 +22,10 @@ bool EndsWithSlash(const std::string& argument) { return !argument.empty() && ar
 
 }  // namespace
 
-Selector::Selector(const std::vector<std::string>& arguments, bool wildcards)
+Selector::Selector(const std::vector<std::string>& arguments, bool wildcards, const NameCoding& coding)
     : arguments_(arguments),
       wildcards_(wildcards),
+      coding_(coding),
       picked_(arguments.size(), false),
       folderBelow_(arguments.size(), false) {
   for (uint32_t k = 0; k < arguments.size(); ++k) {
@@ -79,8 +80,8 @@ std::vector<std::string> Selector::MissingTexts() const {
     if (picked_[k]) continue;
     const std::string& argument = arguments_[k];
     const bool pattern = wildcards_ && argument.find_first_of("*?[") != std::string::npos;
-    std::string text = (pattern ? "no entry matches " : "no entry ") + ShownName(argument);
-    if (folderBelow_[k]) text += " (" + ShownName(argument + "/") + " takes the folder)";
+    std::string text = (pattern ? "no entry matches " : "no entry ") + coding_.Shown(argument);
+    if (folderBelow_[k]) text += " (" + coding_.Shown(argument + "/") + " takes the folder)";
     texts.push_back(text);
   }
   return texts;
@@ -93,8 +94,9 @@ bool Picks(const std::string& argument, std::string_view name, bool wildcards) {
   return wildcards && Matches(argument + "*", name, true);
 }
 
-Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards) {
-  Selector selector(arguments, wildcards);
+Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards,
+                        const NameCoding& coding) {
+  Selector selector(arguments, wildcards, coding);
   Selection selection;
   for (uint32_t i = 0; i < pack.entries.size(); ++i)
     if (selector.Picks(EntryName(pack.entries[i]))) selection.entries.push_back(i);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "paklib/name_coding.h"
 #include "paklib/pack_contents.h"
 
 namespace paklib {
@@ -24,8 +25,9 @@ namespace paklib {
 // arguments picked something.
 class Selector {
  public:
-  // With no arguments every name is picked.
-  Selector(const std::vector<std::string>& arguments, bool wildcards);
+  // With no arguments every name is picked. Arguments and names are pack
+  // bytes; `coding` shows them in what is said of missing arguments.
+  Selector(const std::vector<std::string>& arguments, bool wildcards, const NameCoding& coding);
 
   bool Picks(std::string_view name);
   // The arguments that picked nothing, in their order.
@@ -43,6 +45,7 @@ class Selector {
 
   std::vector<std::string> arguments_;
   bool wildcards_;
+  NameCoding coding_;
   ByName names_;    // literal arguments, by the name they pick
   ByName folders_;  // literal arguments ending in '/'
   std::vector<uint32_t> patterns_;
@@ -59,7 +62,8 @@ struct Selection {
 // Whether the one argument picks the name.
 bool Picks(const std::string& argument, std::string_view name, bool wildcards);
 // With no arguments, every entry.
-Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards);
+Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards,
+                        const NameCoding& coding);
 // Whether an --exclude pattern matches the name or one of its folders
 // ("maps", "maps/" and "m*" all leave out maps/e1.bsp).
 bool Excluded(const std::vector<std::string>& excludes, std::string_view name, bool wildcards);

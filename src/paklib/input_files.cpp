@@ -109,12 +109,14 @@ std::vector<InputFile> GatherInputs(host_files::FileSystem& files, const std::st
   return gatherer.Inputs();
 }
 
-std::array<uint8_t, core::kNameBytes> NameField(const std::string& name) {
+std::array<uint8_t, core::kNameBytes> NameField(const std::string& name, const NameCoding& coding) {
   const auto refuse = [&](const std::string& why) {
-    throw Failure(ExitCode::Refused, "name " + ShownName(name) + " refused: " + why);
+    throw Failure(ExitCode::Refused, "name " + coding.Shown(name) + " refused: " + why);
   };
   if (name.empty()) refuse("it is empty");
-  if (name.size() > core::kNameBytes) refuse(std::to_string(name.size()) + " bytes; a name holds at most 56");
+  if (name.size() >= core::kNameBytes)
+    refuse(std::to_string(name.size()) + " bytes; a new name holds at most 55, since a game engine reads names up to "
+                                         "a terminating zero byte, which a name of 56 leaves no room for");
   if (name.find('\\') != std::string::npos) refuse("extraction reads '\\' as a separator");
   if (name.find('\0') != std::string::npos) refuse("it holds a zero byte");
   if (core::TreeFault(name) != core::NameFault::None || core::FlatFault(name) != core::NameFault::None)

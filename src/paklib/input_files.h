@@ -9,6 +9,7 @@
 #include "core/file_identity.h"
 #include "core/pack_format.h"
 #include "host_files/file_system.h"
+#include "paklib/name_coding.h"
 #include "paklib/reporter.h"
 
 namespace paklib {
@@ -30,10 +31,11 @@ std::vector<InputFile> GatherInputs(host_files::FileSystem& files, const std::st
                                     const std::vector<std::string>& paths, std::optional<core::FileIdentity> skip,
                                     Reporter& reporter);
 
-// The name field for a new or renamed entry. Fails (Refused) naming the
-// name when it is empty, longer than 56 bytes (one of 56 has no
-// terminating zero, as the format allows), holds a '\' or a zero byte, or
-// is one that extraction would refuse.
-std::array<uint8_t, core::kNameBytes> NameField(const std::string& name);
+// The name field for a new or renamed entry, from its pack bytes. Fails
+// (Refused) naming the name as `coding` shows it when it is empty, longer
+// than 55 bytes (the format allows 56 with no terminating zero, but the
+// engines read a name as a C string and cannot open such an entry), holds
+// a '\' or a zero byte, or is one that extraction would refuse.
+std::array<uint8_t, core::kNameBytes> NameField(const std::string& name, const NameCoding& coding);
 
 }  // namespace paklib

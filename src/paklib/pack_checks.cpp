@@ -4,8 +4,10 @@
 #include <numeric>
 #include <string_view>
 
+#include "core/cp437.h"
 #include "core/directory_checks.h"
 #include "core/safe_names.h"
+#include "core/utf8.h"
 #include "paklib/name_text.h"
 
 namespace paklib {
@@ -55,7 +57,8 @@ void CheckTail(const PackContents& pack, const std::function<void(const Finding&
 
 }  // namespace
 
-PackCheck::PackCheck(const PackContents& pack) : pack_(pack), overlapWith_(Overlaps(pack)), names_(pack.entries) {}
+PackCheck::PackCheck(const PackContents& pack, const NameCoding& coding)
+    : pack_(pack), overlapWith_(Overlaps(pack)), names_(pack.entries), coding_(coding) {}
 
 void PackCheck::ForEachFinding(const std::function<void(const Finding&)>& report) const {
   if (!core::WholeRecords(pack_.header))
@@ -93,17 +96,25 @@ void PackCheck::EntryFindings(uint32_t i, const std::function<void(const Finding
   const std::string_view name = EntryName(entry);
   if (name.size() == core::kNameBytes)
     report({"unterminated", number,
-            "its name fills all 56 bytes with no terminating zero (the format allows it; tools that "
-            "read names as C strings may not)",
+            "its name fills all 56 bytes with no terminating zero: the format allows it, but a game engine reads "
+            "names up to a zero byte and cannot open this entry (rename it to 55 bytes or fewer)",
+            false, true});
+  if (!core::IsPlainAscii(name) && core::IsUtf8(name) && !coding_.Raw())
+    report({"utf8", number,
+            "its name's bytes are UTF-8 text (" + ShownName(name) +
+                "): probably stored as a host name by an older jox-pak; a pack's names are CP437, and so it reads "
+                "as shown (--raw-names takes names byte for byte)",
             false});
   if (const uint32_t first = *names_.First(name); first != i)
-    report(
-        {"duplicate", number, "its name " + ShownName(name) + " is that of entry " + std::to_string(first + 1), true});
+    report({"duplicate", number,
+            "its name is that of entry " + std::to_string(first + 1) +
+                ", which jox-pak and quakespasm read; darkplaces and PhysicsFS read the last entry of a name instead",
+            false});
   for (const bool tree : {true, false}) {
     const core::NameFault fault = core::ExtractionFault(field, tree);
     if (fault == core::NameFault::None) continue;
     report({"refused", number,
-            std::string(tree ? "extraction" : "flat extraction") + " refuses its name " + ShownName(name) + ": " +
+            std::string(tree ? "extraction" : "flat extraction") + " refuses its name " + coding_.Shown(name) + ": " +
                 RefusalReason(fault),
             true});
     break;

@@ -7,21 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "paklib/name_coding.h"
 #include "paklib/name_index.h"
 #include "paklib/pack_contents.h"
 
 namespace paklib {
 
 struct Finding {
-  // "directory", "outside", "overlap", "leftover", "duplicate", "unterminated", "refused", "limit"
+  // "directory", "outside", "overlap", "leftover", "duplicate", "unterminated", "refused", "limit", "utf8"
   std::string kind;
   size_t entry = 0;
   std::string message;
   // A fault makes check fail; a note does not: what the format allows but
-  // some readers do not take ("limit": past what the full-screen program
-  // opens; "unterminated": a name of 56 bytes), or what the next change
-  // reclaims ("leftover": bytes behind the directory and all data).
+  // some readers take otherwise ("limit": past what the full-screen program
+  // opens; "duplicate": readers differ on which entry of a name they read;
+  // "utf8": a name probably stored as UTF-8), or what the next change
+  // reclaims ("leftover": bytes behind the directory and all data). A
+  // warning is a note of what some readers cannot take at all
+  // ("unterminated": a name of 56 bytes).
   bool fault = true;
+  bool warning = false;
 };
 
 // The checks of one pack. Besides the pack it holds 8 bytes an entry (the
@@ -29,8 +34,8 @@ struct Finding {
 // reported, so a pack with a finding for every entry needs no more.
 class PackCheck {
  public:
-  // `pack` must outlive the check.
-  explicit PackCheck(const PackContents& pack);
+  // `pack` must outlive the check; names are shown as `coding` shows them.
+  PackCheck(const PackContents& pack, const NameCoding& coding);
 
   // Reports the pack's own findings, then each entry's, in entry order.
   void ForEachFinding(const std::function<void(const Finding&)>& report) const;
@@ -41,6 +46,7 @@ class PackCheck {
   const PackContents& pack_;
   std::vector<uint32_t> overlapWith_;  // per entry: the entry (1-based) whose data its data overlaps, or 0
   NameIndex names_;
+  NameCoding coding_;
 };
 
 }  // namespace paklib

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
+#include "core/directory_rewrite.h"
 #include "core/little_endian.h"
 #include "core/shown_name.h"
 #include "paklib/failure.h"
@@ -177,6 +179,47 @@ void StreamEntry(host_files::FileSystem& files, const PlannedEntry& entry, Strea
   if (more != 0 && !entry.source) changed("it grew");
 }
 
+// Each step through the pack's own calls; a commit makes it durable.
+void CarryOut(OpenFile& pack, const core::RewritePlan& plan) {
+  for (const core::RewriteStep& step : plan) {
+    switch (step.kind) {
+      case core::RewriteStep::Kind::Copy: {
+        std::vector<uint8_t> bytes(step.count);
+        pack.ReadExact(bytes.data(), bytes.size(), step.from);
+        pack.WriteAll(bytes.data(), bytes.size(), step.at);
+        break;
+      }
+      case core::RewriteStep::Kind::Write: pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at); break;
+      case core::RewriteStep::Kind::Commit: pack.Sync(); break;
+      case core::RewriteStep::Kind::Cut: pack.Truncate(step.at); break;
+    }
+  }
+}
+
+// A change of records alone (a removal, a rename) rewrites the directory
+// where it lies, as the full-screen program does, so that the file never
+// grows: it ends behind the directory or the last data, whichever is
+// further. False, with nothing written, where that is not possible (the
+// records would lie over kept data, or the temporary copy past what the
+// header can address); the caller then writes a new directory behind.
+bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries) {
+  if (entries.size() > old.entries.size()) return false;
+  std::vector<core::PackEntry> kept;
+  for (const PlannedEntry& entry : entries) {
+    if (entry.NewData()) return false;
+    kept.push_back({entry.name, static_cast<int32_t>(entry.position), static_cast<int32_t>(entry.size)});
+  }
+  if (!core::RecordsFitAt(old.header.dirOffset, kept.size(), kept)) return false;
+  uint64_t cutAt = old.DirectoryOffset() + core::kRecordBytes * kept.size();
+  for (const core::PackEntry& entry : kept)
+    cutAt = std::max(cutAt, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
+  if (std::max(old.fileSize, cutAt) + core::kRecordBytes * old.entries.size() > kFieldLimit) return false;
+  std::vector<uint8_t> records(core::kRecordBytes * kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) core::EncodeEntry(kept[i], &records[core::kRecordBytes * i]);
+  CarryOut(pack, core::PlanRecordRewrite(old.header, old.fileSize, std::move(records), cutAt));
+  return true;
+}
+
 }  // namespace
 
 void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
@@ -231,6 +274,7 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter) {
+  if (RewriteRecords(pack, old, entries)) return;
   uint64_t start = core::kHeaderBytes;
   for (const core::PackEntry& entry : old.entries)
     start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
@@ -239,18 +283,9 @@ void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector
   if (!clearOfDirectory) layout = Place(entries, std::max(start, old.DirectoryEnd()));
   CheckLimits(pack.Name(), entries, layout);
   CopyData(pack, entries, layout, reporter);
-  const std::vector<uint8_t> records = Records(layout);
-  pack.WriteAll(records.data(), records.size(), layout.dirOffset);
-  pack.Sync();
-  uint8_t fields[8];
-  core::WriteLe32(fields, static_cast<int32_t>(layout.dirOffset));
-  core::WriteLe32(fields + 4, static_cast<int32_t>(records.size()));
-  pack.WriteAll(fields, sizeof fields, 4);
-  pack.Sync();
-  if (pack.Info().size > layout.end) {
-    pack.Truncate(layout.end);
-    pack.Sync();
-  }
+  std::vector<uint8_t> records = Records(layout);
+  const auto dirLength = static_cast<int32_t>(records.size());
+  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(layout.dirOffset), dirLength, std::move(records), layout.end));
 }
 
 void WritePackToStream(host_files::FileSystem& files, int fd, const std::string& name,

@@ -5,13 +5,15 @@
 // its target and made durable before it takes the target's name in one
 // step; until then the target is as it was.
 //
-// A pack changed in place (add, remove, rename) never has a byte written
-// where its header, its directory or any entry's data lies: new data and
-// the new directory go behind the last entry's data where that is clear of
-// the directory, else behind the directory. Once they are durable the
-// header's dir_offset and dir_length change in one 8-byte write, made
-// durable in turn; only then is anything behind the new directory cut off.
-// Either way the directory ends up behind every entry's data.
+// A pack changed in place never has a byte of an entry's data it keeps
+// overwritten. A change of records alone (remove, rename) rewrites the
+// directory where it lies by the core's guarded plan
+// (core/directory_rewrite.h), so the file never grows. Otherwise (add, or
+// records that would lie over kept data) new data and the new directory go
+// behind the last entry's data where that is clear of the directory, else
+// behind the directory. Either way the header's dir_offset and dir_length
+// change in one 8-byte write once what they name is durable, and only then
+// is anything behind the new directory cut off.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -62,6 +62,17 @@ TEST(Completion, HelpManualAndCompletionFollowEveryOption) {
   }
 }
 
+// The names offered are the exact ones (CP437 as UTF-8), and nothing in a
+// name is run by the shell.
+TEST(Completion, OffersExactNamesAndRunsNothingTheyHold) {
+  jox_test::ScratchDirectory dir;
+  dir.Put("t.pak", BuildPack({{"caf\x82 \"q\"\\b.cfg", "a"}, {"c$(touch pwned)`touch pwned2`.cfg", "b"}}));
+  EXPECT_EQ(Completions(dir.Path(), "cat t.pak caf"), "caf\xc3\xa9 \"q\"\\b.cfg\n");
+  EXPECT_EQ(Completions(dir.Path(), "rm t.pak c"), "caf\xc3\xa9 \"q\"\\b.cfg c$(touch pwned)`touch pwned2`.cfg\n");
+  EXPECT_FALSE(fs::exists(dir.Path("pwned")));
+  EXPECT_FALSE(fs::exists(dir.Path("pwned2")));
+}
+
 TEST(Lock, APackAnotherProgramHoldsForChangesIsNotChanged) {
   jox_test::ScratchDirectory dir;
   const std::string pack = BuildPack({{"a.wav", "a"}});

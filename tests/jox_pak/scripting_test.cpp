@@ -16,6 +16,11 @@ namespace {
 using jox_test::RunPak;
 namespace fs = std::filesystem;
 
+// A pack's names are CP437: a tab and a line end in one are the code
+// page's characters 09 and 0A on the host.
+const std::string kTab = "tab\xe2\x97\x8bhere.txt";
+const std::string kNewLine = "new\xe2\x97\x99line.txt";
+
 const std::vector<TestEntry> kEntries = {
     {"maps/a.bsp", "a"},    {"maps/b.bsp", "bb"},   {"sound/x y.wav", "w"},
     {"tab\there.txt", "t"}, {"new\nline.txt", "n"}, {"odd[1].txt", "o"},
@@ -34,9 +39,9 @@ TEST_F(Scripting, ListsAndCatsWhatPatternsPick) {
     int code;
     std::string err;
   } cases[] = {
-      {"list -1 t.pak", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\ntab\there.txt\nnew\nline.txt\nodd[1].txt\n", 0, ""},
+      {"list -1 t.pak", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n" + kTab + "\n" + kNewLine + "\nodd[1].txt\n", 0, ""},
       {"list --null t.pak 'maps/*'", std::string("maps/a.bsp\0maps/b.bsp\0", 22), 0, ""},
-      {"list -1 t.pak '*.txt'", "tab\there.txt\nnew\nline.txt\nodd[1].txt\n", 0, ""},
+      {"list -1 t.pak '*.txt'", kTab + "\n" + kNewLine + "\nodd[1].txt\n", 0, ""},
       // '*' crosses '/'; '?' is one byte; the name equal to a pattern is picked too.
       {"list -1 t.pak '*a*.bsp' 's?und/*'", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n", 0, ""},
       {"list -1 t.pak 'odd[1].txt' 'odd[0-9].txt'", "odd[1].txt\n", 5, "jox-pak: t.pak: no entry matches odd[0-9].txt\n"},
@@ -66,7 +71,7 @@ TEST_F(Scripting, ListsAndCatsWhatPatternsPick) {
 
 TEST_F(Scripting, FileListsNameEntriesOneALineOrEndedByZeroBytes) {
   dir_.Put("crlf.txt", "sound/x y.wav\r\n\r\nmaps/b.bsp\r\n");
-  dir_.Put("zero.txt", std::string("new\nline.txt\0tab\there.txt\0", 27));
+  dir_.Put("zero.txt", kNewLine + std::string(1, '\0') + kTab + std::string(1, '\0'));
   auto run = RunPak(dir_.Path(), "cat t.pak --from crlf.txt");
   EXPECT_EQ(run.out, "bbw");
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -113,11 +118,11 @@ TEST_F(Scripting, DryRunsSayWhatWouldChangeAndChangeNothing) {
   const std::string before = dir_.Get("t.pak");
   struct Case {
     const char* args;
-    const char* out;
+    std::string out;
   } cases[] = {
       {"add -n t.pak -C src .", "replace maps/a.bsp\nadd new.cfg\n"},
       {"remove --dry-run t.pak 'maps/*' '*.txt'",
-       "remove maps/a.bsp\nremove maps/b.bsp\nremove tab\\x09here.txt\nremove new\\x0aline.txt\nremove odd[1].txt\n"},
+       "remove maps/a.bsp\nremove maps/b.bsp\nremove tab\xe2\x97\x8bhere.txt\nremove new\xe2\x97\x99line.txt\nremove odd[1].txt\n"},
       {"rename -n t.pak maps/a.bsp maps/c.bsp", "rename maps/a.bsp -> maps/c.bsp\n"},
       {"rebuild -n t.pak", "rebuild t.pak: 6 entries, 403 bytes now, 403 after\n"},
       {"create -n c.pak -C src .", "add maps/a.bsp\nadd new.cfg\n"},
@@ -142,13 +147,14 @@ TEST_F(Scripting, TwoEntriesOfOneRunOnOneFileLandTheFirstAndNameTheLater) {
   EXPECT_EQ(dir_.Get("flat/c.txt"), "c");
   EXPECT_EQ(run.err,
             "jox-pak: t.pak: entry 2 (b/x.txt) skipped: entry 1 was written to x.txt before it\n"
-            "jox-pak: t.pak: entry 3 (a/x.txt) skipped: entry 1 was written to x.txt before it\n");
+            "jox-pak: t.pak: entry 3 (a/x.txt) not written: entry 1 has that name, and it is the one read\n");
   fs::create_directories(dir_.Path("tree"));
+  // A name given twice is no fault: every reader reads its first entry.
   run = RunPak(dir_.Path(), "extract t.pak -C tree");
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(dir_.Get("tree/a/x.txt"), "first");
   EXPECT_EQ(dir_.Get("tree/b/x.txt"), "second");
-  EXPECT_EQ(run.err, "jox-pak: t.pak: entry 3 (a/x.txt) skipped: entry 1 was written to a/x.txt before it\n");
+  EXPECT_EQ(run.err, "jox-pak: t.pak: entry 3 (a/x.txt) not written: entry 1 has that name, and it is the one read\n");
   // Stripped of their folders, a/x.txt and b/x.txt meet; c.txt has no level left.
   fs::create_directories(dir_.Path("strip"));
   run = RunPak(dir_.Path(), "extract t.pak -C strip --strip-components=1");
@@ -165,14 +171,15 @@ TEST_F(Scripting, OldFilesAreReplacedKeptWithAnErrorOrKeptSilently) {
     int code;
     std::string err;
   } cases[] = {
-      {"", "new", 1, ""},
+      {"", "new", 0, ""},
       {"--keep-old-files", "old", 1, "jox-pak: t.pak: entry 1 (a.txt) not extracted: a file is there already at a.txt (-k keeps what is there)\n"},
       {"-k", "old", 1, "jox-pak: t.pak: entry 1 (a.txt) not extracted: a file is there already at a.txt (-k keeps what is there)\n"},
-      {"--skip-old-files", "old", 1, ""},
+      {"--skip-old-files", "old", 0, ""},
   };
   // c.txt was not there before the run: its second entry is a duplicate,
-  // whatever the choice, never an old file.
-  const std::string duplicate = "jox-pak: t.pak: entry 4 (c.txt) skipped: entry 3 was written to c.txt before it\n";
+  // whatever the choice, never an old file; it is noted, no fault.
+  const std::string duplicate =
+      "jox-pak: t.pak: entry 4 (c.txt) not written: entry 3 has that name, and it is the one read\n";
   for (const Case& c : cases) {
     fs::remove_all(dir_.Path("out"));
     fs::create_directory(dir_.Path("out"));
@@ -203,7 +210,7 @@ TEST_F(Scripting, StandardInputAndOutputAreThePackAsADash) {
     std::string script;
     std::string out;
   } cases[] = {
-      {"cat t.pak | jox-pak list -1 -", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\ntab\there.txt\nnew\nline.txt\nodd[1].txt\n"},
+      {"cat t.pak | jox-pak list -1 -", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n" + kTab + "\n" + kNewLine + "\nodd[1].txt\n"},
       {"cat t.pak | jox-pak info --json - | grep -o '\"entries\":[0-9]*'", "\"entries\":6\n"},
       {"cat t.pak | jox-pak check -q -", ""},
       {"cat t.pak | " + tmp + "jox-pak cat - 'maps/*'", "abb"},
@@ -272,7 +279,8 @@ TEST_F(Scripting, EveryMessageEscapesControlBytes) {
       {"\"$(printf '\\23331m')\"", "jox-pak: unknown verb '\\x9b31m' (jox-pak --help lists them)\n"},
       {"list t.pak \"$(printf -- '--\\033')\"", "jox-pak: unknown option --\\x1b for list\n"},
       {"create n.pak -C src d", "jox-pak: src/d/fi\\x1b[7mfo: skipped: neither a file nor a folder\n"},
-      {"extract esc.pak -C out",
+      // As CP437 the name's ESC is the character U+2190; byte for byte it is a control byte.
+      {"--raw-names extract esc.pak -C out",
        "jox-pak: esc.pak: entry 1 (a\\x1bb/c.txt) not extracted: a file is in the way at a\\x1bb\n"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // A tree of 2,000 files in nested folders with non-ASCII names: packed by
 // jox-pak, read back by jox-pak whole and by the full-screen program (which
-// opens packs of up to 950 entries), each entry the same bytes.
+// opens packs of up to 950 entries), each entry the same name and bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,7 @@ class Tree : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 2000; ++i) {
       const std::string folder = "tree/" + std::string(i < 950 ? "few/" : "more/") + "d\xc3\xa9" +
-                                 std::to_string(i % 9) + "/\xe2\x82\xac" + std::to_string(i % 4);
+                                 std::to_string(i % 9) + "/\xc2\xa3" + std::to_string(i % 4);
       fs::create_directories(dir_.Path(folder));
       const std::string name = folder + "/f\xc3\xafle" + std::to_string(i) + ".dat";
       const std::string data = "entry " + std::to_string(i) + std::string(static_cast<size_t>(i % 300), 'x');
@@ -44,7 +44,7 @@ TEST_F(Tree, PackedWholeAndReadBackByJoxPakByteForByte) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   run = RunPak(dir_.Path(), "list --json all.pak");
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2002);
-  EXPECT_NE(run.out.find("\"name\":\"few/d\xc3\xa9" "0/\xe2\x82\xac" "0/f\xc3\xafle0.dat\""), std::string::npos);
+  EXPECT_NE(run.out.find("\"name\":\"few/d\xc3\xa9" "0/\xc2\xa3" "0/f\xc3\xafle0.dat\""), std::string::npos);
   run = RunPak(dir_.Path(), "check all.pak");
   EXPECT_EQ(run.exitCode, 0) << run.out;
   fs::create_directories(dir_.Path("out"));
@@ -70,15 +70,13 @@ TEST_F(Tree, AtMost950EntriesOpenInTheFullScreenProgramEachTheSameBytes) {
     }
   EXPECT_TRUE(counted);
   EXPECT_TRUE(atEnd);
-  // The full-screen program names host files through its code page, so
-  // the names differ; the bytes of the 950 entries do not.
-  std::multiset<std::string> extracted;
-  for (const auto& [name, data] : Contents(dir_.Path("out"))) extracted.insert(data);
-  std::multiset<std::string> packed;
+  // Both programs cross names through the one code page table: the files
+  // come back under their own names.
+  std::map<std::string, std::string> packed;
   for (const auto& [name, data] : files_)
-    if (name.rfind("few/", 0) == 0) packed.insert(data);
-  EXPECT_EQ(extracted.size(), 950u);
-  EXPECT_EQ(extracted, packed);
+    if (name.rfind("few/", 0) == 0) packed[name.substr(4)] = data;
+  EXPECT_EQ(packed.size(), 950u);
+  EXPECT_EQ(Contents(dir_.Path("out")), packed);
 }
 
 }  // namespace

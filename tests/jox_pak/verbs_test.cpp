@@ -50,13 +50,25 @@ TEST_F(Verbs, CreateWalksInByteOrderAndListShowsNumberNameSizeOffsetType) {
   EXPECT_EQ(Pack(), first);
 }
 
-TEST_F(Verbs, ListJsonGivesEveryByteOfTheName) {
-  dir_.Put("t.pak", BuildPack({{"caf\xc3\xa9\x01.wav", "abc"}}));
-  const auto run = RunPak(dir_.Path(), "list --json t.pak");
+// A pack's name bytes are CP437: JSON gives each as its character, the
+// exact name that every verb takes back; --raw-names gives the old form.
+TEST_F(Verbs, ListJsonGivesTheExactNameEveryVerbTakes) {
+  dir_.Put("t.pak", BuildPack({{"caf\xc3\xa9\x01.wav", "abc"}, {"\x82t\xe9\\x.cfg", "cfg"}}));
+  auto run = RunPak(dir_.Path(), "list --json t.pak");
+  // c3 a9 01 are CP437's "\u251c\u2310\u263a", 82 is "\u00e9", e9 is "\u0398".
+  const std::string first = "caf\xe2\x94\x9c\xe2\x8c\x90\xe2\x98\xba.wav";
+  const std::string second = "\xc3\xa9t\xce\x98\\x.cfg";
   EXPECT_EQ(run.out,
             "{\"pack\":\"t.pak\",\"entries\":[\n"
-            "{\"number\":1,\"name\":\"caf\xc3\xa9\\\\x01.wav\",\"name_hex\":\"636166c3a9012e776176\",\"size\":3,"
-            "\"offset\":12,\"type\":\"WAV Sound\"}\n]}\n");
+            "{\"number\":1,\"name\":\"" + first + "\",\"name_hex\":\"636166c3a9012e776176\",\"size\":3,"
+            "\"offset\":12,\"type\":\"WAV Sound\"},\n"
+            "{\"number\":2,\"name\":\"\xc3\xa9t\xce\x98\\\\x.cfg\",\"name_hex\":\"8274e95c782e636667\",\"size\":3,"
+            "\"offset\":15,\"type\":\"Config\"}\n]}\n");
+  EXPECT_EQ(RunPak(dir_.Path(), "cat t.pak " + first).out, "abc");
+  EXPECT_EQ(RunPak(dir_.Path(), "cat t.pak '" + second + "'").out, "cfg");
+  run = RunPak(dir_.Path(), "--raw-names list --json t.pak");
+  EXPECT_NE(run.out.find("\"name\":\"caf\xc3\xa9\\\\x01.wav\""), std::string::npos) << run.out;
+  EXPECT_EQ(RunPak(dir_.Path(), "--raw-names cat t.pak 'caf\xc3\xa9\x01.wav'").out, "abc");
 }
 
 TEST_F(Verbs, InfoGivesTheFiguresOfThePackInformationPage) {
@@ -216,7 +228,16 @@ TEST_F(Verbs, BadInputGetsAMessageNamingTheFileAndAnExitCode) {
       {"list text.pak", 3, "jox-pak: text.pak: not a pack: it does not begin with \"PACK\"\n"},
       {"info short.pak", 3, "jox-pak: short.pak: not a pack: 4 bytes, shorter than a pack's 12-byte header\n"},
       {"add t.pak " + std::string(57, 'n'), 5,
-       "jox-pak: name " + std::string(57, 'n') + " refused: 57 bytes; a name holds at most 56\n"},
+       "jox-pak: name " + std::string(57, 'n') +
+           " refused: 57 bytes; a new name holds at most 55, since a game engine reads names up to a terminating "
+           "zero byte, which a name of 56 leaves no room for\n"},
+      {"add t.pak tree/Zed.wav --as '\xe2\x82\xac.wav'", 5,
+       "jox-pak: name \xe2\x82\xac.wav refused: it holds a character that a pack's code page (CP437) lacks "
+       "(--raw-names takes names byte for byte)\n"},
+      {"add t.pak tree/Zed.wav --as '\xe9t\xe9.wav'", 5,
+       "jox-pak: name \\xe9t\\xe9.wav refused: it is not UTF-8 text (--raw-names takes names byte for byte)\n"},
+      {"rename t.pak '\xc0\xaf' x", 5,
+       "jox-pak: name \\xc0\\xaf refused: it is not UTF-8 text (--raw-names takes names byte for byte)\n"},
       {"add t.pak tree/Zed.wav --as ../up.wav", 5, "jox-pak: name ../up.wav refused: extraction would refuse it\n"},
       {"add t.pak tree/Zed.wav --as 'a\\b.wav'", 5,
        "jox-pak: name a\\\\b.wav refused: extraction reads '\\' as a separator\n"},
@@ -258,19 +279,45 @@ TEST_F(Verbs, HelpForTheToolAndEachVerbVersionAndQuiet) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Verbs, ANameOf56BytesFillsItsFieldAndCheckNotesIt) {
+// A name of 56 bytes leaves no terminating zero, which a game engine needs:
+// no verb makes one, while one that a pack holds is read, warned of and
+// renamed or removed as any other.
+TEST_F(Verbs, ANameOf56BytesIsNeverMadeButStillReadAndRenamedAway) {
   const std::string name = "maps/" + std::string(47, 'n') + ".bsp";
   ASSERT_EQ(name.size(), 56u);
-  ASSERT_EQ(RunPak(dir_.Path(), "create t.pak -C tree default.cfg").exitCode, 0);
-  auto run = RunPak(dir_.Path(), "add t.pak tree/maps/start.bsp --as " + name);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const auto records = LoadRecords(Pack());
-  ASSERT_TRUE(records);
-  EXPECT_EQ((*records)[1].name, name);
-  run = RunPak(dir_.Path(), "check t.pak");
+  const std::string refused = "jox-pak: name " + name +
+                              " refused: 56 bytes; a new name holds at most 55, since a game engine reads names up "
+                              "to a terminating zero byte, which a name of 56 leaves no room for\n";
+  fs::create_directories(dir_.Path("long/maps"));
+  dir_.Put("long/" + name, "x");
+  const auto created = RunPak(dir_.Path(), "create n.pak -C long maps");
+  EXPECT_EQ(created.exitCode, 5);
+  EXPECT_EQ(created.err, refused);
+  EXPECT_FALSE(fs::exists(dir_.Path("n.pak")));
+  dir_.Put("t.pak", BuildPack({{"default.cfg", "cfg"}, {name, "bsp data"}}));
+  const std::string pack = Pack();
+  for (const std::string& args : {std::string("add t.pak -C long maps"), "add t.pak tree/Zed.wav --as " + name,
+                                  "rename t.pak default.cfg " + name}) {
+    const auto run = RunPak(dir_.Path(), args);
+    EXPECT_EQ(run.exitCode, 5) << args;
+    EXPECT_EQ(run.err, refused) << args;
+    EXPECT_EQ(Pack(), pack) << args;
+  }
+  auto run = RunPak(dir_.Path(), "check t.pak");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find("): note: its name fills all 56 bytes with no terminating zero"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("): warning: its name fills all 56 bytes with no terminating zero"), std::string::npos)
+      << run.out;
+  EXPECT_NE(RunPak(dir_.Path(), "list t.pak").out.find(name), std::string::npos);
   EXPECT_EQ(RunPak(dir_.Path(), "cat t.pak " + name).out, "bsp data");
+  fs::create_directories(dir_.Path("out"));
+  ASSERT_EQ(RunPak(dir_.Path(), "extract t.pak -C out " + name).exitCode, 0);
+  EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("out/" + name)), "bsp data");
+  ASSERT_EQ(RunPak(dir_.Path(), "rename t.pak " + name + " maps/short.bsp").exitCode, 0);
+  EXPECT_EQ(RunPak(dir_.Path(), "cat t.pak maps/short.bsp").out, "bsp data");
+  ASSERT_EQ(RunPak(dir_.Path(), "rename t.pak maps/short.bsp " + name.substr(0, 55)).exitCode, 0);
+  dir_.Put("t.pak", pack);
+  ASSERT_EQ(RunPak(dir_.Path(), "remove t.pak " + name).exitCode, 0);
+  EXPECT_EQ(RunPak(dir_.Path(), "list --json t.pak").out.find(name), std::string::npos);
 }
 
 TEST_F(Verbs, ThePackItselfIsNeverTakenIntoItself) {
