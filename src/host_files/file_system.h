@@ -125,6 +125,12 @@ class FileSystem {
   // Stat of `relative` ("a/b") from the held-open directory `at`, links
   // followed: the kernel walks only the levels below it.
   virtual int StatFrom(int at, const std::string& relative, FileInfo& info) = 0;
+  // Opens `relative` from the held-open directory `at` for reading, links
+  // followed, in one call that looks at nothing: for a caller that has just
+  // described the file (a read of anything but a file then fails, and a
+  // FIFO put in its place never blocks the open). `sequential`: the file
+  // is large and read from front to back, a hint for a larger readahead.
+  virtual int OpenFrom(int at, const std::string& relative, bool sequential, int& fd) = 0;
 };
 
 // The directory that `path` lies in ("." for a bare name).

@@ -311,9 +311,23 @@ class PosixFileSystem final : public FileSystem {
     return fd < 0 ? errno : 0;
   }
 
+  // A file CreateNew made is a new regular file, which no open blocks on:
+  // it is only described.
   int OpenBelow(int at, const Levels& levels, OpenMode how, int& fd, FileInfo& info) override {
-    const int error = OpenLevels(at, levels, OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, fd);
-    return error != 0 ? error : KeepRegularFile(fd, EACCES, false, info);
+    const bool made = how == OpenMode::CreateNew;
+    const int error =
+        OpenLevels(at, levels, OpenFlags(how) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (made ? 0 : O_NONBLOCK), fd);
+    if (error != 0) return error;
+    if (!made) return KeepRegularFile(fd, EACCES, false, info);
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) {
+      const int failed = errno;
+      ::close(fd);
+      fd = -1;
+      return failed;
+    }
+    Describe(st, info);
+    return 0;
   }
 
   int OpenDirectoryBelow(int at, const Levels& levels, int& fd) override {
@@ -345,6 +359,15 @@ class PosixFileSystem final : public FileSystem {
     struct stat st {};
     if (::fstatat(at, relative.c_str(), &st, 0) < 0) return errno;
     Describe(st, info);
+    return 0;
+  }
+
+  // O_NONBLOCK stays set: a regular file ignores it.
+  int OpenFrom(int at, const std::string& relative, bool sequential, int& fd) override {
+    fd = RetryInterrupted(
+        [&] { return ::openat(at, relative.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+    if (fd < 0) return errno;
+    if (sequential) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return 0;
   }
 

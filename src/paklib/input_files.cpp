@@ -7,6 +7,7 @@
 #include "core/safe_names.h"
 #include "core/shown_name.h"
 #include "paklib/failure.h"
+#include "paklib/open_file.h"
 #include "paklib/name_text.h"
 
 namespace paklib {
@@ -72,22 +73,35 @@ class Gatherer {
     if (const int error = files_.ListDirectory(path, children); error != 0)
       FailIo(path, "cannot read the folder", error);
     std::sort(children.begin(), children.end());
-    for (const std::string& child : children) {
-      const std::string childPath = path + "/" + child;
-      host_files::FileInfo link;
-      if (const int error = files_.Stat(childPath, false, link); error != 0) FailIo(childPath, "cannot read it", error);
-      host_files::FileInfo target = link;
-      if (link.kind == host_files::FileKind::Link) {
-        if (const int error = files_.Stat(childPath, true, target); error != 0) {
-          reporter_.Note(core::ShownName(childPath) + ": skipped: a link to nothing");
-          continue;
-        }
-        if (target.kind == host_files::FileKind::Directory) {
-          reporter_.Note(core::ShownName(childPath) + ": skipped: a link to a folder is not followed");
-          continue;
-        }
+    // Each child is looked at once, from its folder held open (the kernel
+    // walks one level, not the whole path); the folder is closed again
+    // before the walk goes down, so that a deep tree holds one at a time.
+    struct Child {
+      host_files::FileInfo info;
+      std::string skipped;  // why, when it is
+    };
+    std::vector<Child> looked(children.size());
+    {
+      int fd = -1;
+      if (const int error = files_.OpenDirectory(path, fd); error != 0) FailIo(path, "cannot read the folder", error);
+      const OpenFile folder(files_, fd, path);
+      for (size_t k = 0; k < children.size(); ++k) {
+        Child& child = looked[k];
+        if (const int error = files_.StatBelow(fd, {children[k]}, child.info); error != 0)
+          FailIo(path + "/" + children[k], "cannot read it", error);
+        if (child.info.kind != host_files::FileKind::Link) continue;
+        if (files_.StatFrom(fd, children[k], child.info) != 0)
+          child.skipped = "a link to nothing";
+        else if (child.info.kind == host_files::FileKind::Directory)
+          child.skipped = "a link to a folder is not followed";
       }
-      Visit(name.empty() ? child : name + "/" + child, childPath, target);
+    }
+    for (size_t k = 0; k < children.size(); ++k) {
+      const std::string childPath = path + "/" + children[k];
+      if (!looked[k].skipped.empty())
+        reporter_.Note(core::ShownName(childPath) + ": skipped: " + looked[k].skipped);
+      else
+        Visit(name.empty() ? children[k] : name + "/" + children[k], childPath, looked[k].info);
     }
   }
 

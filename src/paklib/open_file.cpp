@@ -99,6 +99,7 @@ void OpenFile::WriteAll(const void* buffer, size_t count, uint64_t position) {
     if (const int error = files_->WriteAt(fd_, bytes, count, position, done); error != 0)
       FailIo(name_, "cannot write", error);
     if (done == 0) FailIo(name_, "cannot write", ENOSPC);
+    if (durable_) HandToDisk(position, done);
     bytes += done;
     count -= done;
     position += done;

@@ -11,6 +11,7 @@
 #include "core/little_endian.h"
 #include "core/shown_name.h"
 #include "paklib/failure.h"
+#include "paklib/file_copier.h"
 
 namespace paklib {
 namespace {
@@ -99,6 +100,7 @@ size_t RunFrom(const std::vector<PlannedEntry>& entries, const Layout& layout, s
 void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layout& layout, Reporter& reporter) {
   reporter.StartProgress(NewBytes(entries));
   const auto advance = [&](uint64_t bytes) { reporter.Advance(bytes); };
+  FileCopier files(to, advance);
   for (size_t i = 0; i < entries.size();) {
     const PlannedEntry& entry = entries[i];
     if (!entry.NewData() || entry.size == 0) {
@@ -113,10 +115,10 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
       i = next;
       continue;
     }
-    OpenFile from = OpenFile::ForReading(to.Files(), entry.path);
-    to.CopyFrom(from, entry.position, at, entry.size, advance);
+    files.Copy(entry.path, entry.position, entry.size, at);
     ++i;
   }
+  files.Finish();
   reporter.EndProgress();
 }
 

@@ -41,7 +41,9 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
     old_ = {{"maps/e1m1.bsp", std::string(5000, 'b')}, {"sound/a.wav", std::string(300, 'w')}, {"gfx/c.lmp", "lmp"}};
-    dir_.Put("new.bin", std::string(7000, 'n'));
+    // Larger than what create and add gather through their buffer, so that
+    // both ways a file goes into a pack meet every failure.
+    dir_.Put("new.bin", std::string(70'000, 'n'));
     dir_.Put("c.lmp", "a new picture");
     fs::create_directories(dir_.Path("tree/sub"));
     dir_.Put("tree/a.cfg", "config");

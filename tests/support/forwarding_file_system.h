@@ -14,8 +14,8 @@
 
 namespace jox_test {
 
-// The calls, one kind per call of the interface (StatFrom counts as Stat:
-// the same question, asked from a directory).
+// The calls, one kind per call of the interface (StatFrom counts as Stat
+// and OpenFrom as Open: the same question, asked from a directory).
 enum class Call {
   Open, CreateTemporary, Publish, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync, SetMode, Lock,
   StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace, WorkingDirectory,
@@ -154,6 +154,10 @@ class ForwardingFileSystem : public host_files::FileSystem {
   int StatFrom(int at, const std::string& relative, host_files::FileInfo& info) override {
     if (const int error = Before(Call::Stat); error != 0) return error;
     return inner_->StatFrom(at, relative, info);
+  }
+  int OpenFrom(int at, const std::string& relative, bool sequential, int& fd) override {
+    if (const int error = Before(Call::Open); error != 0) return error;
+    return inner_->OpenFrom(at, relative, sequential, fd);
   }
   int Sync(int fd) override {
     if (const int error = Before(Call::Sync); error != 0) return error;
