@@ -9,7 +9,7 @@
 set -euo pipefail
 
 run_packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data libsdl2-dev ncurses-term nlohmann-json3-dev)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux imagemagick xvfb xdotool sox
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux imagemagick xvfb xdotool sox strace
                build-essential debhelper dpkg-dev fakeroot groff-base)
 
 say() { echo "jox set-up: $*" >&2; }

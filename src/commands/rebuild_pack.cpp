@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kCopyBlock = 2048;
 constexpr uint16_t kDosFileExists = 80;
+constexpr uint16_t kDosLockViolation = 33;
 constexpr int kWorkNames = 1000;
 
 // The copy being written, until it has the target's name. The exit
@@ -41,19 +42,49 @@ std::string DirectoryOf(const std::string& name) {
   return {};
 }
 
-// Creates a file of an unused name beside the target; never touches an
-// existing file.
+// A work file is held locked by the run that writes it, for its whole
+// life. One that no live run holds and that begins as every copy begins
+// (nothing yet, or a pack header) was left by a run that was killed: the
+// next rebuild into its directory takes its name again, so kills leave at
+// most one. A file of such a name that is anything else is never touched.
+bool IsStaleWorkFile(const std::string& name) {
+  platform::FileHandle handle = 0;
+  if (platform::DosOpen(name, platform::kReadWrite, handle) != 0) return false;
+  uint32_t size = 0;
+  bool stale = platform::DosLockFile(handle) == 0 && platform::DosFileSize(handle, size) == 0;
+  if (stale && size > 0) {
+    uint8_t header[kHeaderBytes];
+    uint32_t done = 0;
+    stale = platform::DosRead(handle, header, kHeaderBytes, done) == 0 && done == kHeaderBytes &&
+            core::HasPackMagic(DecodeHeader(header));
+  }
+  platform::DosClose(handle);
+  return stale;
+}
+
+// Creates a work file of an unused name beside the target, or of a stale
+// one's; never touches another existing file.
 void CreateWorkFile(const std::string& target) {
   const std::string directory = DirectoryOf(target);
   for (int n = 0;; ++n) {
     const std::string candidate = directory + "JOX$" + std::to_string(n) + ".TMP";
     platform::FileHandle handle = 0;
-    const uint16_t error = platform::DosCreateNew(candidate, handle);
+    uint16_t error = platform::DosCreateNew(candidate, handle);
+    if (error == kDosFileExists && IsStaleWorkFile(candidate) && platform::DosDelete(candidate) == 0)
+      error = platform::DosCreateNew(candidate, handle);
     if (error == kDosFileExists && n + 1 < kWorkNames) continue;
     platform::IoCheck(error);
+    // Refused: another run took the new file for a stale one and removed
+    // it just now. The name is no longer this run's to remove.
+    const uint16_t locked = platform::DosLockFile(handle);
+    if (locked == kDosLockViolation && n + 1 < kWorkNames) {
+      platform::DosClose(handle);
+      continue;
+    }
     WorkName = candidate;
     WorkFile = handle;
     platform::SetExitProcedure(DropWorkFile);
+    platform::IoCheck(locked);
     return;
   }
 }

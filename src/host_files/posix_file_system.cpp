@@ -16,6 +16,8 @@
 #include "host_files/background_sync.h"
 #include "host_files/no_link_walk.h"
 #include "host_files/retry_interrupted.h"
+#include "host_files/whole_file_lock.h"
+#include "host_files/work_files.h"
 
 namespace host_files {
 namespace {
@@ -89,47 +91,59 @@ class PosixFileSystem final : public FileSystem {
   }
 
   // A file without a name (O_TMPFILE) vanishes by itself if the program
-  // dies; where the file system has none, a named file beside the target
-  // stands in, removed unless it is published.
+  // dies; where the file system has none, a named work file beside the
+  // target stands in, removed unless it is published. Either is locked
+  // from the start for as long as it is a work file (work_files.h).
   int CreateTemporary(const std::string& directory, int& fd) override {
     if (anonymousFiles_) {
       fd = RetryInterrupted([&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
-      if (fd >= 0) return 0;
+      if (fd >= 0) return Locked(fd);
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     }
+    RemoveStaleWorkFiles(directory);
     for (int n = 0;; ++n) {
-      const std::string path = UniqueName(directory, n);
+      const std::string path = WorkFileName(directory, n);
       fd = RetryInterrupted(
           [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
-      if (fd >= 0) {
+      if (fd < 0 && (errno != EEXIST || n >= kWorkNames)) return errno;
+      if (fd < 0) continue;
+      // Another run's sweep may have taken the new name away before the lock.
+      const int locked = Lock(fd, path, true);
+      if (locked == 0) {
         named_[fd] = path;
         return 0;
       }
-      if (errno != EEXIST || n >= 1000) return errno;
+      ::close(fd);
+      fd = -1;
+      if ((locked != ESTALE && locked != EAGAIN) || n >= kWorkNames) return locked;
     }
   }
 
   // The file gets a unique name beside the target first, which the rename
-  // then moves over the target: linkat cannot replace a name.
+  // then moves over the target: linkat cannot replace a name. Once it has
+  // the target's name it is no work file any more, and its lock goes.
   int Publish(int fd, const std::string& path) override {
     std::string temporary;
     if (const auto named = named_.find(fd); named != named_.end()) {
       temporary = named->second;
     } else {
+      RemoveStaleWorkFiles(DirectoryOf(path));
       const std::string source = "/proc/self/fd/" + std::to_string(fd);
       for (int n = 0;; ++n) {
-        temporary = UniqueName(DirectoryOf(path), n);
+        temporary = WorkFileName(DirectoryOf(path), n);
         if (RetryInterrupted([&] {
               return ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
             }) == 0)
           break;
-        if (errno != EEXIST || n >= 1000) return errno;
+        if (errno != EEXIST || n >= kWorkNames) return errno;
       }
     }
     const int renamed = Result(RetryInterrupted([&] { return ::rename(temporary.c_str(), path.c_str()); }));
     if (renamed != 0) ::unlink(temporary.c_str());
     named_.erase(fd);
-    return renamed != 0 ? renamed : SyncDirectoryOf(path);
+    if (renamed != 0) return renamed;
+    ReleaseWholeFileLock(fd);
+    return SyncDirectoryOf(path);
   }
 
   int Read(int fd, void* buffer, size_t count, size_t& done) override {
@@ -213,17 +227,12 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int Lock(int fd, const std::string& path, bool exclusive) override {
-    struct flock lock {};
-    lock.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
-    lock.l_whence = SEEK_SET;
-    if (RetryInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) < 0) return errno == EACCES ? EAGAIN : errno;
+    if (const int error = TakeWholeFileLock(fd, exclusive); error != 0) return error;
     // Another program may have put a new file in the name's place since the
     // open (a rebuild that has just ended): its lock is gone, and so is the
     // name of the file this one holds.
     const int named = NameLeadsTo(path, fd);
-    if (named == 0) return 0;
-    lock.l_type = F_UNLCK;
-    ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (named != 0) ReleaseWholeFileLock(fd);
     return named;
   }
 
@@ -392,9 +401,17 @@ class PosixFileSystem final : public FileSystem {
     return error;
   }
 
-  static std::string UniqueName(const std::string& directory, int n) {
-    return directory + "/.jox-pak-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+  static int Locked(int& fd) {
+    const int error = TakeWholeFileLock(fd, true);
+    if (error != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+    return error;
   }
+
+  // Names a run tries before it gives up: each one taken is a live run's.
+  static constexpr int kWorkNames = 1000;
 
   bool anonymousFiles_;
   std::map<int, std::string> named_;  // temporary files that have a name

@@ -3,7 +3,9 @@
 //
 // A new pack (create, rebuild) is written into a file without a name beside
 // its target and made durable before it takes the target's name in one
-// step; until then the target is as it was.
+// step; until then the target is as it was. A kill between the two steps
+// leaves the file under a work name, which the next new pack in that
+// directory removes (host_files/work_files.h).
 //
 // A pack changed in place never has a byte of an entry's data it keeps
 // overwritten. A change of records alone (remove, rename) rewrites the
