@@ -20,7 +20,7 @@ paklib::ExitCode RunCat(const VerbContext& context) {
   const std::vector<std::string> arguments = context.NameArguments();
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "cat: no entries named (jox-pak cat --help says what it takes)");
-  paklib::OpenFile file = OpenPackToRead(context, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Data);
   // The directory is walked, not held: only the entries picked are kept.
   paklib::DirectoryReader reader(file);
   paklib::Selector selector(arguments, line.wildcards, context.names);

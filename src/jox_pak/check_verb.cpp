@@ -98,7 +98,7 @@ size_t Json(const std::string& packName, const Findings& findings, const VerbCon
 paklib::ExitCode RunCheck(const VerbContext& context) {
   context.ExpectOperands(1, 1);
   const std::string& packName = context.line.operands[0];
-  paklib::OpenFile file = OpenPackToRead(context, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Directory);
   std::optional<paklib::PackContents> pack;
   std::optional<paklib::Finding> notAPack;
   try {

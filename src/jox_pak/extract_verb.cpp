@@ -35,7 +35,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const std::string& packName = line.operands[0];
   const std::vector<std::string> arguments = context.NameArguments();
   const std::vector<std::string> excludes = context.NameExcludes();
-  paklib::OpenFile file = OpenPackToRead(context, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Data);
   const paklib::PackContents pack = paklib::ReadPack(file);
   paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards, context.names);
   const auto nameOf = [&](size_t i) { return paklib::EntryName(pack.entries[i]); };

@@ -73,12 +73,15 @@ which every verb takes, one a line; with -0 (--null), each ended by a zero
 byte. With --json, one object: {"pack", "entries": [{"number", "name",
 "name_hex", "size", "offset", "type"}]}, where name is the exact name and
 name_hex holds the name's bytes. With patterns, only the entries they take.
+PACK "-" reads the pack from standard input as a stream (the directory alone
+is kept).
 )") + kPatterns},
       {"info", R"(Usage: jox-pak info PACK [--json]
 The pack information page of the full-screen program: file size, true size (a
 compact copy's), what a rebuild would free, entries, directory position ("End
 of File" when it lies behind all data) and the counts of sounds, graphics,
-demos, maps and 3D models. PACK "-" reads the pack from standard input.
+demos, maps and 3D models. PACK "-" reads the pack from standard input as a
+stream (the directory alone is kept).
 )"},
       {"check", R"(Usage: jox-pak check PACK [--json]
 Checks the header, the directory's bounds, that every entry lies inside the
@@ -93,8 +96,8 @@ terminating zero (a game engine cannot open them). Exit 0 when nothing is
 wrong, 1 when anything is, 3 when the file is
 no pack at all. With --json, the same keys whatever is found: {"pack",
 "entries", "ok", "findings": [{"kind", "entry", "name", "fault",
-"warning", "message"}]} ("entries" is 0 for a file that is no pack). PACK "-" reads the
-pack from standard input.
+"warning", "message"}]} ("entries" is 0 for a file that is no pack). PACK "-"
+reads the pack from standard input as a stream (the directory alone is kept).
 )"},
       {"extract", std::string(R"(Usage: jox-pak extract PACK [-C DIR] [--flat] [-O] [PATTERN|PREFIX/...]
 Writes entries to files below DIR (-C DIR, --directory DIR; default: the

@@ -17,7 +17,7 @@ namespace jox_pak {
 paklib::ExitCode RunInfo(const VerbContext& context) {
   context.ExpectOperands(1, 1);
   const std::string& packName = context.line.operands[0];
-  paklib::OpenFile file = OpenPackToRead(context, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Directory);
   // The directory is walked, not held.
   paklib::DirectoryReader reader(file);
   core::LayoutTally tally;

@@ -85,7 +85,7 @@ paklib::ExitCode RunList(const VerbContext& context) {
   context.ExpectOperands(1, SIZE_MAX);
   const CommandLine& line = context.line;
   const std::string& packName = line.operands[0];
-  paklib::OpenFile file = OpenPackToRead(context, packName);
+  paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Directory);
   paklib::DirectoryReader reader(file);
   const std::vector<std::string> missing = line.json                 ? Json(packName, reader, context)
                                            : line.names || line.null ? Names(reader, context)

@@ -23,7 +23,7 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
   if (IsStandardStream(packName) && context.line.operands.size() < 2)
     throw paklib::Failure(paklib::ExitCode::Usage, "rebuild: a pack on standard input is rebuilt into a file: give NEW");
   std::optional<paklib::OpenFile> pack;
-  pack.emplace(OpenPackToRead(context, packName));
+  pack.emplace(OpenPackToRead(context, packName, PackUse::Data));
   const core::FileIdentity identity = pack->Info().identity;
   std::string target = packName;
   if (context.line.operands.size() == 2) {

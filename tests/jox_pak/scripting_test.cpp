@@ -210,9 +210,11 @@ TEST_F(Scripting, StandardInputAndOutputAreThePackAsADash) {
     std::string script;
     std::string out;
   } cases[] = {
-      {"cat t.pak | jox-pak list -1 -", "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n" + kTab + "\n" + kNewLine + "\nodd[1].txt\n"},
+      // list, info and check read the stream by and need no room in TMPDIR.
+      {"cat t.pak | TMPDIR=/nowhere jox-pak list -1 -",
+       "maps/a.bsp\nmaps/b.bsp\nsound/x y.wav\n" + kTab + "\n" + kNewLine + "\nodd[1].txt\n"},
       {"cat t.pak | jox-pak info --json - | grep -o '\"entries\":[0-9]*'", "\"entries\":6\n"},
-      {"cat t.pak | jox-pak check -q -", ""},
+      {"cat t.pak | TMPDIR=/nowhere jox-pak check -q -", ""},
       {"cat t.pak | " + tmp + "jox-pak cat - 'maps/*'", "abb"},
       {"cat t.pak | " + tmp + "jox-pak extract - -C out 'sound/' && cat 'out/sound/x y.wav'", "w"},
       // What create writes to a pipe is the pack create writes to a file.
@@ -241,6 +243,8 @@ TEST_F(Scripting, ADashFailsInWordsWhereItCannotServe) {
       {"jox-pak add - big < t.pak", 2,
        "jox-pak: add: a pack on standard input cannot be changed; name a file (./- for a file named -)\n"},
       {"jox-pak rebuild - < t.pak", 2, "jox-pak: rebuild: a pack on standard input is rebuilt into a file: give NEW\n"},
+      {"TMPDIR=/nowhere jox-pak cat - maps/a.bsp < t.pak", 4,
+       "jox-pak: standard input: cannot keep the pack read from it in /nowhere: No such file or directory\n"},
       {"echo junk | jox-pak list -", 3,
        "jox-pak: standard input: not a pack: 5 bytes, shorter than a pack's 12-byte header\n"},
       // A full disk, as a file-size limit makes it.
