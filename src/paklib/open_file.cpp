@@ -20,6 +20,16 @@ OpenFile::~OpenFile() {
 namespace {
 
 // The host's open refuses what is no regular file with EINVAL.
+// A pack its owner may not write is read only to every verb, to root as
+// well, as it is to the full-screen program: both ask the host file layer's
+// one rule (FileInfo::OwnerCanWrite). A read-only mount is read only too.
+[[noreturn]] void FailReadOnly(const std::string& path, bool mount) {
+  throw Failure(ExitCode::Io, core::ShownName(path) +
+                                  (mount ? ": read only: it lies on a read-only mount; nothing was changed"
+                                         : ": read only: its mode grants its owner no write permission (chmod u+w "
+                                           "lifts it); nothing was changed"));
+}
+
 [[noreturn]] void FailOpen(const std::string& path, const std::string& what, int error) {
   if (error == EINVAL) throw Failure(ExitCode::Io, core::ShownName(path) + ": " + what + ": not a regular file");
   FailIo(path, what, error);
@@ -36,9 +46,15 @@ OpenFile OpenFile::ForReading(host_files::FileSystem& files, const std::string& 
 
 OpenFile OpenFile::ForWriting(host_files::FileSystem& files, const std::string& path) {
   int fd = -1;
-  if (const int error = files.Open(path, host_files::OpenMode::ReadWrite, fd); error != 0)
+  if (const int error = files.Open(path, host_files::OpenMode::ReadWrite, fd); error != 0) {
+    if (error == EROFS) FailReadOnly(path, true);
+    host_files::FileInfo info;
+    if (error == EACCES && files.Stat(path, true, info) == 0 && !info.OwnerCanWrite()) FailReadOnly(path, false);
     FailOpen(path, "cannot open for writing", error);
-  return OpenFile(files, fd, path, true);
+  }
+  OpenFile file(files, fd, path, true);
+  if (!file.Info().OwnerCanWrite()) FailReadOnly(path, false);
+  return file;
 }
 
 OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name) {
@@ -63,6 +79,8 @@ OpenFile OpenFile::Locked(host_files::FileSystem& files, const std::string& path
   for (int attempt = 1;; ++attempt) {
     OpenFile file = exclusive ? ForWriting(files, path) : ForReading(files, path);
     const int error = files.Lock(file.fd_, path, exclusive);
+    // A pack that may not be changed may not be replaced either.
+    if (error == 0 && !exclusive && !file.Info().OwnerCanWrite()) FailReadOnly(path, false);
     if (error == 0) return file;
     if (error == EAGAIN) throw Failure(ExitCode::Io, core::ShownName(path) + ": another program has the pack open for changes");
     if (error != ESTALE) FailIo(path, "cannot lock it", error);

@@ -28,11 +28,14 @@ class OpenFile {
   // For writing and locked against other editors: opened again when the
   // name was given to another file before the lock was taken, so that the
   // file changed is the one the name leads to. Fails in words when another
-  // program holds the file.
+  // program holds the file, or when it is read only: its owner may not
+  // write it (whoever runs the verb, root too) or it lies on a read-only
+  // mount.
   static OpenFile ForChanging(host_files::FileSystem& files, const std::string& path);
   // For reading and under a shared lock, the same way: a pack that a new
   // one is about to replace, so that no other program holds it for changes
-  // meanwhile. Fails in words when another program holds it so.
+  // meanwhile. Fails in words when another program holds it so, or when
+  // its owner may not write it (read only, as to ForChanging).
   static OpenFile ForReplacing(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
   static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);

@@ -96,4 +96,33 @@ TEST_F(OneAnswer, RemoveNeverGrowsAPackWithDataBehindItsDirectory) {
   EXPECT_EQ(RunPak(dir_.Path(), "list --json t.pak").out.find("c.txt"), std::string::npos);
 }
 
+// A pack whose owner may not write it is read only to both programs, to
+// root as well, for changes in place and for verbs that replace it.
+TEST_F(OneAnswer, APackItsOwnerMayNotWriteIsReadOnlyToBothPrograms) {
+  const std::string pack = BuildPack({{"a.txt", "a"}, {"b.txt", "bb"}, {"c.txt", "ccc"}});
+  dir_.Put("t.pak", pack);
+  dir_.Put("new.txt", "new");
+  fs::permissions(dir_.Path("t.pak"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string refusal =
+      "jox-pak: t.pak: read only: its mode grants its owner no write permission (chmod u+w lifts it); nothing was "
+      "changed\n";
+  for (const char* args : {"remove t.pak a.txt", "add t.pak new.txt", "rename t.pak a.txt z.txt", "rebuild t.pak",
+                           "create t.pak new.txt"}) {
+    const auto run = RunPak(dir_.Path(), args);
+    EXPECT_EQ(run.exitCode, 4) << args;
+    EXPECT_EQ(run.err, refusal) << args;
+    EXPECT_EQ(dir_.Get("t.pak"), pack) << args;
+  }
+  EXPECT_EQ(RunPak(dir_.Path(), "rebuild t.pak copy.pak").exitCode, 0);
+  const JoxRun jox = RunJoxBinary(dir_.Path(), "t.pak", "F3 +50 y +50 Esc");
+  bool said = false;
+  for (const Snapshot& screen : jox.screens)
+    for (const std::string& row : screen.rows) said = said || row.find("The pack is read only") != std::string::npos;
+  EXPECT_TRUE(said);
+  EXPECT_EQ(dir_.Get("t.pak"), pack);
+  fs::permissions(dir_.Path("t.pak"), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(RunPak(dir_.Path(), "remove t.pak a.txt").exitCode, 0);
+  EXPECT_EQ(dir_.Get("t.pak").size(), pack.size() - 64);
+}
+
 }  // namespace
