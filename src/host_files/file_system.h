@@ -122,6 +122,14 @@ class FileSystem {
   virtual int MakeDirectoryBelow(int at, const Levels& levels) = 0;
   virtual int RemoveBelow(int at, const Levels& levels) = 0;
   virtual int StatBelow(int at, const Levels& levels, FileInfo& info) = 0;
+  // A new file without a name in the directory that holds `levels` below
+  // `at` (reached as OpenBelow reaches it), for reading and writing, with
+  // the mode a new file gets, described in `info`; PutInPlace then gives it the name `levels`
+  // in one step, in place of the file there, so that a file is replaced as
+  // a name and never written through another name of it (a hard link).
+  // Closed before that, it vanishes. Neither step is made durable.
+  virtual int CreateReplacementBelow(int at, const Levels& levels, int& fd, FileInfo& info) = 0;
+  virtual int PutInPlace(int fd) = 0;
   // Stat of `relative` ("a/b") from the held-open directory `at`, links
   // followed: the kernel walks only the levels below it.
   virtual int StatFrom(int at, const std::string& relative, FileInfo& info) = 0;

@@ -251,6 +251,10 @@ class PosixFileSystem final : public FileSystem {
       ::unlink(named->second.c_str());
       named_.erase(named);
     }
+    if (const auto replacement = replacements_.find(fd); replacement != replacements_.end()) {
+      ::close(replacement->second.dir);
+      replacements_.erase(replacement);
+    }
     const int closed = ::close(fd) < 0 && errno != EINTR ? errno : 0;
     return kept != 0 ? kept : closed;
   }
@@ -364,6 +368,41 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
+  // The file is a new pack's temporary file in all but where it lies: the
+  // directory, reached without a link, is held by a descriptor of its own
+  // until the file is put in place or closed, and named through it.
+  int CreateReplacementBelow(int at, const Levels& levels, int& fd, FileInfo& info) override {
+    fd = -1;
+    const NoLinkWalk walk(at, levels);
+    if (walk.Error()) return walk.Error();
+    Replacement replacement{
+        RetryInterrupted([&] { return ::openat(walk.Dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }), walk.Last()};
+    if (replacement.dir < 0) return errno;
+    if (const int error = CreateTemporary(replacement.Directory(), fd); error != 0) {
+      ::close(replacement.dir);
+      return error;
+    }
+    replacements_[fd] = std::move(replacement);
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) {
+      const int error = errno;
+      Close(fd);
+      fd = -1;
+      return error;
+    }
+    Describe(st, info);
+    return 0;
+  }
+
+  int PutInPlace(int fd) override {
+    const auto it = replacements_.find(fd);
+    if (it == replacements_.end()) return EBADF;
+    const int published = Publish(fd, it->second.Directory() + "/" + it->second.name);
+    ::close(it->second.dir);
+    replacements_.erase(it);
+    return published;
+  }
+
   int StatFrom(int at, const std::string& relative, FileInfo& info) override {
     struct stat st {};
     if (::fstatat(at, relative.c_str(), &st, 0) < 0) return errno;
@@ -414,7 +453,17 @@ class PosixFileSystem final : public FileSystem {
   static constexpr int kWorkNames = 1000;
 
   bool anonymousFiles_;
+  // A file CreateReplacementBelow made: the directory it goes into and the
+  // name it is to take there.
+  struct Replacement {
+    int dir;
+    std::string name;
+    // The held directory as a path, which leads to it and walks nothing.
+    std::string Directory() const { return "/proc/self/fd/" + std::to_string(dir); }
+  };
+
   std::map<int, std::string> named_;  // temporary files that have a name
+  std::map<int, Replacement> replacements_;
   BackgroundSync background_;
   bool kernelCopy_ = true;
   std::vector<unsigned char> buffer_;

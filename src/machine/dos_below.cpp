@@ -77,23 +77,27 @@ uint16_t DosFileSystem::CreateBelow(std::string_view name, uint16_t& handle) {
   if (uint16_t error = LevelsBelow(name, levels)) return error;
   int at = -1;
   if (uint16_t error = HeldCurrent(at)) return error;
-  // Made without emptying, so that the file it turns out to be is known
-  // before a byte of it is lost: one open and one look at what it opened.
+  // A new name takes one call. A file of that name is replaced as a name:
+  // a new file takes its place at close, so that nothing is written
+  // through another name of it (a hard link elsewhere) and it gets the
+  // mode of a new file.
   int fd = -1;
   host_files::FileInfo info;
-  if (int error = host_->OpenBelow(at, levels, host_files::OpenMode::Make, fd, info)) return BelowError(error);
-  uint16_t refusal = 0;
-  if (!info.OwnerCanWrite()) refusal = kDosAccessDenied;
-  if (IsOpen(info)) refusal = kDosSharingViolation;
-  const int error = refusal == 0 && info.size > 0 ? host_->Truncate(fd, 0) : 0;
-  if (error != 0 || refusal != 0) {
-    host_->Close(fd);
-    return refusal != 0 ? refusal : DosErrorFromHost(error, kDosWriteFault);
+  int error = host_->OpenBelow(at, levels, host_files::OpenMode::CreateNew, fd, info);
+  const bool replaces = error == EEXIST;
+  if (replaces) {
+    if (const int there = host_->StatBelow(at, levels, info)) return BelowError(there);
+    if (info.kind != host_files::FileKind::File) return kDosAccessDenied;
+    if (IsOpen(info)) return kDosSharingViolation;
+    if (!info.OwnerCanWrite()) return kDosAccessDenied;
+    error = host_->CreateReplacementBelow(at, levels, fd, info);
   }
-  info.size = 0;
+  if (error != 0) return BelowError(error);
   HostLevels path = current_;
   path.insert(path.end(), levels.begin(), levels.end());
-  return Adopt(fd, HostPathOf(path), true, true, info, handle, true);
+  const uint16_t adopted = Adopt(fd, HostPathOf(path), true, true, info, handle, true);
+  if (adopted == 0 && replaces) handles_[handle]->PutInPlaceAtClose();
+  return adopted;
 }
 
 uint16_t DosFileSystem::MakeDirectoryBelow(std::string_view name) {

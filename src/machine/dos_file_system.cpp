@@ -42,7 +42,7 @@ HostLevels DosFileSystem::AbsoluteLevels(const std::string& hostPath) {
 // Like DOS at the end of a program: open files are flushed and closed.
 DosFileSystem::~DosFileSystem() {
   for (auto& open : handles_)
-    if (open) open->Close();
+    if (open) open->Close(true);
   ReleaseCurrent();
 }
 

@@ -55,8 +55,11 @@ class DosFileSystem {
   // on the way or at its end (5 for a link in the way, 3 for a file or a
   // missing directory on the way). The current directory is held open, so
   // such names are resolved from it and never through its path again.
-  // CreateBelow makes or empties a file, open for reading and writing;
-  // MakeDirectoryBelow makes a directory, and succeeds when one is there.
+  // CreateBelow makes a file, open for reading and writing; where one of
+  // that name is there, the file made is a new one that takes its name at
+  // Close (a file elsewhere that shares it through a hard link stays as
+  // it was). MakeDirectoryBelow makes a directory, and succeeds when one is
+  // there.
   uint16_t CreateBelow(std::string_view name, uint16_t& handle);
   uint16_t MakeDirectoryBelow(std::string_view name);
   uint16_t Close(uint16_t handle);

@@ -267,12 +267,14 @@ uint16_t DosHandle::Commit(bool changedElsewhere) {
   return 0;
 }
 
-uint16_t DosHandle::Close() {
+uint16_t DosHandle::Close(bool programEnded) {
   TakeBackWindow();
   const uint16_t flushed = Flush();
+  const int placed = putInPlace_ && flushed == 0 && !programEnded ? host_.PutInPlace(fd_) : 0;
   const int closed = host_.Close(fd_);
   fd_ = -1;
-  return flushed != 0 ? flushed : DosErrorFromHost(closed, kDosWriteFault);
+  if (flushed != 0) return flushed;
+  return DosErrorFromHost(placed != 0 ? placed : closed, kDosWriteFault);
 }
 
 }  // namespace machine

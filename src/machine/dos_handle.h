@@ -87,7 +87,11 @@ class DosHandle {
   bool Unsynced() const { return unsynced_; }
   // Flushes and closes the host file; the host file is closed even when the
   // flush fails. The first error is returned. The handle is dead after it.
-  uint16_t Close();
+  // A file made to replace another (PutInPlaceAtClose) takes that one's
+  // name first, only when complete: a failed flush, or `programEnded` with
+  // the file still open (a run-time error, Ctrl-Break), leaves the old one.
+  uint16_t Close(bool programEnded = false);
+  void PutInPlaceAtClose() { putInPlace_ = true; }
 
   // Flushes bytes written behind, so that another handle on the same file
   // sees the file as it is, and drops bytes read ahead unless told to keep
@@ -176,6 +180,7 @@ class DosHandle {
   // stream's pieces are then made durable as they go, not only started.
   bool committed_ = false;
   bool unsynced_ = false;
+  bool putInPlace_ = false;
   uint16_t keptError_ = 0;
   // The window serving this handle's requests; null: none is open.
   std::optional<ByteWindow> window_;

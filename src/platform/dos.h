@@ -44,9 +44,10 @@ uint16_t DosCreateNew(std::string_view name, FileHandle& handle);
 // Names that come from a pack, relative to the current directory and never
 // above it (5 otherwise): no symbolic link is followed on the way or at the
 // end (5 for a link in the way, 3 for a file or a missing directory on the
-// way). DosCreateBelow makes or empties a file, open for reading and
-// writing; DosMakeDirectoryBelow makes a directory and succeeds when one is
-// there already.
+// way). DosCreateBelow makes a file, open for reading and writing: an
+// existing one of that name is replaced by the new one when it is closed,
+// never written through; DosMakeDirectoryBelow makes a directory and
+// succeeds when one is there already.
 uint16_t DosCreateBelow(std::string_view name, FileHandle& handle);
 uint16_t DosMakeDirectoryBelow(std::string_view name);
 uint16_t DosClose(FileHandle handle);

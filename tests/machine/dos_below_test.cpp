@@ -3,6 +3,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -181,6 +182,50 @@ TEST_F(DosBelow, AFileOpenForWritingIsNeitherEmptiedNorWrittenThroughAnotherName
   ASSERT_EQ(dos.Open("hard", 2, other), 0);
   EXPECT_EQ(dos.Close(other), 0);
   EXPECT_EQ(scratch.Get("base/pack"), "PACK bytes");
+}
+
+// A file of the name is replaced as a name: a new file, put in its place at
+// close with a new file's mode, so that another name of the old file (a
+// hard link from outside) keeps what it held. On file systems with
+// nameless files and on those without.
+TEST(DosReplace, AnExistingFileIsReplacedAsANameAndNeverWrittenThrough) {
+  const mode_t mask = ::umask(022);
+  for (const bool anonymousFiles : {true, false}) {
+    SCOPED_TRACE(anonymousFiles ? "nameless files" : "named stand-ins");
+    jox_test::ScratchDirectory scratch;
+    fs::create_directories(scratch.Path("base/sub"));
+    fs::create_directory(scratch.Path("outside"));
+    scratch.Put("outside/victim", "victim");
+    fs::permissions(scratch.Path("outside/victim"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_hard_link(scratch.Path("outside/victim"), scratch.Path("base/sub/hard"));
+    scratch.Put("base/readonly", "kept");
+    fs::permissions(scratch.Path("base/readonly"), fs::perms::owner_read);
+    {
+      machine::DosFileSystem dos(host_files::MakePosixFileSystem(anonymousFiles), scratch.Path("base"));
+      uint16_t handle = 0;
+      ASSERT_EQ(dos.CreateBelow("sub\\hard", handle), 0);
+      uint32_t done = 0;
+      ASSERT_EQ(dos.Write(handle, "new bytes", 9, done), 0);
+      EXPECT_EQ(scratch.Get("base/sub/hard"), "victim");  // until it is closed
+      ASSERT_EQ(dos.Close(handle), 0);
+      EXPECT_EQ(dos.CreateBelow("readonly", handle), 5);
+      // A program that ends with the file still open (a run-time error, a
+      // break) leaves the old one.
+      ASSERT_EQ(dos.CreateBelow("sub\\hard", handle), 0);
+      ASSERT_EQ(dos.Write(handle, "half", 4, done), 0);
+    }
+    EXPECT_EQ(scratch.Get("outside/victim"), "victim");
+    EXPECT_EQ(scratch.Get("base/sub/hard"), "new bytes");
+    EXPECT_EQ(scratch.Get("base/readonly"), "kept");
+    struct stat st {};
+    ASSERT_EQ(::stat(scratch.Path("base/sub/hard").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(scratch.Path("base/sub"))) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"hard"});
+  }
+  ::umask(mask);
 }
 
 TEST(DosLock, AWriterLocksOutAnotherWriterUntilItCloses) {

@@ -20,8 +20,9 @@ enum class Call {
   Open, CreateTemporary, Publish, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync, SetMode, Lock,
   StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace, WorkingDirectory,
   ExecutablePath, OpenDirectory, OpenBelow, OpenDirectoryBelow, MakeDirectoryBelow, RemoveBelow, StatBelow,
+  CreateReplacementBelow, PutInPlace,
 };
-inline constexpr size_t kCallKinds = static_cast<size_t>(Call::StatBelow) + 1;
+inline constexpr size_t kCallKinds = static_cast<size_t>(Call::PutInPlace) + 1;
 
 // Whether a test's syncs reach the disk. Tests that run a change hundreds
 // of times skip them: what is durable is the crash model's to say, and a
@@ -150,6 +151,14 @@ class ForwardingFileSystem : public host_files::FileSystem {
   int StatBelow(int at, const host_files::Levels& levels, host_files::FileInfo& info) override {
     if (const int error = Before(Call::StatBelow); error != 0) return error;
     return inner_->StatBelow(at, levels, info);
+  }
+  int CreateReplacementBelow(int at, const host_files::Levels& levels, int& fd, host_files::FileInfo& info) override {
+    if (const int error = Before(Call::CreateReplacementBelow); error != 0) return error;
+    return inner_->CreateReplacementBelow(at, levels, fd, info);
+  }
+  int PutInPlace(int fd) override {
+    if (const int error = Before(Call::PutInPlace); error != 0) return error;
+    return inner_->PutInPlace(fd);
   }
   int StatFrom(int at, const std::string& relative, host_files::FileInfo& info) override {
     if (const int error = Before(Call::Stat); error != 0) return error;

@@ -1,6 +1,7 @@
 #include "commands/extract_entry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "loaded_pack_fixture.h"
+#include "run_jox.h"
 #include "support/counting_file_system.h"
 #include "platform/files.h"
 #include "support/pack_builder.h"
@@ -205,4 +207,45 @@ TEST_F(ExtractEntryTest, SmallRequestsReachTheHostAsFewLargeOnes) {
   // host calls on their own.
   EXPECT_LE(counting->Calls(jox_test::Call::Read), 30u);
   EXPECT_LE(counting->Calls(jox_test::Call::Write), 30u);
+}
+
+// The real program, F1 and F2 (flat and as a tree), where files of the
+// entries' names are hard links to files outside: each is replaced by a new
+// file with a new file's mode, and the files outside keep what they held.
+TEST_F(ExtractEntryTest, TheProgramReplacesAFileAsANameAndNeverWritesThroughAHardLink) {
+  const mode_t mask = ::umask(022);
+  WriteHostFile("test.pak", BuildPack({{"a.txt", "pack a"}, {"maps/b.bsp", "pack b"}}));
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> written;
+  } const cases[] = {
+      {"F1", "x Up F1 +50 x Esc", {"a.txt"}},
+      {"F2 flat", "x F2 +10 y +10 Enter +10 n +50 x Esc", {"a.txt", "b.bsp"}},
+      {"F2 tree", "x F2 +10 y +10 Enter +10 y +50 x Esc", {"a.txt", "maps/b.bsp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Path("work"));
+    fs::remove_all(Path("outside"));
+    fs::create_directories(Path("work/maps"));
+    fs::create_directory(Path("outside"));
+    for (const std::string& name : c.written) {
+      const std::string outside = "outside/" + fs::path(name).filename().string();
+      WriteHostFile(outside, "outside " + name);
+      fs::permissions(Path(outside), fs::perms::owner_read | fs::perms::owner_write);
+      fs::create_hard_link(Path(outside), Path("work/" + name));
+    }
+    const JoxRun run = RunJoxBinary(Path("work"), "../test.pak", c.keys);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const std::string& name : c.written) {
+      const std::string outside = "outside/" + fs::path(name).filename().string();
+      EXPECT_EQ(ReadHostFile(outside), "outside " + name);
+      EXPECT_EQ(ReadHostFile("work/" + name), "pack " + fs::path(name).stem().string());
+      EXPECT_EQ(fs::status(Path("work/" + name)).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+      EXPECT_EQ(fs::hard_link_count(Path("work/" + name)), 1u);
+    }
+  }
+  ::umask(mask);
 }
