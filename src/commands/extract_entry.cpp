@@ -6,7 +6,7 @@
 #include "commands/command_window.h"
 #include "commands/copy_progress.h"
 #include "pack/entry_names.h"
-#include "pack/open_pack.h"
+#include "pack/names_open_pack.h"
 #include "pack/pack_directory.h"
 #include "pack/safe_names.h"
 #include "platform/dos.h"
@@ -19,10 +19,6 @@
 namespace {
 
 constexpr int32_t kBlockBytes = 4072;
-
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kSharingViolation = 32;
 
 // A negative size (a damaged directory) copies nothing.
 void CopyEntry(const PackEntry& entry, platform::FileHandle out) {
@@ -58,8 +54,10 @@ const char* Refusal(NameFault fault) {
 
 const char* CreateRefusal(uint16_t error) {
   switch (error) {
-    case kSharingViolation: return " Not extracted: that file is the open pack itself.";
-    case kPathNotFound: return " Not extracted: a file or a link stands in the way of its directories.";
+    case platform::kDosSharingViolation:
+      return " Not extracted: that file is the open pack itself.";
+    case platform::kDosPathNotFound:
+      return " Not extracted: a file or a link stands in the way of its directories.";
     default: return " Not extracted: a link, a directory or a read-only file stands in its place.";
   }
 }
@@ -71,10 +69,12 @@ const char* Write(uint16_t entry, bool withPaths) {
   const NameFault fault = ExtractionFault(entry, withPaths);
   if (fault != NameFault::None) return Refusal(fault);
   const std::string name = withPaths ? DosPath(entry) : ShortName(entry);
-  if (NamesOpenPack(name)) return CreateRefusal(kSharingViolation);
+  if (NamesOpenPack(name)) return CreateRefusal(platform::kDosSharingViolation);
   platform::FileHandle out = 0;
   const uint16_t error = platform::DosCreateBelow(name, out);
-  if (error == kPathNotFound || error == kAccessDenied || error == kSharingViolation) return CreateRefusal(error);
+  if (error == platform::kDosPathNotFound || error == platform::kDosAccessDenied ||
+      error == platform::kDosSharingViolation)
+    return CreateRefusal(error);
   platform::IoCheck(error);
   CopyEntry(Directory.entries[entry], out);
   return nullptr;

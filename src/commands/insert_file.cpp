@@ -12,7 +12,7 @@
 #include "pack/directory_placement.h"
 #include "pack/edit_check.h"
 #include "pack/entry_types.h"
-#include "pack/open_pack.h"
+#include "pack/names_open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "toolkit/console.h"

@@ -19,8 +19,6 @@
 namespace {
 
 constexpr uint32_t kCopyBlock = 2048;
-constexpr uint16_t kDosFileExists = 80;
-constexpr uint16_t kDosLockViolation = 33;
 constexpr int kWorkNames = 1000;
 
 // The copy being written, until it has the target's name. The exit
@@ -70,14 +68,14 @@ void CreateWorkFile(const std::string& target) {
     const std::string candidate = directory + "JOX$" + std::to_string(n) + ".TMP";
     platform::FileHandle handle = 0;
     uint16_t error = platform::DosCreateNew(candidate, handle);
-    if (error == kDosFileExists && IsStaleWorkFile(candidate) && platform::DosDelete(candidate) == 0)
+    if (error == platform::kDosFileExists && IsStaleWorkFile(candidate) && platform::DosDelete(candidate) == 0)
       error = platform::DosCreateNew(candidate, handle);
-    if (error == kDosFileExists && n + 1 < kWorkNames) continue;
+    if (error == platform::kDosFileExists && n + 1 < kWorkNames) continue;
     platform::IoCheck(error);
     // Refused: another run took the new file for a stale one and removed
     // it just now. The name is no longer this run's to remove.
     const uint16_t locked = platform::DosLockFile(handle);
-    if (locked == kDosLockViolation && n + 1 < kWorkNames) {
+    if (locked == platform::kDosLockViolation && n + 1 < kWorkNames) {
       platform::DosClose(handle);
       continue;
     }

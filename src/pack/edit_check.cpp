@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/in_place_edit.h"
-#include "pack/open_pack.h"
+#include "pack/names_open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/dos.h"
 #include "platform/files.h"

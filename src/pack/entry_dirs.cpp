@@ -16,8 +16,6 @@ bool DirExists(std::string_view path) {
 }
 
 void MakeEntryDirs(uint16_t entry) {
-  constexpr uint16_t kPathNotFound = 3;
-  constexpr uint16_t kAccessDenied = 5;
   if (ExtractionFault(entry, true) != NameFault::None) return;
   // Every level but the last, the file's own name, each inside the one
   // before, never through a link.
@@ -28,7 +26,7 @@ void MakeEntryDirs(uint16_t entry) {
     dir += levels[k];
     const uint16_t error = platform::DosMakeDirectoryBelow(dir);
     // A link or a file in the way: the entry is refused when it is written.
-    if (error == kPathNotFound || error == kAccessDenied) return;
+    if (error == platform::kDosPathNotFound || error == platform::kDosAccessDenied) return;
     platform::IoCheck(error);
   }
 }

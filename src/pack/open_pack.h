@@ -1,10 +1,8 @@
-// "Is this the open pack?", asked by every command that writes or reads a
-// file the user or the pack names (extraction, insert, rebuild), so that no
-// command reads from or writes onto the pack it works on.
+// Opening the pack the program works on, for the whole run.
 #pragma once
-#include <string_view>
 
-// Whether `name` leads to the open pack's file, by file identity (any
-// spelling, "..", a hard link or a symbolic link). False when nothing of
-// that name exists; any other failure of the test is checked.
-bool NamesOpenPack(std::string_view name);
+// Opens the pack named by the first argument for reading and writing, and
+// locks it for the run so that no other program changes it meanwhile. A
+// pack that cannot be opened for writing is opened for reading; so is one
+// another program holds, which start-up says. Other failures are checked.
+void OpenPack();

@@ -11,34 +11,6 @@ PackDirectory Directory;
 platform::FileHandle PackFile = 0;
 PackAccess PackOpenAs = PackAccess::ReadWrite;
 
-void OpenPack() {
-  constexpr uint16_t kAccessDenied = 5;
-  constexpr uint16_t kLockViolation = 33;
-  FileOpenMode = platform::kReadWrite;
-  const std::string name = platform::ParamStr(1);
-  // Denying writes to every other open keeps the program itself (the error
-  // log, an extraction) from writing into the pack under another name.
-  const uint16_t error = platform::DosOpen(name, FileOpenMode | platform::kDenyWrite, PackFile);
-  if (error == kAccessDenied) {
-    PackOpenAs = PackAccess::ReadOnly;
-    PackFile = platform::OpenFile(name, platform::kReadOnly | platform::kDenyWrite);
-    return;
-  }
-  platform::IoCheck(error);
-  const uint16_t locked = platform::DosLockFile(PackFile);
-  if (locked != kLockViolation) {
-    platform::IoCheck(locked);
-    PackOpenAs = PackAccess::ReadWrite;
-    return;
-  }
-  platform::CloseFile(PackFile);
-  PackOpenAs = PackAccess::InUse;
-  PackFile = platform::OpenFile(name, platform::kReadOnly | platform::kDenyWrite);
-  WriteText("Another program has this pack open: it is read only for this run.");
-  NewLine();
-  NewLine();
-}
-
 void LoadDirectory() {
   uint8_t header[kHeaderBytes];
   platform::ReadFile(PackFile, header, kHeaderBytes);

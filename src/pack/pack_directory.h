@@ -38,11 +38,6 @@ extern PackDirectory Directory;
 extern platform::FileHandle PackFile;
 extern PackAccess PackOpenAs;
 
-// Opens the pack named by the first argument for reading and writing, and
-// locks it for the run so that no other program changes it meanwhile. A
-// pack that cannot be opened for writing is opened for reading; so is one
-// another program holds, which start-up says. Other failures are checked.
-void OpenPack();
 // Reads and checks the header and copies the directory in; ends the program
 // with exit code 3 (not a pack) or 4 (more than 950 entries).
 void LoadDirectory();

@@ -14,10 +14,27 @@
 #include <string_view>
 
 #include "core/file_identity.h"
+#include "machine/dos_error_numbers.h"
 
 namespace platform {
 
 using FileHandle = uint16_t;
+
+// The DOS error numbers the calls below return, by name.
+using machine::kDosAccessDenied;
+using machine::kDosDiskWriteError;
+using machine::kDosFileExists;
+using machine::kDosFileNotFound;
+using machine::kDosInvalidAccess;
+using machine::kDosInvalidDrive;
+using machine::kDosInvalidHandle;
+using machine::kDosLockViolation;
+using machine::kDosNotSameDevice;
+using machine::kDosPathNotFound;
+using machine::kDosReadFault;
+using machine::kDosSharingViolation;
+using machine::kDosTooManyOpenFiles;
+using machine::kDosWriteFault;
 
 // Which file on which volume a name or a handle means (INT 21h 71A6h's
 // volume serial number and file index): equal exactly for the same file,

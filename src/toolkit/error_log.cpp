@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kLogName = "error.log";
 constexpr uint32_t kCtrlZWindow = 128;
 constexpr char kCtrlZ = 0x1A;
-constexpr uint16_t kSharingViolation = 32;
 }  // namespace
 
 void LogError(std::string_view message) {
@@ -28,7 +27,7 @@ void LogError(std::string_view message) {
   // error.log: it is never written into, and the message goes nowhere.
   platform::FileHandle log = 0;
   const uint16_t error = platform::DosOpen(kLogName, platform::kReadWrite, log);
-  if (error == kSharingViolation) return;
+  if (error == platform::kDosSharingViolation) return;
   platform::IoCheck(error);
   const uint32_t size = platform::FileLength(log);
   const uint32_t tailStart = size > kCtrlZWindow ? size - kCtrlZWindow : 0;

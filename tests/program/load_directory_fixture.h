@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "program_fixture.h"
 

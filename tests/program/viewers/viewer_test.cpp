@@ -6,6 +6,7 @@
 #include "frame_recorder.h"
 #include "main/browser.h"
 #include "pack/entry_types.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "program_fixture.h"

@@ -9,6 +9,7 @@
 #include "main/jox.h"
 #include "main/program_state.h"
 #include "pack/entry_types.h"
+#include "pack/open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "program_fixture.h"

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -18,9 +18,9 @@
 #include "hosts/memory_setting.h"
 #include "hosts/program_file.h"
 #include "hosts/program_run.h"
-#include "main/jox.h"
 #include "machine/blaster_setting.h"
 #include "machine/program_end.h"
+#include "main/jox.h"
 
 namespace {
 
