@@ -7,7 +7,7 @@
 #include "commands/command_window.h"
 #include "commands/copy_progress.h"
 #include "pack/directory_placement.h"
-#include "pack/open_pack.h"
+#include "pack/names_open_pack.h"
 #include "pack/pack_directory.h"
 #include "platform/dos.h"
 #include "platform/files.h"
