@@ -11,6 +11,9 @@ set -euo pipefail
 run_packages=(g++ cmake make pkg-config libncurses-dev zlib1g-dev console-data libsdl2-dev ncurses-term nlohmann-json3-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev tmux imagemagick xvfb xdotool sox strace
                build-essential debhelper dpkg-dev fakeroot groff-base)
+# convert and --png: the archive and PNG libraries, and the peers their tests check against.
+run_packages+=(libarchive-dev libpng-dev)
+test_packages+=(zip unzip python3 darkplaces-server)
 
 say() { echo "jox set-up: $*" >&2; }
 

@@ -3,6 +3,7 @@
 
 #include "jox_pak/entry_output.h"
 #include "jox_pak/pack_operand.h"
+#include "jox_pak/picture_output.h"
 #include "jox_pak/verbs.h"
 #include "paklib/directory_reader.h"
 #include "paklib/entry_selection.h"
@@ -31,7 +32,8 @@ paklib::ExitCode RunCat(const VerbContext& context) {
     numbers.push_back(static_cast<uint32_t>(i));
     entries.push_back(entry);
   });
-  paklib::ExitCode code = WriteEntriesOut(context, file, reader.FileSize(), numbers, entries);
+  paklib::ExitCode code = line.png ? PictureOutput(context, file).WriteOut(reader.FileSize(), numbers, entries)
+                                   : WriteEntriesOut(context, file, reader.FileSize(), numbers, entries);
   const std::vector<std::string> missing = selector.MissingTexts();
   for (const std::string& text : missing) context.console.Error(paklib::ShownName(packName) + ": " + text);
   if (!missing.empty()) code = paklib::ExitCode::Refused;

@@ -25,6 +25,9 @@ enum Option {
   kToStdout = 1 << 11,
   kNoCreate = 1 << 12,
   kDryRun = 1 << 13,
+  kPng = 1 << 14,       // pictures as PNG files
+  kPngOut = 1 << 15,    // ... and how they are written
+  kConvert = 1 << 16,
 };
 
 struct Verb {
@@ -37,13 +40,14 @@ const std::vector<Verb>& Verbs() {
       {"list", kJson | kNames | kNull | kWildcards},
       {"info", kJson},
       {"check", kJson},
-      {"extract", kDirectory | kFlat | kWildcards | kExclude | kFrom | kNull | kOldFiles | kStrip | kToStdout},
-      {"cat", kWildcards | kFrom | kNull},
-      {"create", kDirectory | kFrom | kNull | kExclude | kDryRun},
-      {"add", kDirectory | kFrom | kNull | kAs | kExclude | kNoCreate | kDryRun},
+      {"extract", kDirectory | kFlat | kWildcards | kExclude | kFrom | kNull | kOldFiles | kStrip | kToStdout | kPng | kPngOut},
+      {"cat", kWildcards | kFrom | kNull | kPng | kPngOut},
+      {"create", kDirectory | kFrom | kNull | kExclude | kDryRun | kPng},
+      {"add", kDirectory | kFrom | kNull | kAs | kExclude | kNoCreate | kDryRun | kPng},
       {"remove", kWildcards | kFrom | kNull | kDryRun},
       {"rename", kDryRun},
       {"rebuild", kDryRun},
+      {"convert", kConvert},
   };
   return verbs;
 }
@@ -70,6 +74,17 @@ size_t Count(const std::string& spelling, const std::string& text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     Fail("option " + spelling + " takes a count, not '" + core::ShownName(text) + "'");
   return static_cast<size_t>(std::stoul(text));
+}
+
+std::string ConvertTarget(const std::string& spelling, const std::string& text) {
+  if (text != "pak" && text != "zip") Fail("option " + spelling + " takes pak or zip, not '" + text + "'");
+  return text;
+}
+
+int Level(const std::string& spelling, const std::string& text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '9')
+    Fail("option " + spelling + " takes a deflate level from 1 to 9, not '" + text + "'");
+  return text[0] - '0';
 }
 
 // One option: its spellings (a short one may be empty), the verb option it
@@ -108,6 +123,13 @@ const std::vector<OptionSpec>& Options() {
       {"-O", "--to-stdout", kToStdout, false, [](CommandLine& l, const std::string&, const std::string&) { l.toStdout = true; }},
       {"", "--no-create", kNoCreate, false, [](CommandLine& l, const std::string&, const std::string&) { l.noCreate = true; }},
       {"-n", "--dry-run", kDryRun, false, [](CommandLine& l, const std::string&, const std::string&) { l.dryRun = true; }},
+      {"", "--png", kPng, false, [](CommandLine& l, const std::string&, const std::string&) { l.png = true; }},
+      {"", "--palette", kPng, true, [](CommandLine& l, const std::string&, const std::string& v) { l.palette = v; }},
+      {"", "--transparent", kPngOut, false, [](CommandLine& l, const std::string&, const std::string&) { l.transparent = true; }},
+      {"", "--to", kConvert, true, [](CommandLine& l, const std::string& s, const std::string& v) { l.convertTo = ConvertTarget(s, v); }},
+      {"", "--store", kConvert, false, [](CommandLine& l, const std::string&, const std::string&) { l.store = true; }},
+      {"", "--level", kConvert, true, [](CommandLine& l, const std::string& s, const std::string& v) { l.level = Level(s, v); }},
+      {"", "--strict", kConvert, false, [](CommandLine& l, const std::string&, const std::string&) { l.strict = true; }},
   };
   return options;
 }
@@ -121,6 +143,9 @@ void CheckCombinations(const CommandLine& line) {
     refuse("-O writes to standard output; -C, -k and --skip-old-files say nothing then");
   if (line.json && (line.names || line.null)) refuse("--json and -1/-0 are two forms of the list; give one");
   if (line.as && !line.excludes.empty()) refuse("--as names the one file added; --exclude says nothing then");
+  if ((line.palette || line.transparent) && !line.png) refuse("--palette and --transparent say how pictures become PNG; give --png too");
+  if (line.png && line.toStdout) refuse("--png writes files; with -O use cat --png");
+  if (line.store && line.level) refuse("--store keeps entries as they are; --level says nothing then");
 }
 
 }  // namespace

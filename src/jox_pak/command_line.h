@@ -32,6 +32,13 @@ struct CommandLine {
   bool noCreate = false;   // add refuses a missing pack
   bool dryRun = false;     // -n: say what would change, change nothing
   bool toStdout = false;   // extract -O
+  bool png = false;          // pictures as PNG files (out of a pack) and from them (into one)
+  bool transparent = false;  // --transparent: colour 255 transparent in the PNG written
+  std::optional<std::string> palette;    // --palette FILE
+  std::optional<std::string> convertTo;  // convert --to pak|zip
+  bool store = false;                    // convert --store
+  std::optional<int> level;              // convert --level N
+  bool strict = false;                   // convert --strict: nothing unless every entry goes
   bool help = false;
   bool version = false;
   Verbosity verbosity = Verbosity::Normal;

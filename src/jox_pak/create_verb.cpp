@@ -6,6 +6,7 @@
 
 #include "jox_pak/command_inputs.h"
 #include "jox_pak/pack_notes.h"
+#include "jox_pak/picture_input.h"
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
@@ -15,13 +16,17 @@ namespace jox_pak {
 
 paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib::InputFile>& inputs) {
   const std::string& packName = context.line.operands[0];
+  std::optional<PictureInput> pictures;
+  if (context.line.png) pictures.emplace(context, inputs, std::nullopt);
   std::vector<paklib::PlannedEntry> entries;
   for (const paklib::InputFile& input : inputs) {
+    if (pictures && pictures->LeftOut(input)) continue;
+    entries.push_back(pictures ? pictures->Plan(input) : PlanAsItIs(input, context.names));
+    const std::string shown = context.names.Shown(paklib::EntryName(core::PackEntry{entries.back().name, 0, 0}));
     if (context.line.dryRun)
-      context.console.Result("add " + context.names.Shown(input.name) + "\n");
+      context.console.Result("add " + shown + "\n");
     else
-      context.console.Processing(context.names.Shown(input.name));
-    entries.push_back({paklib::NameField(input.name, context.names), nullptr, input.path, 0, input.size});
+      context.console.Processing(shown);
   }
   if (context.line.dryRun) return paklib::ExitCode::Ok;
   if (IsStandardStream(packName))

@@ -4,6 +4,8 @@
 
 #include "jox_pak/command_inputs.h"
 #include "jox_pak/pack_notes.h"
+#include "jox_pak/picture_input.h"
+#include "jox_pak/picture_palette.h"
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
@@ -64,15 +66,22 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
   // A name the pack holds already replaces the entry read by that name: add
   // never makes a duplicate. Input names differ from each other.
   const paklib::NameIndex index(pack.contents.entries);
+  std::optional<PictureInput> pictures;
+  if (context.line.png) {
+    const std::optional<std::vector<uint8_t>> own = PackPalette(pack.file);
+    pictures.emplace(context, inputs, own ? std::optional<std::span<const uint8_t>>(*own) : std::nullopt);
+  }
   for (const paklib::InputFile& input : inputs) {
-    const paklib::PlannedEntry added{paklib::NameField(input.name, context.names), nullptr, input.path, 0, input.size};
-    const std::optional<uint32_t> old = index.First(input.name);
+    if (pictures && pictures->LeftOut(input)) continue;
+    const paklib::PlannedEntry added = pictures ? pictures->Plan(input) : PlanAsItIs(input, context.names);
+    const std::string name(paklib::EntryName(core::PackEntry{added.name, 0, 0}));
+    const std::optional<uint32_t> old = index.First(name);
     const bool replaced = old.has_value();
     if (replaced)
       pack.entries[*old] = added;
     else
       pack.entries.push_back(added);
-    const std::string shown = context.names.Shown(input.name);
+    const std::string shown = context.names.Shown(name);
     Say(context, (replaced ? "replace " : "add ") + shown, shown);
   }
   pack.Write(context.console);

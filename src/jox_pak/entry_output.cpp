@@ -10,9 +10,7 @@
 #include "paklib/name_text.h"
 
 namespace jox_pak {
-namespace {
-
-void WriteOut(const unsigned char* bytes, size_t count) {
+void WriteStandardOutput(const unsigned char* bytes, size_t count) {
   for (size_t put = 0; put < count;) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes + put, count - put);
     if (n < 0 && errno == EINTR) continue;
@@ -21,7 +19,6 @@ void WriteOut(const unsigned char* bytes, size_t count) {
   }
 }
 
-}  // namespace
 
 paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& file, uint64_t fileSize,
                                  const std::vector<uint32_t>& numbers, const std::vector<core::PackEntry>& entries) {
@@ -55,7 +52,7 @@ paklib::ExitCode WriteEntriesOut(const VerbContext& context, paklib::OpenFile& f
     while (left > 0) {
       const size_t piece = left < buffer.size() ? static_cast<size_t>(left) : buffer.size();
       file.ReadExact(buffer.data(), piece, position);
-      WriteOut(buffer.data(), piece);
+      WriteStandardOutput(buffer.data(), piece);
       context.console.Advance(piece);
       position += piece;
       left -= piece;

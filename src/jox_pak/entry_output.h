@@ -10,6 +10,9 @@
 
 namespace jox_pak {
 
+// All `count` bytes to standard output. Fails (Io) when it takes no more.
+void WriteStandardOutput(const unsigned char* bytes, size_t count);
+
 // Writes the chosen entries (0-based, directory order) back to back. Of a
 // duplicated name only the first entry is written and the later ones are
 // noted; an entry whose data lies outside the file is named and left out

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "core/safe_names.h"
 #include "jox_pak/entry_output.h"
 #include "jox_pak/pack_operand.h"
+#include "jox_pak/picture_output.h"
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
@@ -66,6 +68,8 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     code = WriteEntriesOut(context, file, pack.fileSize, chosen, entries);
   } else {
     paklib::ExtractionTarget target(context.files, line.directory.value_or("."), file.Info().identity, line.oldFiles);
+    std::optional<PictureOutput> pictures;
+    if (line.png) pictures.emplace(context, file);
     uint64_t total = 0;
     for (const size_t i : chosen)
       if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
@@ -99,7 +103,9 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
         }
         if (context.console.Verbose()) context.console.Processing(context.names.Shown(nameOf(i)));
         const paklib::WriteResult result =
-            target.Write(levels, file, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size), advance);
+            pictures ? pictures->Extract(target, levels, i, entry, advance)
+                     : target.Write(levels, file, static_cast<uint64_t>(entry.offset),
+                                    static_cast<uint64_t>(entry.size), advance);
         if (result.written) landed.emplace(path, i);
         why = result.refusal;
       }

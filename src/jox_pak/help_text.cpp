@@ -7,7 +7,8 @@ namespace jox_pak {
 namespace {
 
 const char kToolHelp[] = R"(Usage: jox-pak [-q|-v] VERB [OPTION...] PACK [ARGUMENT...]
-Lists, extracts, creates and changes Quake-style PACK archives (.pak).
+Lists, extracts, creates and changes Quake-style PACK archives (.pak), and
+converts them to and from zip-based packs (.pk3, .zip).
 
 Verbs (short forms in brackets):
   list PACK [-1|-0|--json] [PATTERN...]   entries: number, name, size, offset, type  [ls, t]
@@ -20,13 +21,15 @@ Verbs (short forms in brackets):
   remove PACK PATTERN|PREFIX/...     removes entries  [rm]
   rename PACK OLD NEW                gives an entry another name  [mv]
   rebuild PACK [NEW]                 a compact copy, or the pack compacted in place
+  convert IN OUT [--to pak|zip]      a pack to a .pk3/.zip, or a zip, .7z, .tar(.gz) or .rar to a pack
 
 PACK "-" is standard input (list, info, check, cat, extract, rebuild - NEW)
 or standard output (create); a file named "-" is "./-".
 Entry arguments are shell patterns ('*' also matches '/'), or exact names
 with --no-wildcards; PREFIX/ takes a folder. jox-pak VERB --help says each
 verb's options: -1/-0, --from/-T, --null, --exclude, -k, --skip-old-files,
---strip-components, -O, -n/--dry-run, --no-create.
+--strip-components, -O, -n/--dry-run, --no-create, --png (pictures as PNG
+files out of a pack with extract and cat, and back in with create and add).
 
 Options:
   -q, --quiet     nothing but errors     -v, --verbose   each name as it is processed
@@ -61,6 +64,13 @@ constexpr char kFrom[] =
     "FILE, one a line (a CR before the line end is dropped), or from standard\n"
     "input with '-'; with --null (-0) they are ended by zero bytes instead (as\n"
     "find -print0 writes them).\n";
+
+// What the verbs that take --png say of pictures and their palette.
+constexpr char kPalette[] =
+    "The palette is the pack's own gfx/palette.lmp when it has one, else the\n"
+    "768-byte file --palette FILE names (256 x red, green, blue, as\n"
+    "gfx/palette.lmp holds them), else the full-screen program's as its viewer\n"
+    "shows it (each component's low six bits, scaled by 255/63).\n";
 
 const std::map<std::string, std::string>& VerbHelp() {
   static const std::map<std::string, std::string> help = {
@@ -118,13 +128,22 @@ the first N folders of each name; entries of N levels or fewer are left out.
 -O (--to-stdout) writes the entries' data to standard output instead, in pack
 order. PACK "-" reads the pack from standard input, kept meanwhile in a
 nameless file in $TMPDIR (or /tmp).
-)") + kPatterns + kFrom},
+--png writes pictures as PNG files: a .lmp picture (width and height above 0,
+8 + width x height bytes) as NAME.lmp.png, an indexed PNG, in place of the
+entry; a 256-colour .pcx as NAME.pcx.png with its own palette; a WAD2 .wad as
+it is, and beside it a folder NAME.wad.d of one PNG for each picture lump
+(qpic, miptex, the 128 x 128 conchars). Everything else, and a picture that
+cannot be read (noted), is written as it is. --transparent makes colour 255
+transparent in the PNG files.
+)") + kPatterns + kFrom + kPalette},
       {"cat", std::string(R"(Usage: jox-pak cat PACK PATTERN|PREFIX/... [-T FILE|-] [--null] [--no-wildcards]
 Writes the entries taken to standard output, back to back in pack order. Of
 a duplicated name only the first entry is written (the later ones are
 noted). PACK "-" reads the pack from standard input, kept meanwhile in a
-nameless file in $TMPDIR (or /tmp).
-)") + kPatterns + kFrom},
+nameless file in $TMPDIR (or /tmp). --png writes each .lmp or .pcx picture as
+an indexed PNG instead (as extract --png does; --transparent makes colour 255
+transparent); an entry that is no such picture is named and left out (exit 1).
+)") + kPatterns + kFrom + kPalette},
       {"create", std::string(R"(Usage: jox-pak create PACK [-C DIR] [-T FILE|-] [--null] [--exclude PATTERN] [-n] PATH...
 Makes a new pack of the files and folders named, relative to DIR (-C DIR,
 --directory DIR; default: the current directory); folders are walked in byte
@@ -140,7 +159,16 @@ command (exit 4) with the pack written incomplete. --exclude PATTERN (again
 for more) leaves out the files whose names below DIR, or whose folders, it
 matches (shell patterns, '*' also matching '/'). -n (--dry-run) says each
 entry it would add ("add NAME") and writes nothing.
-)") + kFrom},
+--png turns NAME.lmp.png into the picture NAME.lmp and NAME.pcx.png into the
+PCX picture NAME.pcx: an indexed PNG by its indices (a PCX keeps the PNG's
+palette), a true-colour PNG by the nearest colour of the palette for each
+pixel (the least (dr^2 + dg^2 + db^2), the lowest index of equal ones);
+pixels less than half opaque become colour 255. A picture larger than the
+full-screen viewer shows (320 x 200) is converted, with a note. Other files
+go in as they are. A NAME.wad.d folder of PNG files is not turned back into
+a .wad: its files are left out, with a note. A .lmp exported with extract
+--png comes back byte for byte.
+)") + kFrom + kPalette},
       {"add", std::string(R"(Usage: jox-pak add PACK [-C DIR] [-T FILE|-] [--null] [--exclude PATTERN] [-n] PATH... [--as NAME]
 Adds files and folders as create takes them (below -C DIR, --directory DIR);
 an entry of the same name is replaced (the first, if there are more), so add
@@ -148,8 +176,10 @@ never makes a second entry of a name. --as gives the one file added another
 name. The pack is changed so that any failure, crash or kill leaves it old or
 new, never in between. A missing PACK is made as create makes it; --no-create
 refuses it instead (exit 4). -n (--dry-run) says "add NAME" or "replace NAME"
-for each and changes nothing.
-)") + kFrom},
+for each and changes nothing. --png turns PNG files into pictures as create
+--png does (NAME.lmp.png replaces the entry NAME.lmp); a NAME.wad.d folder is
+not turned back into a .wad.
+)") + kFrom + kPalette},
       {"remove", std::string(R"(Usage: jox-pak remove PACK PATTERN|PREFIX/... [-T FILE|-] [--null] [-n]
 Removes the entries taken, every entry of a name the pack holds more than
 once (the count is said). The directory is rewritten where it lies, so the
@@ -168,6 +198,27 @@ and on the disk. A pack is never replaced through a symbolic link, whichever
 name leads to it. PACK "-" reads the pack from standard input, into NEW.
 -n (--dry-run) says the entries and the size now and after, and writes
 nothing.
+)"},
+      {"convert", R"(Usage: jox-pak convert IN OUT [--to pak|zip] [--store|--level N] [--strict]
+Converts a pack to a zip-based pack (.pk3, .zip), or a zip-based pack or any
+archive libarchive reads (.7z, .tar, .tar.gz/.bz2/.xz/.zst, .rar) to a pack.
+What OUT becomes goes by its ending (.pak; .pk3 or .zip), or by --to. IN is
+never changed; OUT appears only when complete and on the disk, and a file of
+that name is replaced.
+To a zip: every entry in pack order, duplicated names included, deflated at
+level 6 (--level N: 1 fastest to 9 smallest) or stored as they are
+(--store). Names keep their bytes and the zip's UTF-8 flag stays clear: a
+zip's legacy name set is CP437, as a pack's is, so an engine looks up the
+same bytes.
+To a pack: the files in the archive's order, duplicated names included;
+folders are skipped. Zip names without the UTF-8 flag are taken as CP437
+bytes, flagged ones converted from UTF-8 to CP437, other archives' names from
+UTF-8; '\' separates folders as '/' does. An entry whose name a pack cannot
+hold (more than 55 bytes, no CP437 form, refused as extraction refuses it),
+an encrypted one, one of a compression method that cannot be read, and
+anything that is no file are left out, each named (exit 1); with --strict
+nothing is written then. Each duplicated name is noted: engines differ on
+which entry of a name they read.
 )"},
   };
   return help;

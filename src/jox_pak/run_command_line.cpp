@@ -18,7 +18,7 @@ paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console,
   const std::pair<const char*, Run> verbs[] = {
       {"list", RunList},     {"info", RunInfo},     {"check", RunCheck},   {"cat", RunCat},
       {"extract", RunExtract}, {"create", RunCreate}, {"add", RunAdd},       {"remove", RunRemove},
-      {"rename", RunRename}, {"rebuild", RunRebuild},
+      {"rename", RunRename}, {"rebuild", RunRebuild}, {"convert", RunConvert},
   };
   for (const auto& [name, run] : verbs)
     if (line.verb == name) return run(context);

@@ -43,6 +43,7 @@ paklib::ExitCode RunAdd(const VerbContext& context);
 paklib::ExitCode RunRemove(const VerbContext& context);
 paklib::ExitCode RunRename(const VerbContext& context);
 paklib::ExitCode RunRebuild(const VerbContext& context);
+paklib::ExitCode RunConvert(const VerbContext& context);
 
 // Runs the verb the command line names (help and version included).
 paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console, const CommandLine& line);

@@ -65,11 +65,14 @@ int ExtractionTarget::Directory(const std::vector<std::string_view>& levels, siz
   return directories_.emplace(path, OpenFile(files_, fd, shown)).first->second.Descriptor();
 }
 
-WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position,
-                                    uint64_t size, const std::function<void(uint64_t)>& progress) {
+std::optional<OpenFile> ExtractionTarget::Create(const std::vector<std::string_view>& levels, WriteResult& result) {
+  const auto refuse = [&](std::string refusal) -> std::optional<OpenFile> {
+    result = {false, std::move(refusal)};
+    return std::nullopt;
+  };
   std::string refusal;
   const int directory = Directory(levels, levels.size() - 1, refusal);
-  if (directory < 0) return {false, refusal};
+  if (directory < 0) return refuse(refusal);
   const std::string name(levels.back());
   const std::string path = Joined(levels, levels.size());
   const std::string shown = base_ + "/" + path;
@@ -84,22 +87,31 @@ WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels,
     host_files::FileInfo existing;
     const int found = files_.StatBelow(directory, {name}, existing);
     if (found == 0) {
-      if (oldFiles_ == OldFiles::Keep) return {false, ""};
+      if (oldFiles_ == OldFiles::Keep) return refuse("");
       if (oldFiles_ == OldFiles::Refuse)
-        return {false, (existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
-                           " is there already at " + core::ShownName(path) + " (-k keeps what is there)"};
-      if (existing.kind != host_files::FileKind::File) return {false, InTheWay(existing.kind) + " at " + core::ShownName(path)};
-      if (core::IsOpenPack(existing.identity, pack_)) return {false, core::ShownName(path) + " is the pack itself"};
+        return refuse((existing.kind == host_files::FileKind::File ? std::string("a file") : InTheWay(existing.kind)) +
+                      " is there already at " + core::ShownName(path) + " (-k keeps what is there)");
+      if (existing.kind != host_files::FileKind::File) return refuse(InTheWay(existing.kind) + " at " + core::ShownName(path));
+      if (core::IsOpenPack(existing.identity, pack_)) return refuse(core::ShownName(path) + " is the pack itself");
       if (const int removed = files_.RemoveBelow(directory, {name}); removed != 0)
         FailIo(shown, "cannot replace it", removed);
     } else if (found != ENOENT) {
       FailIo(shown, "cannot look at it", found);
     }
     error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
-    if (error == EEXIST || error == ELOOP) return {false, "something appeared in the way at " + core::ShownName(path)};
+    if (error == EEXIST || error == ELOOP) return refuse("something appeared in the way at " + core::ShownName(path));
   }
   if (error != 0) FailIo(shown, "cannot create it", error);
-  OpenFile out(files_, fd, shown);
+  result = {true, ""};
+  return OpenFile(files_, fd, shown);
+}
+
+WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position,
+                                    uint64_t size, const std::function<void(uint64_t)>& progress) {
+  WriteResult result;
+  std::optional<OpenFile> made = Create(levels, result);
+  if (!made) return result;
+  OpenFile& out = *made;
   if (size > ReadWindow::kLargestRead) {
     out.CopyFrom(pack, position, 0, size, progress);
   } else if (size > 0) {
@@ -111,7 +123,16 @@ WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels,
     if (progress) progress(size);
   }
   out.Close();
-  return {true, ""};
+  return result;
+}
+
+WriteResult ExtractionTarget::Write(const std::vector<std::string_view>& levels, std::span<const uint8_t> bytes) {
+  WriteResult result;
+  std::optional<OpenFile> out = Create(levels, result);
+  if (!out) return result;
+  out->WriteAll(bytes.data(), bytes.size(), 0);
+  out->Close();
+  return result;
 }
 
 }  // namespace paklib

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,13 @@ class ExtractionTarget {
   // written, or why not. Failures of the disk throw.
   WriteResult Write(const std::vector<std::string_view>& levels, OpenFile& pack, uint64_t position, uint64_t size,
                     const std::function<void(uint64_t)>& progress);
+  // The same for bytes made in memory (a picture converted on the way).
+  WriteResult Write(const std::vector<std::string_view>& levels, std::span<const uint8_t> bytes);
 
  private:
+  // The new, empty file at `levels`, or nothing with the result's refusal set.
+  std::optional<OpenFile> Create(const std::vector<std::string_view>& levels, WriteResult& result);
+
   // The handle of the directory `levels[0..depth)`, made when missing, or
   // -1 with `refusal` set.
   int Directory(const std::vector<std::string_view>& levels, size_t depth, std::string& refusal);

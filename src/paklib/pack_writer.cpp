@@ -12,6 +12,7 @@
 #include "core/shown_name.h"
 #include "paklib/failure.h"
 #include "paklib/file_copier.h"
+#include "paklib/new_pack_file.h"
 
 namespace paklib {
 namespace {
@@ -236,42 +237,14 @@ void RequireReplaceable(host_files::FileSystem& files, const std::string& path) 
     throw Failure(ExitCode::Io, core::ShownName(path) + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
 }
 
-namespace {
-
-// The existing pack a new one replaces, held under a shared lock until the
-// new one has its name: a program that holds the pack for its own edits (a
-// lock of its own) would go on writing into a file nobody sees, so such a
-// pack is not replaced.
-std::optional<OpenFile> HoldReplaced(host_files::FileSystem& files, const std::string& path) {
-  host_files::FileInfo named;
-  const int looked = files.Stat(path, true, named);
-  if (looked == ENOENT) return std::nullopt;
-  if (looked != 0) FailIo(path, "cannot look at it", looked);
-  if (named.kind != host_files::FileKind::File) return std::nullopt;
-  return OpenFile::ForReplacing(files, path);
-}
-
-}  // namespace
 
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter, bool callerHoldsTarget) {
   const Layout layout = Place(entries, core::kHeaderBytes);
   CheckLimits(path, entries, layout);
-  RequireReplaceable(files, path);
-  const std::optional<OpenFile> held = callerHoldsTarget ? std::nullopt : HoldReplaced(files, path);
-  OpenFile out = OpenFile::Temporary(files, host_files::DirectoryOf(path), path);
-  CopyData(out, entries, layout, reporter);
-  const std::vector<uint8_t> records = Records(layout);
-  out.WriteAll(records.data(), records.size(), layout.dirOffset);
-  const auto header = HeaderBytes(layout, records.size());
-  out.WriteAll(header.data(), header.size(), 0);
-  host_files::FileInfo replaced;
-  const int error = files.Stat(path, true, replaced);
-  if (error == 0 && replaced.kind == host_files::FileKind::File) out.SetMode(replaced.mode);
-  if (error != 0 && error != ENOENT) FailIo(path, "cannot look at it", error);
-  out.Sync();
-  out.Publish(path);
-  out.Close();
+  NewPackFile out(files, path, callerHoldsTarget);
+  CopyData(out.File(), entries, layout, reporter);
+  out.Finish(layout.records, layout.dirOffset);
 }
 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,

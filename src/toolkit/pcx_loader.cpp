@@ -1,6 +1,6 @@
 #include "toolkit/pcx_loader.h"
 
-#include "core/little_endian.h"
+#include "core/pcx_format.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "toolkit/error_log.h"
@@ -10,13 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kHeaderBytes = 128;
+constexpr uint32_t kHeaderBytes = core::kPcxHeaderBytes;
 constexpr uint32_t kMaxFileBytes = 64000;
-constexpr uint32_t kTrailerBytes = 769;  // marker and palette
-constexpr uint8_t kManufacturer = 10;
-constexpr uint8_t kBitsPerPixel = 8;
-constexpr uint8_t kPaletteMarker = 12;
-constexpr uint8_t kRunFlag = 0xC0;
+constexpr uint32_t kTrailerBytes = core::kPcxTrailerBytes;
 
 platform::FileHandle OpenPcx(std::string_view name) { return platform::OpenFile(name, FileOpenMode); }
 
@@ -25,13 +21,11 @@ bool ReadPcxHeader(std::string_view name) {
   platform::FileHandle file = OpenPcx(name);
   platform::ReadFile(file, header, kHeaderBytes);
   platform::CloseFile(file);
-  if (header[0] != kManufacturer || header[3] != kBitsPerPixel) {
+  if (header[0] != core::kPcxManufacturer || header[3] != core::kPcxBitsPerPixel) {
     LogError("PCX file header corrupted or incompatible...");
     return false;
   }
-  const uint16_t width = static_cast<uint16_t>(core::ReadLe16(header + 8) - core::ReadLe16(header + 4) + 1);
-  const uint16_t height = static_cast<uint16_t>(core::ReadLe16(header + 10) - core::ReadLe16(header + 6) + 1);
-  if (width != 320 || height != 200) {
+  if (core::PcxWidth(header) != 320 || core::PcxHeight(header) != 200) {
     LogError("PCX not 320x200x256...");
     return false;
   }
@@ -46,20 +40,9 @@ void DecodePcxImage(std::string_view name, uint32_t size) {
   platform::SeekFile(file, kHeaderBytes);
   platform::ReadFile(file, GraphicsBuffer, length);
   platform::CloseFile(file);
-  // The buffer was cleared and the data ends at least 897 bytes short of
-  // its end, so a run byte at the very end reads a 0 as its value. Writes
-  // stop at the end of the screen.
-  Surface screen = Screen();
-  uint32_t w = 0;
-  for (uint16_t r = 0; r < length && w < kSurfaceBytes;) {
-    const uint8_t b = GraphicsBuffer[r++];
-    if (b >= kRunFlag) {
-      const uint8_t value = GraphicsBuffer[r++];
-      for (int n = b & 0x3F; n > 0 && w < kSurfaceBytes; --n) PokeByte(static_cast<uint16_t>(w++), value, screen);
-    } else {
-      PokeByte(static_cast<uint16_t>(w++), b, screen);
-    }
-  }
+  // A run byte at the very end repeats 0, as the cleared buffer behind the
+  // data holds. Writes stop at the end of the screen.
+  core::DecodePcxRuns({GraphicsBuffer, length}, {Screen(), kSurfaceBytes});
 }
 
 void ReadPcxPalette(std::string_view name, uint32_t size) {
@@ -67,7 +50,7 @@ void ReadPcxPalette(std::string_view name, uint32_t size) {
   platform::SeekFile(file, size - kTrailerBytes);
   uint8_t marker = 0;
   platform::ReadFile(file, &marker, 1);
-  if (marker == kPaletteMarker)
+  if (marker == core::kPcxPaletteMarker)
     platform::ReadFile(file, PaletteTable.data(), static_cast<uint32_t>(PaletteTable.size()));
   else
     LogError("PCX palette not found in correct location");

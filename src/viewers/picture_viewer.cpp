@@ -1,6 +1,7 @@
 #include "viewers/picture_viewer.h"
 
 #include "core/little_endian.h"
+#include "core/lmp_picture.h"
 #include "pack/pack_directory.h"
 #include "platform/files.h"
 #include "toolkit/appended_block.h"
@@ -11,9 +12,6 @@
 #include "toolkit/screen.h"
 
 namespace {
-
-constexpr int32_t kMaxWidth = 320;
-constexpr int32_t kMaxHeight = 200;
 
 int32_t ReadSize() {
   uint8_t bytes[4];
@@ -32,7 +30,7 @@ void ViewPicture(uint16_t entry) {
   const int32_t height = ReadSize();
   // A negative size would make no sense of the row reads: it shows nothing,
   // like a picture too large for the screen.
-  if (width > kMaxWidth || height > kMaxHeight || width < 0 || height < 0) {
+  if (!core::ViewerShows(width, height)) {
     SetTextMode();
     return;
   }

@@ -28,7 +28,9 @@ TEST(ReadmeExamples, RunAsWrittenOnTheFolderTheyName) {
   const std::string examples = ReadmeExamples();
   ASSERT_NE(examples.find("jox-pak create"), std::string::npos);
   jox_test::ScratchDirectory dir;
-  for (const char* folder : {"mygame/maps", "mygame/sound", "maps"}) fs::create_directories(dir.Path(folder));
+  for (const char* folder : {"mygame/maps", "mygame/sound", "mygame/gfx", "maps"}) fs::create_directories(dir.Path(folder));
+  const std::string conback = std::string("\x04\0\0\0\x02\0\0\0", 8) + "\x01\x02\x03\x04\x05\x06\x07\x08";
+  dir.Put("mygame/gfx/conback.lmp", conback);
   dir.Put("mygame/default.cfg", "bind w +forward\n");
   dir.Put("mygame/my game.cfg", "bind a b\n");
   dir.Put("mygame/maps/e1m9.bsp", "e1m9");
@@ -51,6 +53,10 @@ TEST(ReadmeExamples, RunAsWrittenOnTheFolderTheyName) {
   EXPECT_EQ(list.out.find("maps/old.bsp"), std::string::npos) << list.out;
   EXPECT_EQ(jox_test::RunPak(dir.Path(), "check -q game.pak").exitCode, 0);
   EXPECT_NE(jox_test::RunPak(dir.Path(), "list maps.pak").out.find("maps/e2m1.bsp"), std::string::npos);
+  // The .pk3 is a zip that unzip accepts; the picture went out as PNG and came back the same.
+  EXPECT_EQ(jox_test::RunShell("unzip -tq " + jox_test::ShellQuote(dir.Path("game.pk3"))).exitCode, 0);
+  EXPECT_EQ(dir.Get("pics/gfx/conback.lmp.png").substr(1, 3), "PNG");
+  EXPECT_EQ(jox_test::RunPak(dir.Path(), "cat game.pak gfx/conback.lmp").out, conback);
   // The pipelines: names with a blank, the names of the bsp entries, and
   // the sum of their data in pack order.
   const std::string cfgs = jox_test::RunPak(dir.Path(), "list -1 cfgs.pak").out;  // in the order find gives

@@ -1,0 +1,30 @@
+// An archive (zip-based pack, .7z, .tar.*, .rar) as a pack: its files in
+// the archive's order, duplicates included; folders are skipped. A name
+// arrives as UTF-8 (zip_reader.h) and goes into the pack as CP437.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host_files/file_system.h"
+#include "paklib/open_file.h"
+#include "paklib/reporter.h"
+
+namespace paklib::formats {
+
+struct ArchiveConversion {
+  size_t entries = 0;
+  // Each entry left out, "NAME: why": a name the pack cannot hold (more
+  // than 55 bytes, no CP437 form, refused by the name rule), an encrypted
+  // entry, one of a method that cannot be read, or no file.
+  std::vector<std::string> leftOut;
+  bool written = false;  // false only when `strict` kept it from writing
+};
+
+// Writes the pack `path`, which appears only when complete and durable;
+// with `strict`, nothing when any entry is left out. Duplicated names are
+// noted. Fails (NotAPack) when the archive cannot be read, (Refused) when
+// the pack would outgrow its format (2 GiB - 1), (Io) on the disk's failures.
+ArchiveConversion WriteArchiveAsPack(host_files::FileSystem& files, OpenFile& archive, const std::string& path,
+                                     bool strict, Reporter& reporter);
+
+}  // namespace paklib::formats

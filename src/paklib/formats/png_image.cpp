@@ -1,0 +1,145 @@
+#include "paklib/formats/png_image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace paklib::formats {
+namespace {
+
+constexpr png_byte kOpaque = 255;
+
+// libpng reports errors by calling back; the callback leaves through the
+// jump buffer libpng keeps, with the message saved here first.
+void SaveError(png_structp png, png_const_charp message) {
+  auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+  *why = message;
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void AppendBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+struct MemoryInput {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep data, size_t length) {
+  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (length > in->bytes.size() - in->at) png_error(png, "the file ends inside the picture");
+  std::memcpy(data, in->bytes.data() + in->at, length);
+  in->at += length;
+}
+
+// Fills `rows` with the start of each row of `pixels`.
+std::vector<png_bytep> Rows(std::vector<uint8_t>& pixels, uint32_t height, size_t rowBytes) {
+  std::vector<png_bytep> rows(height);
+  for (uint32_t y = 0; y < height; ++y) rows[y] = pixels.data() + rowBytes * y;
+  return rows;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodePng(const IndexedPicture& picture, const Palette& palette, bool transparent,
+                                              std::string& why) {
+  if (picture.width == 0 || picture.height == 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    why = "the picture has no pixels";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out;
+  std::vector<uint8_t> pixels = picture.pixels;
+  std::vector<png_bytep> rows = Rows(pixels, picture.height, picture.width);
+  png_color colours[256];
+  for (size_t i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  png_byte alpha[256];
+  std::memset(alpha, kOpaque, sizeof alpha);
+  alpha[255] = 0;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, SaveError, IgnoreWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    why = "out of memory";
+    return std::nullopt;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 256);
+  if (transparent) png_set_tRNS(png, info, alpha, 256, nullptr);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::optional<PngPixels> DecodePng(std::span<const uint8_t> bytes, std::string& why) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    why = "not a PNG file";
+    return std::nullopt;
+  }
+  MemoryInput input{bytes, 0};
+  PngPixels out;
+  std::vector<png_bytep> rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, SaveError, IgnoreWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    why = "out of memory";
+    return std::nullopt;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return std::nullopt;
+  }
+  png_set_read_fn(png, &input, ReadBytes);
+  png_set_user_limits(png, kMostPngSide, kMostPngSide);
+  png_read_info(png, info);
+  out.width = png_get_image_width(png, info);
+  out.height = png_get_image_height(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  out.indexed = type == PNG_COLOR_TYPE_PALETTE;
+  out.alpha.fill(kOpaque);
+  if (out.indexed) {
+    if (depth < 8) png_set_packing(png);
+    png_colorp colours = nullptr;
+    int colourCount = 0;
+    if (png_get_PLTE(png, info, &colours, &colourCount) != 0)
+      for (int i = 0; i < colourCount && i < 256; ++i)
+        out.palette[static_cast<size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+    png_bytep trans = nullptr;
+    int transCount = 0;
+    if (png_get_tRNS(png, info, &trans, &transCount, nullptr) != 0 && trans != nullptr)
+      for (int i = 0; i < transCount && i < 256; ++i) out.alpha[static_cast<size_t>(i)] = trans[i];
+  } else {
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8 && type == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, kOpaque, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const size_t expected = out.indexed ? out.width : size_t{4} * out.width;
+  if (rowBytes != expected) png_error(png, "its rows do not come out as expected");
+  out.pixels.resize(rowBytes * out.height);
+  rows = Rows(out.pixels, out.height, rowBytes);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return out;
+}
+
+}  // namespace paklib::formats

@@ -1,0 +1,57 @@
+#include "paklib/new_pack_file.h"
+
+#include <cerrno>
+
+#include "paklib/failure.h"
+#include "paklib/pack_writer.h"
+
+namespace paklib {
+namespace {
+
+// The existing pack a new one replaces, held under a shared lock until the
+// new one has its name: a program that holds the pack for its own edits (a
+// lock of its own) would go on writing into a file nobody sees, so such a
+// pack is not replaced.
+std::optional<OpenFile> HoldReplaced(host_files::FileSystem& files, const std::string& path) {
+  host_files::FileInfo named;
+  const int looked = files.Stat(path, true, named);
+  if (looked == ENOENT) return std::nullopt;
+  if (looked != 0) FailIo(path, "cannot look at it", looked);
+  if (named.kind != host_files::FileKind::File) return std::nullopt;
+  return OpenFile::ForReplacing(files, path);
+}
+
+}  // namespace
+
+NewPackFile::NewPackFile(host_files::FileSystem& files, const std::string& path, bool callerHoldsTarget)
+    : files_(files), path_(path), held_([&] {
+        RequireReplaceable(files, path);
+        return callerHoldsTarget ? std::nullopt : HoldReplaced(files, path);
+      }()),
+      file_(OpenFile::Temporary(files, host_files::DirectoryOf(path), path)) {}
+
+void NewPackFile::Finish(const std::vector<core::PackEntry>& records, uint64_t dirOffset) {
+  std::vector<uint8_t> bytes(core::kRecordBytes * records.size());
+  for (size_t i = 0; i < records.size(); ++i) core::EncodeEntry(records[i], &bytes[core::kRecordBytes * i]);
+  file_.WriteAll(bytes.data(), bytes.size(), dirOffset);
+  core::PackHeader header;
+  header.magic = core::kPackMagic;
+  header.dirOffset = static_cast<int32_t>(dirOffset);
+  header.dirLength = static_cast<int32_t>(bytes.size());
+  uint8_t headerBytes[core::kHeaderBytes];
+  core::EncodeHeader(header, headerBytes);
+  file_.WriteAll(headerBytes, core::kHeaderBytes, 0);
+  Publish();
+}
+
+void NewPackFile::Publish() {
+  host_files::FileInfo replaced;
+  const int error = files_.Stat(path_, true, replaced);
+  if (error == 0 && replaced.kind == host_files::FileKind::File) file_.SetMode(replaced.mode);
+  if (error != 0 && error != ENOENT) FailIo(path_, "cannot look at it", error);
+  file_.Sync();
+  file_.Publish(path_);
+  file_.Close();
+}
+
+}  // namespace paklib

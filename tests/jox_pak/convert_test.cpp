@@ -1,0 +1,222 @@
+// convert as a modder uses it: packs to zip-based packs and back, checked
+// by tools nobody here wrote (unzip, Python's zipfile, zip, tar and a real
+// engine), with the names a pack cannot hold left out and named.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pak_fixture.h"
+#include "support/pack_builder.h"
+
+namespace {
+
+using jox_test::RunPak;
+using jox_test::RunShell;
+using jox_test::ShellQuote;
+namespace fs = std::filesystem;
+
+class Convert : public ::testing::Test {
+ protected:
+  // A pack of the kinds of names and entries real packs hold: nested
+  // folders, a CP437 name, a duplicate, an empty entry.
+  void SetUp() override {
+    std::ofstream out(dir_.Path("game.pak"), std::ios::binary);
+    PackWriter pack(out);
+    pack.Add("default.cfg", "bind w +forward\n");
+    pack.Add("maps/e1m1.bsp", std::string(70000, 'b') + "end");
+    pack.Add("sound/caf\x82.wav", "RIFF caf\x82");
+    pack.Add("progs/empty.mdl", "");
+    pack.Add("default.cfg", "the second of that name\n");
+    pack.Add("gfx/deep/er/still/pic.lmp", Le(2, 4) + Le(2, 4) + "\x01\x02\x03\xff");
+    pack.Finish();
+  }
+
+  // `python3 -c SCRIPT` in the test's folder; its output.
+  jox_test::ShellRun Python(const std::string& script) const {
+    dir_.Put("script.py", script);
+    return RunShell("cd " + ShellQuote(dir_.Path()) + " && python3 script.py 2>&1");
+  }
+
+  std::string Rebuilt(const std::string& pack) const {
+    EXPECT_EQ(RunPak(dir_.Path(), "rebuild " + pack + " rebuilt.pak").exitCode, 0);
+    return dir_.Get("rebuilt.pak");
+  }
+
+  jox_test::ScratchDirectory dir_{"jox-convert"};
+};
+
+TEST_F(Convert, APackGoesToAZipThatPeersAcceptAndComesBackByteForByte) {
+  for (const std::string options : {"", "--store ", "--level 9 "}) {
+    SCOPED_TRACE(options);
+    auto run = RunPak(dir_.Path(), "convert " + options + "game.pak game.pk3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Both entries of the doubled name are kept, and said.
+    EXPECT_NE(run.err.find("default.cfg is the name of entries 1, 5"), std::string::npos) << run.err;
+    const auto unzip = RunShell("unzip -t " + ShellQuote(dir_.Path("game.pk3")));
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.out;
+    EXPECT_NE(unzip.out.find("No errors detected"), std::string::npos) << unzip.out;
+    // Names keep their bytes (CP437) with the UTF-8 flag clear, in pack order.
+    const auto python = Python(
+        "import zipfile\n"
+        "z = zipfile.ZipFile('game.pk3')\n"
+        "assert z.testzip() is None\n"
+        "for i in z.infolist():\n"
+        "    print(i.orig_filename.encode('cp437').hex(), i.flag_bits & 0x800, i.compress_type, len(z.read(i)))\n");
+    const std::string method = options == "--store " ? "0" : "8";
+    EXPECT_EQ(python.out, "64656661756c742e636667 0 " + method + " 16\n" +
+                              "6d6170732f65316d312e627370 0 " + method + " 70003\n" +
+                              "736f756e642f636166822e776176 0 " + method + " 9\n" +
+                              "70726f67732f656d7074792e6d646c 0 " + method + " 0\n" +
+                              "64656661756c742e636667 0 " + method + " 24\n" +
+                              "6766782f646565702f65722f7374696c6c2f7069632e6c6d70 0 " + method + " 12\n");
+    run = RunPak(dir_.Path(), "convert game.pk3 back.pak");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(dir_.Get("back.pak"), Rebuilt("game.pak"));
+  }
+}
+
+TEST_F(Convert, ZipsMadeByZipAndByPythonConvertAndComeBackWithTheirNamesAndContents) {
+  fs::create_directories(dir_.Path("tree/maps/empty"));
+  dir_.Put("tree/maps/e1m1.bsp", "bsp");
+  dir_.Put("tree/autoexec.cfg", "echo hi\n");
+  for (const std::string level : {"-0", "-6"}) {
+    SCOPED_TRACE(level);
+    ASSERT_EQ(RunShell("cd " + ShellQuote(dir_.Path("tree")) + " && rm -f ../z.zip && zip -q -r " + level + " ../z.zip .")
+                  .exitCode,
+              0);
+    const auto run = RunPak(dir_.Path(), "convert z.zip z.pak");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Folders are skipped; files come in the zip's order.
+    const auto order = RunShell("unzip -Z1 " + ShellQuote(dir_.Path("z.zip")) + " | grep -v '/$'");
+    const auto names = RunPak(dir_.Path(), "list -1 z.pak");
+    EXPECT_EQ(names.out, order.out) << names.err;
+    EXPECT_EQ(names.out.size(), std::string("autoexec.cfg\nmaps/e1m1.bsp\n").size());
+    EXPECT_EQ(RunPak(dir_.Path(), "cat z.pak maps/e1m1.bsp").out, "bsp");
+  }
+  // Python flags a name that is not ASCII as UTF-8: it becomes CP437. A '\'
+  // separates levels; zip64 records and stored entries are read.
+  auto made = Python(
+      "import zipfile\n"
+      "with zipfile.ZipFile('p.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    z.writestr('sound/caf\\u00e9.wav', 'RIFF')\n"
+      "    z.writestr('maps\\\\e2m1.bsp', 'bsp2')\n"
+      "    z.writestr(zipfile.ZipInfo('stored.txt'), 'plain')\n"
+      "    with z.open('big/zip64.dat', 'w', force_zip64=True) as f: f.write(b'x' * 100000)\n"
+      "    z.writestr('dup.cfg', 'one')\n"
+      "    z.writestr('dup.cfg', 'two')\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  auto run = RunPak(dir_.Path(), "convert p.zip p.pak");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("dup.cfg is the name of entries 5, 6"), std::string::npos) << run.err;
+  const auto listed = RunPak(dir_.Path(), "list --json p.pak");
+  for (const char* hex : {"736f756e642f636166822e776176", "6d6170732f65326d312e627370", "73746f7265642e747874",
+                          "6269672f7a697036342e646174"})
+    EXPECT_NE(listed.out.find(hex), std::string::npos) << hex << "\n" << listed.out;
+  // And back to a zip: the same names (the flagged one now as CP437 bytes) and contents.
+  ASSERT_EQ(RunPak(dir_.Path(), "convert p.pak again.zip").exitCode, 0);
+  const auto compared = Python(
+      "import zipfile\n"
+      "a = zipfile.ZipFile('p.zip'); b = zipfile.ZipFile('again.zip')\n"
+      "an = [i.filename.replace('\\\\', '/') for i in a.infolist()]\n"
+      "bn = [i.orig_filename.encode('cp437').decode('cp437') for i in b.infolist()]\n"
+      "print(an == bn, [a.read(i) for i in a.infolist()] == [b.read(i) for i in b.infolist()])\n");
+  EXPECT_EQ(compared.out, "True True\n");
+}
+
+TEST_F(Convert, EntriesAPackCannotHoldAreLeftOutAndNamedAndStrictWritesNothing) {
+  auto made = Python(
+      "import zipfile\n"
+      "with zipfile.ZipFile('bad.zip', 'w') as z:\n"
+      "    z.writestr('good.cfg', 'fine')\n"
+      "    z.writestr('maps/' + 'a' * 52, 'long')\n"
+      "    z.writestr('text/\\u65e5\\u672c.txt', 'no cp437')\n"
+      "    z.writestr('../escape.cfg', 'out')\n"
+      "    z.writestr('odd.bin', 'method')\n"
+      "    z.writestr('also.cfg', 'fine too')\n"
+      "data = bytearray(open('bad.zip', 'rb').read())\n"
+      "z = zipfile.ZipFile('bad.zip')\n"
+      "i = z.getinfo('odd.bin')\n"
+      "data[i.header_offset + 8] = 97\n"
+      "c = data.find(b'PK\\x01\\x02', data.find(b'odd.bin') + 1)\n"
+      "c = data.rfind(b'PK\\x01\\x02', 0, data.rfind(b'odd.bin'))\n"
+      "data[c + 10] = 97\n"
+      "open('bad.zip', 'wb').write(data)\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  ASSERT_EQ(RunShell("cd " + ShellQuote(dir_.Path()) + " && echo secret > s.cfg && zip -q -P pw locked.zip s.cfg")
+                .exitCode,
+            0);
+  auto run = RunPak(dir_.Path(), "convert bad.zip bad.pak");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("maps/aaaa"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("57 bytes long"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no CP437 form"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("../escape.cfg"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("odd.bin"), std::string::npos) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 bad.pak").out, "good.cfg\nalso.cfg\n");
+  EXPECT_EQ(RunPak(dir_.Path(), "cat bad.pak also.cfg").out, "fine too");
+
+  run = RunPak(dir_.Path(), "convert locked.zip locked.pak");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("s.cfg: it is encrypted"), std::string::npos) << run.err;
+
+  // With --strict nothing appears, and a file of that name stays as it was.
+  dir_.Put("strict.pak", "before");
+  run = RunPak(dir_.Path(), "convert --strict bad.zip strict.pak");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+  EXPECT_EQ(dir_.Get("strict.pak"), "before");
+}
+
+TEST_F(Convert, TheInputStaysAsItWasAndAFailedRunLeavesNoFile) {
+  const std::string pack = dir_.Get("game.pak");
+  ASSERT_EQ(RunPak(dir_.Path(), "convert game.pak game.zip").exitCode, 0);
+  EXPECT_EQ(dir_.Get("game.pak"), pack);
+  const std::string zip = dir_.Get("game.zip");
+  // A zip cut short is no archive: nothing is written, not even a part.
+  dir_.Put("cut.zip", zip.substr(0, zip.size() / 2));
+  auto run = RunPak(dir_.Path(), "convert cut.zip cut.pak");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(dir_.Path("cut.pak")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 3) << "no leftovers";
+  // The output never replaces the input.
+  run = RunPak(dir_.Path(), "convert --to pak game.zip game.zip");
+  EXPECT_EQ(run.exitCode, 5) << run.err;
+  EXPECT_EQ(dir_.Get("game.zip"), zip);
+  // Wrong directions and unknown endings are usage errors.
+  for (const std::string args : {"game.pak other.pak", "game.zip other.zip", "game.pak other.txt"})
+    EXPECT_EQ(RunPak(dir_.Path(), "convert " + args).exitCode, 2) << args;
+}
+
+TEST_F(Convert, AModAsDownloadedInATarGzBecomesAPack) {
+  fs::create_directories(dir_.Path("mod/progs"));
+  dir_.Put("mod/progs/qwprogs.dat", "progs");
+  dir_.Put("mod/readme.txt", "read me");
+  ASSERT_EQ(RunShell("cd " + ShellQuote(dir_.Path("mod")) + " && tar czf ../mod.tar.gz readme.txt progs").exitCode, 0);
+  const auto run = RunPak(dir_.Path(), "convert mod.tar.gz mod.pak");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 mod.pak").out, "readme.txt\nprogs/qwprogs.dat\n");
+  EXPECT_EQ(RunPak(dir_.Path(), "cat mod.pak progs/qwprogs.dat").out, "progs");
+}
+
+// A real engine that reads zip-based packs runs the configs of a converted one.
+TEST_F(Convert, DarkplacesReadsAConvertedPk3) {
+  const std::string engine = "/usr/games/darkplaces-server";
+  if (access(engine.c_str(), X_OK) != 0) GTEST_SKIP() << engine << " is not installed";
+  fs::create_directories(dir_.Path("src/configs"));
+  dir_.Put("src/quake.rc", "exec autoexec.cfg\n");
+  dir_.Put("src/autoexec.cfg", "echo JOX_FIRST_MARKER\nexec configs/second.cfg\nquit\n");
+  dir_.Put("src/configs/second.cfg", "echo JOX_SECOND_MARKER\n");
+  ASSERT_EQ(RunPak(dir_.Path(), "create mod.pak -C src .").exitCode, 0);
+  fs::create_directories(dir_.Path("base/id1"));
+  ASSERT_EQ(RunPak(dir_.Path(), "convert mod.pak base/id1/pak0.pk3").exitCode, 0);
+  const auto run = RunShell("cd " + ShellQuote(dir_.Path()) + " && HOME=" + ShellQuote(dir_.Path()) + " timeout 60 " +
+                            engine + " -basedir " + ShellQuote(dir_.Path("base")) + " 2>&1");
+  EXPECT_NE(run.out.find("JOX_FIRST_MARKER"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("JOX_SECOND_MARKER"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("couldn't exec"), std::string::npos) << run.out;
+}
+
+}  // namespace
