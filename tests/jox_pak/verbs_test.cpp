@@ -69,6 +69,12 @@ TEST_F(Verbs, ListJsonGivesTheExactNameEveryVerbTakes) {
   run = RunPak(dir_.Path(), "--raw-names list --json t.pak");
   EXPECT_NE(run.out.find("\"name\":\"caf\xc3\xa9\\\\x01.wav\""), std::string::npos) << run.out;
   EXPECT_EQ(RunPak(dir_.Path(), "--raw-names cat t.pak 'caf\xc3\xa9\x01.wav'").out, "abc");
+  // Byte for byte, a name that is no UTF-8 is stored as given.
+  ASSERT_EQ(RunPak(dir_.Path(), "--raw-names add t.pak tree/Zed.wav --as '\xe9t\xe9.wav'").exitCode, 0);
+  const auto records = LoadRecords(Pack());
+  ASSERT_TRUE(records);
+  EXPECT_EQ(records->back().name.substr(0, 7), "\xe9t\xe9.wav");
+  EXPECT_NE(RunPak(dir_.Path(), "--raw-names list t.pak").out.find("\\xe9t\\xe9.wav"), std::string::npos);
 }
 
 TEST_F(Verbs, InfoGivesTheFiguresOfThePackInformationPage) {
