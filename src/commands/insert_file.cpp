@@ -109,6 +109,14 @@ void InsertFile() {
   NewLine();
   WriteText("\xFE ");
   const std::string entryName = ReadLine();
+  // The answer may come long after the pack was looked at: the directory is
+  // not written into a file that another program has replaced meanwhile.
+  if (const char* replaced = ReplacedRefusal()) {
+    --Directory.count;
+    platform::CloseFile(source);
+    ShowNotice(replaced);
+    return;
+  }
   std::copy_n(entryName.begin(), std::min<size_t>(entryName.size(), kNameBytes), added.name.begin());
   Directory.header.dirOffset = static_cast<int32_t>(platform::FilePosition(PackFile));
   Directory.header.dirLength += static_cast<int32_t>(kRecordBytes);

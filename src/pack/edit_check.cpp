@@ -17,12 +17,17 @@ const char* EditAccessRefusal() {
   return nullptr;
 }
 
-const char* InPlaceRefusal() {
+const char* ReplacedRefusal() {
   // Another program may have put a new file in the pack's place or taken
   // its name away (a rename or a removal passes the lock): the file held
   // is then seen by nobody, and an edit made there would be lost.
   if (!NamesOpenPack(platform::ParamStr(1)))
     return " The pack was replaced or removed by another program; nothing was changed.";
+  return nullptr;
+}
+
+const char* InPlaceRefusal() {
+  if (const char* replaced = ReplacedRefusal()) return replaced;
   uint8_t bytes[kHeaderBytes];
   // Drops what was read ahead: the header is read from the disk as it is now.
   platform::CommitFile(PackFile);

@@ -13,3 +13,6 @@ const char* EditAccessRefusal();
 // another entry's data (core/in_place_edit.h). Reads the header; a failed
 // read, or a failed look at the name other than its absence, is checked.
 const char* InPlaceRefusal();
+// The first of those tests alone, for an edit that waits for the user
+// between its first write and its last (the insert's name prompt).
+const char* ReplacedRefusal();

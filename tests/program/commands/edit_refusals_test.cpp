@@ -190,25 +190,38 @@ TEST_F(EditRefusalsTest, TheProgramRefusesEveryEditOnAPackAnotherProgramReplaced
   const std::string ours = BuildPack(kTwo);
   const std::string theirs = BuildPack({{"c.txt", "theirs"}});
   WriteHostFile("source.bin", "new data");
-  // Key 2 is where jox is held; the edit comes eight keys later.
-  const std::string held = "x Down Up Down Up Down Up Down Up ";
-  const std::vector<std::pair<const char*, std::string>> edits = {
-      {"F3", "F3 +50 y +50 x Esc"}, {"F4", "F4 \"source.bin\" Enter +50 x Esc"}, {"F8", "F8 \"new.txt\" Enter +50 x Esc"}};
+  // jox is held at the key `at`: at key 2 the edit comes eight keys later;
+  // at key 14 the insert has copied its data and waits for the entry's name.
+  const std::string browse = "x Down Up Down Up Down Up Down Up ";
+  const struct Edit {
+    const char* name;
+    std::string keys;
+    int at;
+  } edits[] = {
+      {"F3", browse + "F3 +50 y +50 x Esc", 2},
+      {"F4", browse + "F4 \"source.bin\" Enter +50 x Esc", 2},
+      {"F8", browse + "F8 \"new.txt\" Enter +50 x Esc", 2},
+      {"F4 at the name prompt", "x F4 \"source.bin\" Enter \"n.txt\" Enter +50 x Esc", 14},
+  };
   for (const bool removed : {false, true}) {
-    for (const auto& [name, keys] : edits) {
-      SCOPED_TRACE(std::string(name) + (removed ? " removed" : " replaced"));
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(edit.name) + (removed ? " removed" : " replaced"));
       WriteHostFile("test.pak", ours);
       fs::remove(Path("held.pak"));
       fs::create_hard_link(Path("test.pak"), Path("held.pak"));
       WriteHostFile("new.pak", theirs);
-      jox_test::GatedJox jox(dir_, "test.pak", held + keys);
-      ASSERT_TRUE(jox.ReadUntilSnapshot(2));
+      jox_test::GatedJox jox(dir_, "test.pak", edit.keys);
+      ASSERT_TRUE(jox.ReadUntilSnapshot(edit.at));
       const std::string other = removed ? "rm test.pak" : "mv new.pak test.pak";
       ASSERT_EQ(jox_test::RunShell("cd " + ShellQuote(dir_) + " && " + other).exitCode, 0);
       EXPECT_EQ(jox.Finish(), 0);
       EXPECT_NE(jox.Screens().find(" The pack was replaced or removed by another program; nothing was changed."),
                 std::string::npos);
-      EXPECT_EQ(ReadHostFile("held.pak"), ours);
+      // (The insert held at its prompt has written its data into the file
+      // held, which nobody sees.)
+      if (edit.at == 2) {
+        EXPECT_EQ(ReadHostFile("held.pak"), ours);
+      }
       EXPECT_EQ(fs::exists(Path("test.pak")), !removed);
       if (!removed) {
         EXPECT_EQ(Pack(), theirs);
