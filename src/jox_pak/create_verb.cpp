@@ -19,16 +19,21 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
   std::optional<PictureInput> pictures;
   if (context.line.png) pictures.emplace(context, inputs, std::nullopt);
   std::vector<paklib::PlannedEntry> entries;
+  std::string changes;  // a dry run's, said once they are known to fit
   for (const paklib::InputFile& input : inputs) {
     if (pictures && pictures->LeftOut(input)) continue;
     entries.push_back(pictures ? pictures->Plan(input) : PlanAsItIs(input, context.names));
     const std::string shown = context.names.Shown(paklib::EntryName(core::PackEntry{entries.back().name, 0, 0}));
     if (context.line.dryRun)
-      context.console.Result("add " + shown + "\n");
+      changes += "add " + shown + "\n";
     else
       context.console.Processing(shown);
   }
-  if (context.line.dryRun) return paklib::ExitCode::Ok;
+  if (context.line.dryRun) {
+    paklib::RequireFits(packName, nullptr, entries);
+    context.console.Result(changes);
+    return paklib::ExitCode::Ok;
+  }
   if (IsStandardStream(packName))
     paklib::WritePackToStream(context.files, STDOUT_FILENO, "standard output", entries, context.console);
   else

@@ -32,22 +32,25 @@ struct EditedPack {
       entries.push_back({entry.name, nullptr, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
 
+  // What a change does: in a dry run said on standard output once the
+  // change is known to fit, else shown as the name processed with -v.
+  void Say(Console& console, const std::string& change, const std::string& processed) {
+    if (dryRun_)
+      changes_ += change + "\n";
+    else
+      console.Processing(processed);
+  }
+
   void Write(Console& console) {
-    if (!dryRun_) paklib::WritePackInPlace(file, contents, entries, console);
+    if (!dryRun_) return paklib::WritePackInPlace(file, contents, entries, console);
+    paklib::RequireFits(file.Name(), &contents, entries);
+    console.Result(changes_);
   }
 
  private:
   bool dryRun_;
+  std::string changes_;
 };
-
-// What a change does: said on standard output in a dry run, else as the
-// name processed with -v.
-void Say(const VerbContext& context, const std::string& change, const std::string& processed) {
-  if (context.line.dryRun)
-    context.console.Result(change + "\n");
-  else
-    context.console.Processing(processed);
-}
 
 }  // namespace
 
@@ -82,7 +85,7 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
     else
       pack.entries.push_back(added);
     const std::string shown = context.names.Shown(name);
-    Say(context, (replaced ? "replace " : "add ") + shown, shown);
+    pack.Say(context.console, (replaced ? "replace " : "add ") + shown, shown);
   }
   pack.Write(context.console);
   NoteEntryCount(context.console, packName, pack.entries.size());
@@ -109,7 +112,7 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
     if (next < selection.entries.size() && selection.entries[next] == i) {
       const std::string_view name = paklib::EntryName(pack.contents.entries[i]);
       const std::string shown = context.names.Shown(name);
-      Say(context, "remove " + shown, shown);
+      pack.Say(context.console, "remove " + shown, shown);
       if (const size_t held = index.All(name).size(); held > 1 && index.First(name) == i)
         context.console.Note(paklib::ShownName(packName) + ": " + shown + ": " + std::to_string(held) +
                              " entries have that name" + (line.dryRun ? "" : "; all are removed"));
@@ -147,7 +150,7 @@ paklib::ExitCode RunRename(const VerbContext& context) {
     throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": no entry " + names.Shown(from) +
                                                          "; nothing was changed");
   const std::string change = names.Shown(from) + " -> " + names.Shown(to);
-  Say(context, "rename " + change, change);
+  pack.Say(context.console, "rename " + change, change);
   pack.entries[*old].name = field;
   pack.Write(context.console);
   return paklib::ExitCode::Ok;

@@ -223,6 +223,17 @@ bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<P
   return true;
 }
 
+// Where a change in place puts new data and the directory: behind the last
+// entry's data where that is clear of the directory, else behind it.
+Layout PlaceInPlace(const PackContents& old, const std::vector<PlannedEntry>& entries) {
+  uint64_t start = core::kHeaderBytes;
+  for (const core::PackEntry& entry : old.entries)
+    start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
+  const Layout layout = Place(entries, start);
+  const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
+  return clearOfDirectory ? layout : Place(entries, std::max(start, old.DirectoryEnd()));
+}
+
 }  // namespace
 
 void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
@@ -250,17 +261,16 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter) {
   if (RewriteRecords(pack, old, entries)) return;
-  uint64_t start = core::kHeaderBytes;
-  for (const core::PackEntry& entry : old.entries)
-    start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
-  Layout layout = Place(entries, start);
-  const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
-  if (!clearOfDirectory) layout = Place(entries, std::max(start, old.DirectoryEnd()));
+  const Layout layout = PlaceInPlace(old, entries);
   CheckLimits(pack.Name(), entries, layout);
   CopyData(pack, entries, layout, reporter);
   std::vector<uint8_t> records = Records(layout);
   const auto dirLength = static_cast<int32_t>(records.size());
   CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(layout.dirOffset), dirLength, std::move(records), layout.end));
+}
+
+void RequireFits(const std::string& name, const PackContents* old, const std::vector<PlannedEntry>& entries) {
+  CheckLimits(name, entries, old ? PlaceInPlace(*old, entries) : Place(entries, core::kHeaderBytes));
 }
 
 void WritePackToStream(host_files::FileSystem& files, int fd, const std::string& name,

@@ -61,6 +61,11 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter);
 
+// Fails (Refused) as the writers do, writing nothing, when the pack would
+// not fit the format: a new one (`old` null) or `old` changed in place. For
+// dry runs.
+void RequireFits(const std::string& name, const PackContents* old, const std::vector<PlannedEntry>& entries);
+
 // The pack as one stream to `fd` (a pipe, say): header, every entry's data
 // in order, directory. Every entry is new data, of the size measured
 // before (the header names the directory's place first); a file whose

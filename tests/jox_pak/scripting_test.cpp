@@ -133,6 +133,16 @@ TEST_F(Scripting, DryRunsSayWhatWouldChangeAndChangeNothing) {
     EXPECT_EQ(run.exitCode, 0) << c.args << ": " << run.err;
     EXPECT_EQ(run.out, c.out) << c.args;
   }
+  // A change the format cannot hold fails in the dry run as in the real one.
+  fs::create_directories(dir_.Path("huge"));
+  dir_.Put("huge/2g.bin", "");
+  fs::resize_file(dir_.Path("huge/2g.bin"), uint64_t{1} << 31);  // sparse
+  for (const char* args : {"create -n c.pak -C huge .", "add -n t.pak -C huge ."}) {
+    const auto run = RunPak(dir_.Path(), args);
+    EXPECT_EQ(run.exitCode, 5) << args;
+    EXPECT_EQ(run.out, "") << args;
+    EXPECT_NE(run.err.find("larger than a pack can hold"), std::string::npos) << args << ": " << run.err;
+  }
   EXPECT_EQ(dir_.Get("t.pak"), before);
   EXPECT_FALSE(fs::exists(dir_.Path("c.pak")));
   EXPECT_FALSE(fs::exists(dir_.Path("d.pak")));
