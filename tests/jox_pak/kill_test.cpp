@@ -101,7 +101,8 @@ TEST_P(KillDuringAChange, LeavesTheOldPackOrTheNew) {
 
 INSTANTIATE_TEST_SUITE_P(Verbs, KillDuringAChange,
                          ::testing::Values(KillCase{"Add", {"add", "t.pak", "big.bin"}},
-                                           KillCase{"RebuildInPlace", {"rebuild", "t.pak"}}),
+                                           KillCase{"RebuildInPlace", {"rebuild", "t.pak"}},
+                                           KillCase{"RemoveInPlace", {"remove", "t.pak", "a.bsp"}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
