@@ -59,8 +59,10 @@ OpenFile OpenFile::ForWriting(host_files::FileSystem& files, const std::string& 
 
 OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name) {
   int fd = -1;
-  if (const int error = files.CreateTemporary(directory, fd); error != 0)
+  if (const int error = files.CreateTemporary(directory, fd); error != 0) {
+    if (error == EROFS) FailReadOnly(name, true);
     FailIo(name, "cannot create a new file in " + directory, error);
+  }
   return OpenFile(files, fd, name, true);
 }
 

@@ -125,4 +125,27 @@ TEST_F(OneAnswer, APackItsOwnerMayNotWriteIsReadOnlyToBothPrograms) {
   EXPECT_EQ(dir_.Get("t.pak").size(), pack.size() - 64);
 }
 
+// On a read-only mount both programs say so and change nothing. Needs a
+// mount namespace of its own (root, or a user namespace).
+TEST_F(OneAnswer, APackOnAReadOnlyMountIsReadOnlyToBothPrograms) {
+  const std::string pack = BuildPack({{"a.txt", "a"}, {"b.txt", "bb"}});
+  dir_.Put("pack.bin", pack);
+  dir_.Put("x.txt", "x");
+  fs::create_directories(dir_.Path("ro"));
+  const std::string ro = dir_.Path("ro");
+  const std::string script =
+      "mount -t tmpfs tmpfs " + ShellQuote(ro) + " || exit 99; cp " + ShellQuote(dir_.Path("pack.bin")) + " " +
+      ShellQuote(ro + "/t.pak") + " && cp " + ShellQuote(dir_.Path("x.txt")) + " " + ShellQuote(ro) +
+      " && mount -o remount,ro " + ShellQuote(ro) + " && cd " + ShellQuote(ro) + " && for v in 'remove t.pak a.txt' "
+      "'rename t.pak a.txt c.txt' 'rebuild t.pak' 'create t.pak x.txt'; do " + jox_test::kJoxPak +
+      " $v; echo \"exit $?\"; done 2>&1; JOX_HOST=headless JOX_KEYS='F3 +50 y +50 Esc' JOX_SCREEN=" +
+      ShellQuote(dir_.Path("screen.txt")) + " " + JOX_BINARY + " t.pak >/dev/null; cmp t.pak " +
+      ShellQuote(dir_.Path("pack.bin")) + " && echo same";
+  const jox_test::ShellRun run = jox_test::RunShell("unshare -m sh -c " + ShellQuote(script) + " 2>/dev/null");
+  if (run.exitCode == 99 || run.out.empty()) GTEST_SKIP() << "no mount namespace here";
+  const std::string refusal = "jox-pak: t.pak: read only: it lies on a read-only mount; nothing was changed\n";
+  EXPECT_EQ(run.out, refusal + "exit 4\n" + refusal + "exit 4\n" + refusal + "exit 4\n" + refusal + "exit 4\nsame\n");
+  EXPECT_NE(dir_.Get("screen.txt").find("The pack is read only"), std::string::npos);
+}
+
 }  // namespace
