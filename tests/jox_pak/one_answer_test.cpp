@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/shown_name.h"
 #include "pak_fixture.h"
 
 namespace {
@@ -55,6 +56,21 @@ TEST_F(OneAnswer, ANonAsciiNameIsTheSameInBothPrograms) {
   ASSERT_TRUE(again && now);
   EXPECT_EQ(again->size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*again)[i].name, (*now)[i].name) << i;
+}
+
+// A file whose name has no CP437 form, or is no UTF-8, gives no entry
+// name: create refuses it, naming it escaped, and writes nothing.
+TEST_F(OneAnswer, AHostNameWithNoPackFormIsRefusedNamingIt) {
+  for (const std::string& name : {std::string("\xe2\x82\xac.txt"), std::string("\xe9t\xe9.txt")}) {
+    jox_test::ScratchDirectory dir;
+    fs::create_directories(dir.Path("in"));
+    dir.Put("in/ok.txt", "ok");
+    dir.Put("in/" + name, "x");
+    const auto run = RunPak(dir.Path(), "create t.pak -C in .");
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.err.rfind("jox-pak: name " + core::ShownName(name) + " refused: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(dir.Path("t.pak")));
+  }
 }
 
 // jox-pak's remove leaves the pack as the full-screen program's does: the
