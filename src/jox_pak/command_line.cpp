@@ -77,13 +77,13 @@ size_t Count(const std::string& spelling, const std::string& text) {
 }
 
 std::string ConvertTarget(const std::string& spelling, const std::string& text) {
-  if (text != "pak" && text != "zip") Fail("option " + spelling + " takes pak or zip, not '" + text + "'");
+  if (text != "pak" && text != "zip") Fail("option " + spelling + " takes pak or zip, not '" + core::ShownName(text) + "'");
   return text;
 }
 
 int Level(const std::string& spelling, const std::string& text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '9')
-    Fail("option " + spelling + " takes a deflate level from 1 to 9, not '" + text + "'");
+    Fail("option " + spelling + " takes a deflate level from 1 to 9, not '" + core::ShownName(text) + "'");
   return text[0] - '0';
 }
 
