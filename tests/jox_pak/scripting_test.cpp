@@ -303,4 +303,28 @@ TEST_F(Scripting, EveryMessageEscapesControlBytes) {
   }
 }
 
+// Bytes 80h-FFh of a pack's names are CP437: scripts see and give them as
+// UTF-8, and a pattern's '?' is one character.
+TEST_F(Scripting, NamesWithHighBytesAreListedMatchedAndWrittenAsUtf8) {
+  dir_.Put("t.pak", BuildPack({{"caf\x82.txt", "e"}, {"\xe1\xe2 d.wav", "x"}}));
+  struct Case {
+    const char* args;
+    std::string out;
+  } cases[] = {
+      {"list -1 t.pak", "caf\xc3\xa9.txt\n\xc3\x9f\xce\x93 d.wav\n"},
+      {"list -0 t.pak 'caf?.txt'", std::string("caf\xc3\xa9.txt\0", 10)},
+      {"list -1 t.pak '??\\ d.*'", "\xc3\x9f\xce\x93 d.wav\n"},
+      {"cat t.pak 'caf\xc3\xa9.txt' '\xc3\x9f*'", "ex"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunPak(dir_.Path(), c.args);
+    EXPECT_EQ(run.exitCode, 0) << c.args << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args;
+  }
+  fs::create_directories(dir_.Path("out"));
+  ASSERT_EQ(RunPak(dir_.Path(), "extract t.pak -C out").exitCode, 0);
+  EXPECT_EQ(dir_.Get("out/caf\xc3\xa9.txt"), "e");
+  EXPECT_EQ(dir_.Get("out/\xc3\x9f\xce\x93 d.wav"), "x");
+}
+
 }  // namespace
