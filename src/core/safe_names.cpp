@@ -20,43 +20,47 @@ void ForEachLevel(std::string_view name, Visit visit) {
 
 std::string_view NameProper(std::string_view field) { return field.substr(0, field.find('\0')); }
 
-std::string_view BareName(std::string_view field) {
-  const std::string_view name = NameProper(field);
-  const std::string_view searched = field.substr(0, std::min(field.size(), kBareNameSearch));
-  const auto last = std::find_if(searched.rbegin(), searched.rend(), IsLevelSeparator);
-  const size_t p = static_cast<size_t>(searched.rend() - last);  // behind the separator; 0 without one
-  if (p != 0 && p <= name.size()) return name.substr(p);
-  return name;
-}
-
-std::vector<std::string_view> TreeLevels(std::string_view field) {
-  std::vector<std::string_view> levels;
+ParsedName::ParsedName(std::string_view field) : proper_(NameProper(field)) {
   // One allocation for the few levels a pack's names hold.
-  levels.reserve(8);
-  ForEachLevel(NameProper(field), [&](std::string_view level) {
-    if (!level.empty() && level != ".") levels.push_back(level);
-  });
-  return levels;
+  levels_.reserve(8);
+  ForEachLevel(proper_, [&](std::string_view level) { levels_.push_back(level); });
+  const std::string_view behind = field.substr(0, std::max(kBareNameSearch, proper_.size())).substr(proper_.size());
+  separatorBehindEnd_ = std::any_of(behind.begin(), behind.end(), IsLevelSeparator);
 }
 
-NameFault FlatFault(std::string_view field) {
-  const std::string_view bare = BareName(field);
+std::string_view ParsedName::Bare() const {
+  // The search takes the last separator of the first 49 bytes, and one
+  // behind the zero byte leaves the whole name.
+  std::string_view bare = proper_;
+  if (separatorBehindEnd_) return bare;
+  for (size_t k = 1; k < levels_.size(); ++k) {
+    const size_t start = static_cast<size_t>(levels_[k].data() - proper_.data());
+    if (start - 1 < kBareNameSearch) bare = proper_.substr(start);
+  }
+  return bare;
+}
+
+std::vector<std::string_view> ParsedName::Tree() const {
+  std::vector<std::string_view> tree;
+  tree.reserve(levels_.size());
+  for (const std::string_view level : levels_)
+    if (!level.empty() && level != ".") tree.push_back(level);
+  return tree;
+}
+
+NameFault ParsedName::FlatFault() const {
+  const std::string_view bare = Bare();
   if (std::any_of(bare.begin(), bare.end(), IsLevelSeparator)) return NameFault::HoldsSeparator;
   if (NamesDrive(bare)) return NameFault::LeavesDirectory;
   return IsFileName(bare) ? NameFault::None : NameFault::NoFileName;
 }
 
-NameFault TreeFault(std::string_view field) {
-  const std::string_view name = NameProper(field);
-  if (!name.empty() && IsLevelSeparator(name.front())) return NameFault::LeavesDirectory;
-  bool leaves = false;
-  std::string_view last;
-  ForEachLevel(name, [&](std::string_view level) {
-    leaves = leaves || level == ".." || NamesDrive(level);
-    last = level;
-  });
-  if (leaves) return NameFault::LeavesDirectory;
-  return IsFileName(last) ? NameFault::None : NameFault::NoFileName;
+NameFault ParsedName::TreeFault() const {
+  if (!proper_.empty() && IsLevelSeparator(proper_.front())) return NameFault::LeavesDirectory;
+  if (std::any_of(levels_.begin(), levels_.end(),
+                  [](std::string_view level) { return level == ".." || NamesDrive(level); }))
+    return NameFault::LeavesDirectory;
+  return IsFileName(levels_.back()) ? NameFault::None : NameFault::NoFileName;
 }
 
 }  // namespace core

@@ -47,19 +47,38 @@ enum class NameFault : uint8_t {
 
 // The bytes before the first zero byte.
 std::string_view NameProper(std::string_view field);
-// The text behind the last separator among the first 49 bytes when that
-// separator lies inside the name proper, else the whole name proper.
-std::string_view BareName(std::string_view field);
-// The levels of the name proper, split at separators, empty and "." levels
-// dropped: the directories from the base down, then the file name.
-std::vector<std::string_view> TreeLevels(std::string_view field);
 
-// Whether flat extraction may write the bare name, and whether tree
-// extraction may write the name's levels below the base.
-NameFault FlatFault(std::string_view field);
-NameFault TreeFault(std::string_view field);
-inline NameFault ExtractionFault(std::string_view field, bool tree) {
-  return tree ? TreeFault(field) : FlatFault(field);
-}
+// A name parsed once into its levels; the bare name, the tree and what the
+// rule says of both are read from those levels, so that what is judged is
+// what is written. Views into the field, which must outlive it.
+class ParsedName {
+ public:
+  explicit ParsedName(std::string_view field);
+
+  std::string_view Proper() const { return proper_; }
+  // The text behind the last separator among the first 49 bytes when that
+  // separator lies inside the name proper, else the whole name proper.
+  std::string_view Bare() const;
+  // The levels split at separators, empty and "." levels dropped: the
+  // directories from the base down, then the file name.
+  std::vector<std::string_view> Tree() const;
+  // Whether flat extraction may write the bare name, and whether tree
+  // extraction may write the levels below the base.
+  NameFault FlatFault() const;
+  NameFault TreeFault() const;
+  NameFault Fault(bool tree) const { return tree ? TreeFault() : FlatFault(); }
+
+ private:
+  std::string_view proper_;
+  std::vector<std::string_view> levels_;  // every text between separators, empty ones included
+  bool separatorBehindEnd_ = false;       // among the first 49 bytes, behind the zero byte
+};
+
+// The same for a field read once.
+inline std::string_view BareName(std::string_view field) { return ParsedName(field).Bare(); }
+inline std::vector<std::string_view> TreeLevels(std::string_view field) { return ParsedName(field).Tree(); }
+inline NameFault FlatFault(std::string_view field) { return ParsedName(field).FlatFault(); }
+inline NameFault TreeFault(std::string_view field) { return ParsedName(field).TreeFault(); }
+inline NameFault ExtractionFault(std::string_view field, bool tree) { return ParsedName(field).Fault(tree); }
 
 }  // namespace core

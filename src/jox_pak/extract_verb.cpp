@@ -79,7 +79,9 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
       std::string why;
-      const core::NameFault fault = core::ExtractionFault(paklib::NameFieldOf(entry), !line.flat);
+      // Parsed once: what is judged is what is written.
+      const core::ParsedName parsed(paklib::NameFieldOf(entry));
+      const core::NameFault fault = parsed.Fault(!line.flat);
       if (fault != core::NameFault::None) {
         why = "its name is refused: " + paklib::RefusalReason(fault);
       } else if (!core::InsideFile(entry, pack.fileSize)) {
@@ -88,10 +90,9 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
         // Judged as pack bytes above, written as host names.
         std::vector<std::string> hostLevels;
         if (line.flat)
-          hostLevels.push_back(context.names.ToHost(core::BareName(paklib::NameFieldOf(entry))));
+          hostLevels.push_back(context.names.ToHost(parsed.Bare()));
         else
-          for (const std::string_view level : core::TreeLevels(paklib::NameFieldOf(entry)))
-            hostLevels.push_back(context.names.ToHost(level));
+          for (const std::string_view level : parsed.Tree()) hostLevels.push_back(context.names.ToHost(level));
         std::vector<std::string_view> levels(hostLevels.begin(), hostLevels.end());
         levels.erase(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(strip));
         const std::string path = Joined(levels);

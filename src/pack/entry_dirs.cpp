@@ -16,10 +16,11 @@ bool DirExists(std::string_view path) {
 }
 
 void MakeEntryDirs(uint16_t entry) {
-  if (ExtractionFault(entry, true) != NameFault::None) return;
-  // Every level but the last, the file's own name, each inside the one
-  // before, never through a link.
-  const std::vector<std::string_view> levels = core::TreeLevels(NameField(entry));
+  // The levels judged are the levels made: every one but the last, the
+  // file's own name, each inside the one before, never through a link.
+  const core::ParsedName name(NameField(entry));
+  if (name.TreeFault() != NameFault::None) return;
+  const std::vector<std::string_view> levels = name.Tree();
   std::string dir;
   for (size_t k = 0; k + 1 < levels.size(); ++k) {
     if (k > 0) dir += '\\';
