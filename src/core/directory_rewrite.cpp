@@ -15,11 +15,13 @@ constexpr uint64_t kPlacementEnd = 12;
 RewriteStep Commit() { return {RewriteStep::Kind::Commit, 0, 0, 0, {}}; }
 RewriteStep Write(uint64_t at, std::vector<uint8_t> bytes) { return {RewriteStep::Kind::Write, at, 0, 0, std::move(bytes)}; }
 
-void PointHeader(RewritePlan& plan, int32_t dirOffset, int32_t dirLength) {
+void PointHeader(RewritePlan& plan, int32_t dirOffset, int32_t dirLength, bool commitsChange) {
   std::vector<uint8_t> fields(8);
   WriteLe32(fields.data(), dirOffset);
   WriteLe32(fields.data() + 4, dirLength);
   plan.push_back(Write(kPlacementAt, std::move(fields)));
+  plan.back().movesHeader = true;
+  plan.back().commitsChange = commitsChange;
   plan.push_back(Commit());
 }
 
@@ -37,7 +39,7 @@ RewritePlan PlanGuard(const PackHeader& onDisk, int32_t heldDirOffset, uint64_t 
   if (recordBytes != 0)
     plan.push_back({RewriteStep::Kind::Copy, copyAt, static_cast<uint32_t>(onDisk.dirOffset), recordBytes, {}});
   plan.push_back(Commit());
-  PointHeader(plan, static_cast<int32_t>(copyAt), onDisk.dirLength);
+  PointHeader(plan, static_cast<int32_t>(copyAt), onDisk.dirLength, false);
   return plan;
 }
 
@@ -46,7 +48,7 @@ RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint
   if (!records.empty())
     plan.push_back(Write(static_cast<uint32_t>(dirOffset), std::move(records)));
   plan.push_back(Commit());
-  PointHeader(plan, dirOffset, dirLength);
+  PointHeader(plan, dirOffset, dirLength, true);
   plan.push_back({RewriteStep::Kind::Cut, cutAt, 0, 0, {}});
   plan.push_back(Commit());
   return plan;

@@ -24,7 +24,10 @@ namespace core {
 
 // One file call of a plan. Copy: `count` bytes from position `from` to
 // position `at`. Write: `bytes` at `at`. Commit: make everything written so
-// far durable. Cut: make the file `at` bytes long.
+// far durable. Cut: make the file `at` bytes long. A write of the header's
+// placement fields `movesHeader`; the one that puts the final directory in
+// force is the change's commit point: once it is written the change is in
+// the file, and what fails after it fails a change already made.
 struct RewriteStep {
   enum class Kind : uint8_t { Copy, Write, Commit, Cut };
   Kind kind = Kind::Commit;
@@ -32,6 +35,8 @@ struct RewriteStep {
   uint64_t from = 0;
   uint64_t count = 0;
   std::vector<uint8_t> bytes;
+  bool movesHeader = false;
+  bool commitsChange = false;
 };
 using RewritePlan = std::vector<RewriteStep>;
 

@@ -50,9 +50,12 @@ class FileSystem {
   // vanishes when closed unless published.
   virtual int CreateTemporary(const std::string& directory, int& fd) = 0;
   // Gives the temporary file `fd` the name `path` in one step, replacing a
-  // file of that name, and makes the new name durable. The file's data must
-  // be durable (Sync) before.
+  // file of that name. The file's data must be durable (Sync) before, and
+  // SyncDirectoryOf(path) makes the new name durable after: the rename is
+  // a change's commit point, and a failure after it fails a change made.
   virtual int Publish(int fd, const std::string& path) = 0;
+  // Makes the names in the directory `path` lies in durable (its fsync).
+  virtual int SyncDirectoryOf(const std::string& path) = 0;
 
   // Data. Read and Write go on from the handle's position, which Seek
   // sets; the ...At calls name their position and leave it alone. `done`

@@ -63,7 +63,7 @@ int KeepRegularFile(int& fd, int notAFile, bool sayDirectory, FileInfo& info) {
   return 0;
 }
 
-int SyncDirectoryOf(const std::string& path) {
+int SyncDirectory(const std::string& path) {
   const int dir =
       RetryInterrupted([&] { return ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) return errno;
@@ -143,8 +143,10 @@ class PosixFileSystem final : public FileSystem {
     named_.erase(fd);
     if (renamed != 0) return renamed;
     ReleaseWholeFileLock(fd);
-    return SyncDirectoryOf(path);
+    return 0;
   }
+
+  int SyncDirectoryOf(const std::string& path) override { return SyncDirectory(path); }
 
   int Read(int fd, void* buffer, size_t count, size_t& done) override {
     return Done(RetryInterrupted([&] { return ::read(fd, buffer, count); }), done);
@@ -277,7 +279,7 @@ class PosixFileSystem final : public FileSystem {
 
   int Rename(const std::string& from, const std::string& to) override {
     if (RetryInterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) < 0) return errno;
-    return SyncDirectoryOf(to);
+    return SyncDirectory(to);
   }
 
   int Remove(const std::string& path) override { return Result(::unlink(path.c_str())); }
@@ -397,7 +399,9 @@ class PosixFileSystem final : public FileSystem {
   int PutInPlace(int fd) override {
     const auto it = replacements_.find(fd);
     if (it == replacements_.end()) return EBADF;
-    const int published = Publish(fd, it->second.Directory() + "/" + it->second.name);
+    const std::string path = it->second.Directory() + "/" + it->second.name;
+    int published = Publish(fd, path);
+    if (published == 0) published = SyncDirectory(path);
     ::close(it->second.dir);
     replacements_.erase(it);
     return published;

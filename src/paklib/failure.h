@@ -13,6 +13,7 @@ enum class ExitCode : int {
   NotAPack = 3,  // not a pack, or a pack too damaged for the verb
   Io = 4,        // a file could not be read or written
   Refused = 5,   // a name missing, refused or too long; a format limit
+  AfterCommit = 6,  // the change was made, but a step after it failed
 };
 
 class Failure : public std::runtime_error {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "paklib/after_commit.h"
 #include "paklib/failure.h"
 #include "paklib/pack_writer.h"
 
@@ -51,7 +52,11 @@ void NewPackFile::Publish() {
   if (error != 0 && error != ENOENT) FailIo(path_, "cannot look at it", error);
   file_.Sync();
   file_.Publish(path_);
-  file_.Close();
+  AfterCommit(kMayNotSurvive, [&] {
+    if (const int synced = files_.SyncDirectoryOf(path_); synced != 0)
+      FailIo(path_, "cannot make its new name durable", synced);
+  });
+  AfterCommit(kOnTheDisk, [&] { file_.Close(); });
 }
 
 }  // namespace paklib

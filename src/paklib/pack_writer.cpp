@@ -10,6 +10,7 @@
 #include "core/directory_rewrite.h"
 #include "core/little_endian.h"
 #include "core/shown_name.h"
+#include "paklib/after_commit.h"
 #include "paklib/failure.h"
 #include "paklib/file_copier.h"
 #include "paklib/new_pack_file.h"
@@ -183,20 +184,43 @@ void StreamEntry(host_files::FileSystem& files, const PlannedEntry& entry, Strea
 }
 
 // Each step through the pack's own calls; a commit makes it durable.
-void CarryOut(OpenFile& pack, const core::RewritePlan& plan) {
+// `headerMoved` is set before the first write of the header's placement,
+// from which on the old length no longer holds the directory it names.
+void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) {
+  enum class Phase { Before, Made, Durable } phase = Phase::Before;
   for (const core::RewriteStep& step : plan) {
-    switch (step.kind) {
-      case core::RewriteStep::Kind::Copy: {
-        std::vector<uint8_t> bytes(step.count);
-        pack.ReadExact(bytes.data(), bytes.size(), step.from);
-        pack.WriteAll(bytes.data(), bytes.size(), step.at);
-        break;
+    const auto run = [&] {
+      switch (step.kind) {
+        case core::RewriteStep::Kind::Copy: {
+          std::vector<uint8_t> bytes(step.count);
+          pack.ReadExact(bytes.data(), bytes.size(), step.from);
+          pack.WriteAll(bytes.data(), bytes.size(), step.at);
+          break;
+        }
+        case core::RewriteStep::Kind::Write: pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at); break;
+        case core::RewriteStep::Kind::Commit: pack.Sync(); break;
+        case core::RewriteStep::Kind::Cut: pack.Truncate(step.at); break;
       }
-      case core::RewriteStep::Kind::Write: pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at); break;
-      case core::RewriteStep::Kind::Commit: pack.Sync(); break;
-      case core::RewriteStep::Kind::Cut: pack.Truncate(step.at); break;
+    };
+    if (phase == Phase::Before) {
+      headerMoved = headerMoved || step.movesHeader;
+      run();
+      if (step.commitsChange) phase = Phase::Made;
+      continue;
     }
+    AfterCommit(phase == Phase::Made ? kMayNotSurvive : kKeepsBytes, run);
+    if (step.kind == core::RewriteStep::Kind::Commit) phase = Phase::Durable;
   }
+}
+
+// A change that failed before its commit point gives back the room it took
+// behind the pack: the header still names the old directory inside the old
+// length, so nothing there is needed.
+[[noreturn]] void CutBackAndRethrow(OpenFile& pack, uint64_t oldLength, const Failure& failure) {
+  const int error = pack.Files().Truncate(pack.Descriptor(), oldLength);
+  if (error == 0) throw failure;
+  throw Failure(failure.Code(), failure.what() + std::string("; what was written behind the pack could not be cut off (") +
+                                    std::strerror(error) + "): the next change or a rebuild reclaims it");
 }
 
 // A change of records alone (a removal, a rename) rewrites the directory
@@ -205,7 +229,8 @@ void CarryOut(OpenFile& pack, const core::RewritePlan& plan) {
 // further. False, with nothing written, where that is not possible (the
 // records would lie over kept data, or the temporary copy past what the
 // header can address); the caller then writes a new directory behind.
-bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries) {
+bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
+                    bool& headerMoved) {
   if (entries.size() > old.entries.size()) return false;
   std::vector<core::PackEntry> kept;
   for (const PlannedEntry& entry : entries) {
@@ -219,7 +244,7 @@ bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<P
   if (std::max(old.fileSize, cutAt) + core::kRecordBytes * old.entries.size() > kFieldLimit) return false;
   std::vector<uint8_t> records(core::kRecordBytes * kept.size());
   for (size_t i = 0; i < kept.size(); ++i) core::EncodeEntry(kept[i], &records[core::kRecordBytes * i]);
-  CarryOut(pack, core::PlanRecordRewrite(old.header, old.fileSize, std::move(records), cutAt));
+  CarryOut(pack, core::PlanRecordRewrite(old.header, old.fileSize, std::move(records), cutAt), headerMoved);
   return true;
 }
 
@@ -258,15 +283,31 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
   out.Finish(layout.records, layout.dirOffset);
 }
 
-void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                      Reporter& reporter) {
-  if (RewriteRecords(pack, old, entries)) return;
+namespace {
+
+void WriteInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries, Reporter& reporter,
+                  bool& headerMoved) {
+  if (RewriteRecords(pack, old, entries, headerMoved)) return;
   const Layout layout = PlaceInPlace(old, entries);
   CheckLimits(pack.Name(), entries, layout);
   CopyData(pack, entries, layout, reporter);
   std::vector<uint8_t> records = Records(layout);
   const auto dirLength = static_cast<int32_t>(records.size());
-  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(layout.dirOffset), dirLength, std::move(records), layout.end));
+  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(layout.dirOffset), dirLength, std::move(records), layout.end),
+           headerMoved);
+}
+
+}  // namespace
+
+void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
+                      Reporter& reporter) {
+  bool headerMoved = false;
+  try {
+    WriteInPlace(pack, old, entries, reporter, headerMoved);
+  } catch (const Failure& failure) {
+    if (failure.Code() == ExitCode::AfterCommit || headerMoved) throw;
+    CutBackAndRethrow(pack, old.fileSize, failure);
+  }
 }
 
 void RequireFits(const std::string& name, const PackContents* old, const std::vector<PlannedEntry>& entries) {

@@ -147,6 +147,71 @@ TEST_P(EditFailures, ACrashAtAnyCallLeavesTheOldPackOrTheNew) {
   EXPECT_GT(crashes, 5u);
 }
 
+// Numbers the calls, and notes the first that writes a header's placement
+// fields (bytes 4-11) in place.
+class HeaderWatch final : public jox_test::ForwardingFileSystem {
+ public:
+  HeaderWatch() : ForwardingFileSystem(host_files::MakePosixFileSystem(), jox_test::DiskSyncs::Skipped) {}
+  size_t firstHeaderWrite = SIZE_MAX;
+
+  int WriteAt(int fd, const void* buffer, size_t count, uint64_t position, size_t& done) override {
+    if (position == 4 && count == 8 && firstHeaderWrite == SIZE_MAX) firstHeaderWrite = calls_ + 1;
+    return ForwardingFileSystem::WriteAt(fd, buffer, count, position, done);
+  }
+
+ protected:
+  int Before(jox_test::Call) override {
+    ++calls_;
+    return 0;
+  }
+
+ private:
+  size_t calls_ = 0;
+};
+
+// A failure after the commit point (the header write that puts the new
+// directory in force, or the rename that gives a new pack its name) says
+// that the change was made, with its own exit code; one before it leaves
+// the old pack at its old length, so the room it took is free again.
+TEST_P(EditFailures, AFailureSaysWhetherTheChangeWasMadeAndOneBeforeItGivesTheRoomBack) {
+  const std::optional<std::string> finalBytes = NewTarget();
+  ASSERT_TRUE(finalBytes);
+  const std::string oldPack = BuildPack(old_);
+  const bool inPlace = GetParam().target == "t.pak" && GetParam().arguments[0] != "rebuild";
+  // The number of the call that first writes the pack's header in place.
+  PutOldPack();
+  HeaderWatch watch;
+  jox_test::RunVerb(watch, Arguments());
+  size_t afterCommit = 0;
+  for (size_t n = 1;; ++n) {
+    PutOldPack();
+    jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(), jox_test::DiskSyncs::Skipped);
+    files.FailAnyCall(n, ENOSPC);
+    const auto run = jox_test::RunVerb(files, Arguments());
+    if (!files.Failed()) break;
+    const std::string when = "call " + std::to_string(n) + " failed: " + run.failure;
+    const std::string target = jox_test::ReadFileBytes(dir_.Path(GetParam().target));
+    const auto records = LoadRecords(target);
+    if (run.code == paklib::ExitCode::AfterCommit) {
+      ++afterCommit;
+      EXPECT_NE(run.failure.find("the change was made"), std::string::npos) << when;
+      ASSERT_TRUE(records) << when;
+      EXPECT_EQ(*records, *LoadRecords(*finalBytes)) << when;
+      continue;
+    }
+    EXPECT_EQ(run.failure.find("the change was made"), std::string::npos) << when;
+    if (!inPlace || files.FailedCall() == jox_test::Call::Close) continue;
+    // Still the old pack; failed before its header was touched, as long as
+    // it was.
+    ASSERT_TRUE(records) << when;
+    EXPECT_EQ(*records, *LoadRecords(oldPack)) << when;
+    if (n < watch.firstHeaderWrite) {
+      EXPECT_EQ(target.size(), oldPack.size()) << when;
+    }
+  }
+  EXPECT_GT(afterCommit, 0u);
+}
+
 // Where the file system has no nameless files, the named stand-in is gone
 // after a failure as after success.
 TEST_P(EditFailures, WithoutNamelessFilesNothingIsLeftBehind) {

@@ -17,10 +17,10 @@ namespace jox_test {
 // The calls, one kind per call of the interface (StatFrom counts as Stat
 // and OpenFrom as Open: the same question, asked from a directory).
 enum class Call {
-  Open, CreateTemporary, Publish, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync, SetMode, Lock,
-  StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace, WorkingDirectory,
-  ExecutablePath, OpenDirectory, OpenBelow, OpenDirectoryBelow, MakeDirectoryBelow, RemoveBelow, StatBelow,
-  CreateReplacementBelow, PutInPlace,
+  Open, CreateTemporary, Publish, SyncDirectoryOf, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync,
+  SetMode, Lock, StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace,
+  WorkingDirectory, ExecutablePath, OpenDirectory, OpenBelow, OpenDirectoryBelow, MakeDirectoryBelow, RemoveBelow,
+  StatBelow, CreateReplacementBelow, PutInPlace,
 };
 inline constexpr size_t kCallKinds = static_cast<size_t>(Call::PutInPlace) + 1;
 
@@ -46,6 +46,10 @@ class ForwardingFileSystem : public host_files::FileSystem {
   int Publish(int fd, const std::string& path) override {
     if (const int error = Before(Call::Publish); error != 0) return error;
     return inner_->Publish(fd, path);
+  }
+  int SyncDirectoryOf(const std::string& path) override {
+    if (const int error = Before(Call::SyncDirectoryOf); error != 0) return error;
+    return syncs_ == DiskSyncs::Made ? inner_->SyncDirectoryOf(path) : 0;
   }
   int Read(int fd, void* buffer, size_t count, size_t& done) override {
     done = 0;
