@@ -37,6 +37,12 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   const std::string& packName = line.operands[0];
   const std::vector<std::string> arguments = context.NameArguments();
   const std::vector<std::string> excludes = context.NameExcludes();
+  // An empty list names nothing, as tar takes it: "every entry" is said by
+  // naming none and giving no list.
+  if (line.from && arguments.empty()) {
+    context.console.Note(paklib::ShownName(packName) + ": the --from list names no entry; nothing was extracted");
+    return paklib::ExitCode::Ok;
+  }
   paklib::OpenFile file = OpenPackToRead(context, packName, PackUse::Data);
   const paklib::PackContents pack = paklib::ReadPack(file);
   paklib::Selection selection = paklib::SelectEntries(pack, arguments, line.wildcards, context.names);

@@ -131,6 +131,7 @@ the first N folders of each name; entries of N levels or fewer are left out.
 -O (--to-stdout) writes the entries' data to standard output instead, in pack
 order. PACK "-" reads the pack from standard input, kept meanwhile in a
 nameless file in $TMPDIR (or /tmp).
+A --from list that names nothing extracts nothing.
 --png writes pictures as PNG files: a .lmp picture (width and height above 0,
 8 + width x height bytes) as NAME.lmp.png, an indexed PNG, in place of the
 entry; a 256-colour .pcx as NAME.pcx.png with its own palette; a WAD2 .wad as

@@ -86,6 +86,13 @@ TEST_F(Scripting, FileListsNameEntriesOneALineOrEndedByZeroBytes) {
   EXPECT_EQ(dir_.Get("out/sound/x y.wav"), "w");
   EXPECT_EQ(dir_.Get("out/maps/b.bsp"), "bb");
   EXPECT_FALSE(fs::exists(dir_.Path("out/maps/a.bsp")));
+  // An empty list takes nothing, not everything.
+  fs::remove_all(dir_.Path("out"));
+  fs::create_directory(dir_.Path("out"));
+  run = RunPak(dir_.Path(), "extract t.pak -C out --from - --null");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "jox-pak: t.pak: the --from list names no entry; nothing was extracted\n");
+  EXPECT_TRUE(fs::is_empty(dir_.Path("out")));
   run = RunPak(dir_.Path(), "cat - -T -");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "jox-pak: cat: the pack and the --from list cannot both be standard input\n");
@@ -232,6 +239,9 @@ TEST_F(Scripting, StandardInputAndOutputAreThePackAsADash) {
       {"jox-pak create - -C out . > piped.pak && jox-pak create made.pak -C out . && cmp piped.pak made.pak && echo same",
        "same\n"},
       {"jox-pak create ./- -C out . && jox-pak list -1 ./-", "sound/x y.wav\n"},
+      // -v names go to standard error when standard output is the pack.
+      {"jox-pak -v create - -C out . 2>/dev/null | jox-pak list -1 -", "sound/x y.wav\n"},
+      {"jox-pak rebuild - r.pak < t.pak && jox-pak list -1 r.pak '*.bsp'", "maps/a.bsp\nmaps/b.bsp\n"},
   };
   for (const Case& c : cases) {
     const auto run = Bash(dir_.Path(), c.script);
