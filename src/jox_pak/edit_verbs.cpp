@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jox_pak/command_inputs.h"
@@ -28,6 +29,7 @@ struct EditedPack {
         dryRun_(dryRun) {
     contents = paklib::ReadPack(file);
     paklib::RequireWholeData(name, contents);
+    entries.reserve(contents.entries.size());
     for (const core::PackEntry& entry : contents.entries)
       entries.push_back({entry.name, nullptr, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
   }
@@ -106,7 +108,8 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
   const paklib::Selection selection = paklib::SelectEntries(pack.contents, arguments, line.wildcards, context.names);
   // Every entry of a name goes; where there were more, the count is said.
   const paklib::NameIndex index(pack.contents.entries);
-  std::vector<paklib::PlannedEntry> kept;
+  // The kept entries move up in place: no second list of every entry.
+  size_t kept = 0;
   size_t next = 0;
   for (size_t i = 0; i < pack.entries.size(); ++i) {
     if (next < selection.entries.size() && selection.entries[next] == i) {
@@ -119,10 +122,11 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
       ++next;
       continue;
     }
-    kept.push_back(pack.entries[i]);
+    if (kept != i) pack.entries[kept] = std::move(pack.entries[i]);
+    ++kept;
   }
   if (!selection.entries.empty()) {
-    pack.entries = kept;
+    pack.entries.resize(kept);
     pack.Write(context.console);
   }
   const std::string unchanged = selection.entries.empty() ? "; nothing was changed" : "";
