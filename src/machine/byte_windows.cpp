@@ -1,16 +1,38 @@
 #include "machine/byte_windows.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace machine {
 
-void ByteWindows::Limit(uint32_t requests) {
-  uint32_t serving = 0;
-  for (uint16_t h = 0; h < kHandles; ++h)
-    if (readEnd_[h] != readNext_[h] || writeEnd_[h] != writeNext_[h]) ++serving;
-  const uint32_t share = serving == 0 ? 0 : requests / serving;
-  // A request takes at least a byte.
-  for (uint16_t h = 0; h < kHandles; ++h) {
-    if (readEnd_[h] - readNext_[h] > share) readEnd_[h] = readNext_[h] + share;
-    if (writeEnd_[h] - writeNext_[h] > share) writeEnd_[h] = writeNext_[h] + share;
+static_assert(ByteWindows::kHandles <= 32, "one bit of open_ a handle");
+
+void ByteWindows::Empty() {
+  serving_ = false;
+  for (uint32_t open = open_; open != 0; open &= open - 1) {
+    const int h = std::countr_zero(open);
+    readEnd_[h] = readNext_[h];
+    writeEnd_[h] = writeNext_[h];
+  }
+}
+
+void ByteWindows::Serve(uint32_t requests) {
+  serving_ = true;
+  size_t share = SIZE_MAX;
+  if (requests != kUnbounded) {
+    uint32_t left = 0;
+    for (uint32_t open = open_; open != 0; open &= open - 1) {
+      const int h = std::countr_zero(open);
+      if (readLimit_[h] != readNext_[h] || writeLimit_[h] != writeNext_[h]) ++left;
+    }
+    // A request takes at least a byte.
+    share = left == 0 ? 0 : requests / left;
+  }
+  for (uint32_t open = open_; open != 0; open &= open - 1) {
+    const int h = std::countr_zero(open);
+    readEnd_[h] = readNext_[h] + std::min<size_t>(share, static_cast<size_t>(readLimit_[h] - readNext_[h]));
+    writeEnd_[h] = writeNext_[h] + std::min<size_t>(share, static_cast<size_t>(writeLimit_[h] - writeNext_[h]));
   }
 }
 

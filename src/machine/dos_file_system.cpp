@@ -203,7 +203,7 @@ uint16_t DosFileSystem::Read(uint16_t handle, void* buffer, uint32_t count, uint
   DosHandle* file = Use(handle);
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Read(buffer, count, done);
-  if (!sharing_) file->OpenWindow(windows_.Of(handle));
+  if (!sharing_) file->OpenWindow(windows_->Of(handle));
   return error;
 }
 
@@ -212,7 +212,7 @@ uint16_t DosFileSystem::Write(uint16_t handle, const void* buffer, uint32_t coun
   DosHandle* file = Use(handle, true);
   if (file == nullptr) return kDosInvalidHandle;
   const uint16_t error = file->Write(buffer, count, done);
-  if (!sharing_) file->OpenWindow(windows_.Of(handle));
+  if (!sharing_) file->OpenWindow(windows_->Of(handle));
   return error;
 }
 
@@ -345,6 +345,14 @@ std::string DosFileSystem::DosNameOfHostPath(const std::string& hostPath) {
   std::string path = hostPath;
   if (path.empty()) host_->ExecutablePath(path);
   return DosPathOf(AbsoluteLevels(path));
+}
+
+void DosFileSystem::UseWindows(ByteWindows* windows) {
+  for (const std::unique_ptr<DosHandle>& file : handles_)
+    if (file) file->TakeBackWindow();
+  windows_->Stop();
+  windows_ = windows != nullptr ? windows : &ownWindows_;
+  windows_->Stop();
 }
 
 }  // namespace machine

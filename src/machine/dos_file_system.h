@@ -107,7 +107,12 @@ class DosFileSystem {
 
   // The handles' windows: a copy makes millions of one-byte requests, and
   // these serve them without a call. The machine stops and bounds them.
-  ByteWindows& Windows() { return windows_; }
+  ByteWindows& Windows() { return *windows_; }
+  // From now on the windows are `windows`, which the caller keeps for as
+  // long as this file system lives (the platform keeps its at a fixed
+  // address, which the inlined requests name directly), or this file
+  // system's own again when null. Every window open now is taken back.
+  void UseWindows(ByteWindows* windows);
 
  private:
   // The handle's open file, after other handles on the same file flushed
@@ -175,7 +180,8 @@ class DosFileSystem {
   // names lost characters.
   std::vector<HostLevels> lossy_;
   // Before the handles: they take back their windows when they go.
-  ByteWindows windows_;
+  ByteWindows ownWindows_;
+  ByteWindows* windows_ = &ownWindows_;
   std::array<std::unique_ptr<DosHandle>, kHandleCount> handles_;
   std::array<bool, kHandleCount> deniesWrite_{};
   // Whether two open handles are on one file: only then does each request

@@ -30,12 +30,11 @@ void DosHandle::OpenWindow(ByteWindow window) {
   TakeBackWindow();
   if (keptError_ != 0) return;
   if (holds_ == Holds::ReadAhead && InReadAhead(position_)) {
-    window.readNext = buffer_.get() + (position_ - bufferStart_);
-    window.readEnd = buffer_.get() + bufferLength_;
+    window.OpenRead(buffer_.get() + (position_ - bufferStart_), buffer_.get() + bufferLength_);
   } else if (holds_ == Holds::WriteBehind && position_ == bufferStart_ + bufferLength_) {
-    window.writeNext = buffer_.get() + bufferLength_;
     // Short of filling the buffer, and of taking the position past DOS's 4 GiB.
-    window.writeEnd = buffer_.get() + std::min<uint64_t>(bufferSize_, kLargestPosition - bufferStart_ + 1) - 1;
+    window.OpenWrite(buffer_.get() + bufferLength_,
+                     buffer_.get() + std::min<uint64_t>(bufferSize_, kLargestPosition - bufferStart_ + 1) - 1);
   } else {
     return;
   }
@@ -45,13 +44,12 @@ void DosHandle::OpenWindow(ByteWindow window) {
 void DosHandle::CloseWindow() {
   ByteWindow& window = *window_;
   if (holds_ == Holds::ReadAhead) {
-    position_ = bufferStart_ + static_cast<uint64_t>(window.readNext - buffer_.get());
+    position_ = bufferStart_ + static_cast<uint64_t>(window.ReadNext() - buffer_.get());
   } else {
-    bufferLength_ = static_cast<size_t>(window.writeNext - buffer_.get());
+    bufferLength_ = static_cast<size_t>(window.WriteNext() - buffer_.get());
     position_ = bufferStart_ + bufferLength_;
   }
-  window.readNext = window.readEnd = nullptr;
-  window.writeNext = window.writeEnd = nullptr;
+  window.Close();
   window_.reset();
 }
 

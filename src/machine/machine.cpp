@@ -23,8 +23,8 @@ Machine::Machine(MachineConfig config)
       heap_(config_.conventionalMemory),
       dos_(std::make_unique<DosFileSystem>(config_.hostFiles ? config_.hostFiles : host_files::MakePosixFileSystem(),
                                            config_.startDirectory)),
-      windows_(dos_->Windows()) {
-  clock_.StopOnAdvance(&windows_);
+      windows_(&dos_->Windows()) {
+  clock_.StopOnAdvance(windows_);
   pic_.Attach(bus_);
   pit_.Attach(bus_);
   speaker_.Attach(bus_);
@@ -40,10 +40,15 @@ Machine::Machine(MachineConfig config)
 
 Machine::~Machine() = default;
 
+void Machine::UseWindows(ByteWindows* windows) {
+  dos_->UseWindows(windows);
+  windows_ = &dos_->Windows();
+  clock_.StopOnAdvance(windows_);
+}
+
 void Machine::BoundWindows() {
   if (inInterrupt_ || (clock_.IsVirtual() && TickDue())) return;
-  if (!clock_.IsVirtual()) windows_.Limit(kQuickCallsPerClockRead - 1);
-  windows_.Serve();
+  windows_->Serve(clock_.IsVirtual() ? ByteWindows::kUnbounded : kQuickCallsPerClockRead - 1);
 }
 
 uint64_t Machine::ServeSafePoint() {
@@ -97,7 +102,7 @@ void Machine::BiosTimerTick() {
 // the machine idles to the next edge instead of letting the loop spin.
 uint8_t Machine::ReadInputStatus() {
   const bool consecutive = lastCall_ == Call::StatusRead;
-  windows_.Stop();
+  windows_->Stop();
   DeliverDueTicks();
   lastCall_ = Call::StatusRead;
   uint64_t now = clock_.Now();
@@ -152,7 +157,7 @@ void Machine::WaitForKey(bool blocking) {
 
 bool Machine::TestKey(uint16_t& keystroke) {
   const bool consecutive = lastCall_ == Call::KeyTest;
-  windows_.Stop();
+  windows_->Stop();
   DeliverDueTicks();
   lastCall_ = Call::KeyTest;
   if (keyboard_.Peek(keystroke)) return true;

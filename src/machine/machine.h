@@ -98,7 +98,9 @@ class Machine {
   // None while a tick is due, nor inside a timer interrupt handler.
   void BoundWindows();
   static constexpr uint32_t kQuickCallsPerClockRead = 64;
-  ByteWindows& Windows() { return windows_; }
+  ByteWindows& Windows() { return *windows_; }
+  // See DosFileSystem::UseWindows.
+  void UseWindows(ByteWindows* windows);
 
   // Port access through the bus.
   // Inline, the usual case (virtual time, no tick due) with no call but the
@@ -161,7 +163,7 @@ class Machine {
   // more to do; false: the caller goes through EnterAt.
   bool QuietEntry() {
     lastCall_ = Call::Other;
-    windows_.Stop();
+    windows_->Stop();
     return clock_.IsVirtual() && !TickDue();
   }
   [[gnu::noinline]] uint8_t InAfterSafePoint(uint16_t port) { return bus_.In(port, EnterAt()); }
@@ -169,7 +171,7 @@ class Machine {
   // SafePoint(), then the machine time (Now()) without a second clock read.
   uint64_t EnterAt() {
     lastCall_ = Call::Other;
-    windows_.Stop();
+    windows_->Stop();
     if (clock_.IsVirtual()) {
       if (TickDue()) ServeSafePoint();
       return Now();
@@ -197,7 +199,7 @@ class Machine {
   Heap heap_;
   std::unique_ptr<DosFileSystem> dos_;
   // dos_'s windows, which the safe points stop.
-  ByteWindows& windows_;
+  ByteWindows* windows_;
   Frontend* frontend_ = nullptr;
   std::array<InterruptHandler, 256> vectors_{};
   std::function<void()> breakAction_;

@@ -12,11 +12,7 @@ namespace detail {
 
 machine::Machine* attached = nullptr;
 
-namespace {
-machine::ByteWindows noWindows;
-}  // namespace
-
-machine::ByteWindows* windows = &noWindows;
+machine::ByteWindows windows;
 
 void NoMachineAttached() {
   std::fputs("jox: no machine attached\n", stderr);
@@ -32,8 +28,9 @@ void BiosTimerHandler() { detail::attached->BiosTimerTick(); }
 }  // namespace
 
 void AttachMachine(machine::Machine* m) {
+  if (detail::attached != nullptr && detail::attached != m) detail::attached->UseWindows(nullptr);
   detail::attached = m;
-  detail::windows = m != nullptr ? &m->Windows() : &detail::noWindows;
+  if (m != nullptr) m->UseWindows(&detail::windows);
   SetBreakHandler(nullptr);
   SetExitProcedure(nullptr);
   if (m == nullptr) return;

@@ -26,7 +26,7 @@ uint16_t DosMakeDirectoryBelow(std::string_view name) { return EnterMachine().Do
 uint16_t DosClose(FileHandle handle) { return EnterMachine().Dos().Close(handle); }
 
 uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done) {
-  if (detail::windows->Take(handle, buffer, count)) {
+  if (detail::windows.Take(handle, buffer, count)) {
     done = count;
     return 0;
   }
@@ -34,7 +34,7 @@ uint16_t DosRead(FileHandle handle, void* buffer, uint32_t count, uint32_t& done
 }
 
 uint16_t DosWrite(FileHandle handle, const void* buffer, uint32_t count, uint32_t& done) {
-  if (detail::windows->Put(handle, buffer, count)) {
+  if (detail::windows.Put(handle, buffer, count)) {
     done = count;
     return 0;
   }

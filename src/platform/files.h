@@ -21,8 +21,9 @@ void CloseFile(FileHandle handle, Where where = Where::current());
 
 namespace detail {
 // The attached machine's DOS windows (while none is attached, windows that
-// serve nothing).
-extern machine::ByteWindows* windows;
+// serve nothing), at a fixed address: a request names its window directly,
+// with no pointer to load first.
+extern machine::ByteWindows windows;
 // A request the windows do not serve: through the DOS layer. A single
 // byte goes by value, so that the caller's byte need not live in memory.
 void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where);
@@ -34,14 +35,14 @@ void CheckedWriteByteThroughDos(FileHandle handle, uint8_t byte, Where where);
 // Inline: a request the handle's DOS window serves (the one-byte requests of
 // a copy, millions of them) costs a few instructions here, with no call.
 inline void ReadFile(FileHandle handle, void* buffer, uint32_t count, Where where = Where::current()) {
-  if (detail::windows->Take(handle, buffer, count)) return;
+  if (detail::windows.Take(handle, buffer, count)) return;
   if (count == 1)
     *static_cast<uint8_t*>(buffer) = detail::CheckedReadByteThroughDos(handle, where);
   else
     detail::CheckedReadThroughDos(handle, buffer, count, where);
 }
 inline void WriteFile(FileHandle handle, const void* buffer, uint32_t count, Where where = Where::current()) {
-  if (detail::windows->Put(handle, buffer, count)) return;
+  if (detail::windows.Put(handle, buffer, count)) return;
   if (count == 1)
     detail::CheckedWriteByteThroughDos(handle, *static_cast<const uint8_t*>(buffer), where);
   else
