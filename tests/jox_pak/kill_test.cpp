@@ -17,13 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct KillRun {
-  pid_t pid = -1;
-  bool killed = false;  // false when it had ended by then
-};
-
-// Starts jox-pak with these arguments in dir and kills it after `delay`.
-KillRun KilledDuring(const std::string& dir, const std::vector<std::string>& arguments, std::chrono::microseconds delay) {
+// Starts jox-pak with these arguments in dir and kills it after `delay`;
+// false when it had ended by then.
+bool KilledDuring(const std::string& dir, const std::vector<std::string>& arguments, std::chrono::microseconds delay) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
@@ -37,23 +33,23 @@ KillRun KilledDuring(const std::string& dir, const std::vector<std::string>& arg
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return {child, WIFSIGNALED(status)};
+  return WIFSIGNALED(status);
 }
 
 // What is wrong with the files beside the pack after a kill, or "". A new
-// pack is linked to a temporary name and then renamed over the pack; no
-// system call does both, so a kill between the two leaves that name. That
-// one file is allowed when it is the whole new pack, under the killed
-// run's temporary name, with the old pack still in place.
-std::string LeftBehind(const std::string& dir, pid_t pid, const std::string& packState, const std::string& newPack) {
+// pack is linked to a work name and then renamed over the pack; no system
+// call does both, so a kill between the two leaves that name. One such
+// file is allowed when it is the whole new pack with the old pack still in
+// place: the next run that names a new pack there removes it, so kills
+// never leave two.
+std::string LeftBehind(const std::string& dir, const std::string& packState, const std::string& newPack) {
   std::vector<std::string> others;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename();
     if (name != "t.pak" && name != "big.bin") others.push_back(name);
   }
   if (others.empty()) return "";
-  const std::string temporary = ".jox-pak-" + std::to_string(pid) + "-";
-  if (others.size() == 1 && others[0].starts_with(temporary) && packState == "old" &&
+  if (others.size() == 1 && others[0].starts_with(".jox-pak-") && packState == "old" &&
       jox_test::ReadFileBytes(dir + "/" + others[0]) == newPack)
     return "";
   std::string names;
@@ -87,16 +83,15 @@ TEST_P(KillDuringAChange, LeavesTheOldPackOrTheNew) {
   int killed = 0;
   for (const int micros : {0, 300, 1000, 3000, 10000, 30000, 60000, 100000, 200000}) {
     dir.Put("t.pak", BuildPack(old));
-    const KillRun run = KilledDuring(dir.Path(), GetParam().arguments, std::chrono::microseconds(micros));
-    killed += run.killed ? 1 : 0;
+    killed += KilledDuring(dir.Path(), GetParam().arguments, std::chrono::microseconds(micros)) ? 1 : 0;
     const std::string state = WhichState(jox_test::ReadFileBytes(dir.Path("t.pak")), StateOf(old), after);
     EXPECT_TRUE(state == "old" || state == "new") << "killed after " << micros << " us: " << state;
-    EXPECT_EQ(LeftBehind(dir.Path(), run.pid, state, finalPack), "") << "killed after " << micros << " us";
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-      if (const std::string name = entry.path().filename(); name != "t.pak" && name != "big.bin")
-        fs::remove(entry.path());
+    EXPECT_EQ(LeftBehind(dir.Path(), state, finalPack), "") << "killed after " << micros << " us";
   }
   EXPECT_GT(killed, 0);
+  dir.Put("t.pak", BuildPack(old));
+  ASSERT_EQ(jox_test::RunPak(dir.Path(), arguments).exitCode, 0);
+  EXPECT_EQ(LeftBehind(dir.Path(), "new", finalPack), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Verbs, KillDuringAChange,
