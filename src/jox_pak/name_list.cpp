@@ -10,7 +10,9 @@
 namespace jox_pak {
 namespace {
 
-// A descriptor that closes itself; standard input is left open.
+// A descriptor that closes itself; standard input is left open. Opened
+// here, not through the host-file layer, which opens regular files only: a
+// list is as often a pipe (`--from <(find ...)`).
 class ListFile {
  public:
   explicit ListFile(const std::string& from)
