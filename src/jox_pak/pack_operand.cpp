@@ -102,7 +102,9 @@ paklib::OpenFile Spool(host_files::FileSystem& files) {
 }
 
 // Header and directory only, for verbs that read no entry's data: the
-// stream goes by, in memory the directory alone stays.
+// stream goes by, in memory the directory alone stays. A memfd, since it is
+// no file of the host's file system; its reads and writes then go through
+// the host-file layer as any file's.
 paklib::OpenFile Stream(host_files::FileSystem& files) {
   const int fd = ::memfd_create("standard input", MFD_CLOEXEC);
   if (fd < 0) paklib::FailIo(kStandardInput, "cannot keep its directory", errno);
