@@ -116,8 +116,12 @@ paklib::OpenFile Stream(host_files::FileSystem& files) {
 }  // namespace
 
 paklib::OpenFile OpenPackToRead(const VerbContext& context, const std::string& packName, PackUse use) {
-  if (IsStandardStream(packName)) return use == PackUse::Directory ? Stream(context.files) : Spool(context.files);
-  return paklib::OpenFile::ForReading(context.files, packName);
+  if (!IsStandardStream(packName)) return paklib::OpenFile::ForReading(context.files, packName);
+  // A pack is never typed: waiting for one would only look like a hang.
+  if (::isatty(STDIN_FILENO) == 1)
+    throw paklib::Failure(paklib::ExitCode::Usage, context.line.verb + ": standard input is a terminal; send a pack "
+                                                                       "into it or name a file");
+  return use == PackUse::Directory ? Stream(context.files) : Spool(context.files);
 }
 
 void RefuseStandardStream(const VerbContext& context, const std::string& packName) {
