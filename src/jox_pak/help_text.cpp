@@ -125,9 +125,11 @@ is kept and the entry named as not extracted (exit 1); with --skip-old-files
 it is kept without a word. Of a name the pack holds more than once the first
 entry is written, the one every reader takes, and each later one is named as
 not written (exit 0). Two other entries that land on one file (--flat of a/x
-and b/x) write the first; the later one is named as skipped (exit 1). --exclude PATTERN (again for more) leaves out the
-entries it matches, or whose folders it matches. --strip-components N drops
-the first N folders of each name; entries of N levels or fewer are left out.
+and b/x, or names made one by --strip-components) write the first; the later
+one is named as skipped (exit 1). --exclude PATTERN (again for more) leaves
+out the entries it matches, or whose folders it matches. --strip-components
+N drops the first N folders of each name; entries of N levels or fewer are
+left out.
 -O (--to-stdout) writes the entries' data to standard output instead, in pack
 order. PACK "-" reads the pack from standard input, kept meanwhile in a
 nameless file in $TMPDIR (or /tmp).
