@@ -14,6 +14,10 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev 
 # convert and --png: the archive and PNG libraries, and the peers their tests check against.
 run_packages+=(libarchive-dev libpng-dev)
 test_packages+=(zip unzip python3 darkplaces-server)
+# mount: FUSE 3 to build it, fusermount3 to run it as a user; the tools its
+# tests edit and read a mounted pack with, and the readers that open it.
+run_packages+=(libfuse3-dev fuse3)
+test_packages+=(vim ed python3 quakespasm libphysfs-dev)
 
 say() { echo "jox set-up: $*" >&2; }
 

@@ -14,7 +14,8 @@
 #                      under the DOS layer and the pack library)
 #   paklib          -> paklib and host_files; never the command line, a
 #                      mount or the virtual PC
-#   jox_pak         -> jox_pak, paklib and host_files
+#   mount           -> mount, paklib and host_files (the FUSE front end)
+#   jox_pak         -> jox_pak, paklib, mount and host_files
 # Every layer may include core. A quoted include names a layer's folder; an
 # angle include that names none is a system header.
 set(program main pack commands viewers sound toolkit title)
@@ -67,8 +68,12 @@ foreach(file ${sources})
       if(target STREQUAL layer)
         set(ok TRUE)
       endif()
+    elseif(layer STREQUAL "mount")
+      if(target STREQUAL "mount" OR target STREQUAL "paklib" OR target STREQUAL "host_files")
+        set(ok TRUE)
+      endif()
     elseif(layer STREQUAL "jox_pak")
-      if(target STREQUAL "jox_pak" OR target STREQUAL "paklib" OR target STREQUAL "host_files")
+      if(target STREQUAL "jox_pak" OR target STREQUAL "paklib" OR target STREQUAL "host_files" OR target STREQUAL "mount")
         set(ok TRUE)
       endif()
     elseif(layer STREQUAL "hosts")

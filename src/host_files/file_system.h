@@ -121,10 +121,6 @@ class FileSystem {
   // the file it opened in `info`; OpenDirectoryBelow refuses a link or a
   // file with ELOOP or ENOTDIR; StatBelow describes a link as a link.
   virtual int OpenBelow(int at, const Levels& levels, OpenMode how, int& fd, FileInfo& info) = 0;
-  // A new regular file `levels` below `at` for writing (EEXIST when the
-  // name is taken, ELOOP on the way as OpenBelow), in one call that looks
-  // at nothing: what it makes is new.
-  virtual int MakeFileBelow(int at, const Levels& levels, int& fd) = 0;
   virtual int OpenDirectoryBelow(int at, const Levels& levels, int& fd) = 0;
   virtual int MakeDirectoryBelow(int at, const Levels& levels) = 0;
   virtual int RemoveBelow(int at, const Levels& levels) = 0;

@@ -346,10 +346,6 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  int MakeFileBelow(int at, const Levels& levels, int& fd) override {
-    return OpenLevels(at, levels, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, fd);
-  }
-
   int OpenDirectoryBelow(int at, const Levels& levels, int& fd) override {
     return OpenLevels(at, levels, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, fd);
   }

@@ -28,6 +28,9 @@ enum Option {
   kPng = 1 << 14,       // pictures as PNG files
   kPngOut = 1 << 15,    // ... and how they are written
   kConvert = 1 << 16,
+  kForeground = 1 << 17,
+  kMountOptions = 1 << 18,
+  kLazy = 1 << 19,
 };
 
 struct Verb {
@@ -48,6 +51,8 @@ const std::vector<Verb>& Verbs() {
       {"rename", kDryRun},
       {"rebuild", kDryRun},
       {"convert", kConvert},
+      {"mount", kForeground | kMountOptions},
+      {"unmount", kLazy},
   };
   return verbs;
 }
@@ -55,7 +60,7 @@ const std::vector<Verb>& Verbs() {
 const std::map<std::string, std::string>& Aliases() {
   static const std::map<std::string, std::string> aliases = {
       {"ls", "list"}, {"t", "list"}, {"x", "extract"}, {"c", "create"},
-      {"a", "add"},   {"rm", "remove"}, {"mv", "rename"}, {"i", "info"},
+      {"a", "add"},   {"rm", "remove"}, {"mv", "rename"}, {"i", "info"}, {"umount", "unmount"},
   };
   return aliases;
 }
@@ -85,6 +90,16 @@ int Level(const std::string& spelling, const std::string& text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '9')
     Fail("option " + spelling + " takes a deflate level from 1 to 9, not '" + core::ShownName(text) + "'");
   return text[0] - '0';
+}
+
+void SplitMountOptions(CommandLine& line, const std::string& words) {
+  size_t start = 0;
+  for (size_t comma = words.find(','); ; comma = words.find(',', start)) {
+    const std::string word = words.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!word.empty()) line.mountOptions.push_back(word);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
 }
 
 // One option: its spellings (a short one may be empty), the verb option it
@@ -130,6 +145,9 @@ const std::vector<OptionSpec>& Options() {
       {"", "--store", kConvert, false, [](CommandLine& l, const std::string&, const std::string&) { l.store = true; }},
       {"", "--level", kConvert, true, [](CommandLine& l, const std::string& s, const std::string& v) { l.level = Level(s, v); }},
       {"", "--strict", kConvert, false, [](CommandLine& l, const std::string&, const std::string&) { l.strict = true; }},
+      {"-f", "--foreground", kForeground, false, [](CommandLine& l, const std::string&, const std::string&) { l.foreground = true; }},
+      {"-o", "--options", kMountOptions, true, [](CommandLine& l, const std::string&, const std::string& v) { SplitMountOptions(l, v); }},
+      {"-z", "--lazy", kLazy, false, [](CommandLine& l, const std::string&, const std::string&) { l.lazy = true; }},
   };
   return options;
 }

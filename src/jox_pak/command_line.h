@@ -39,6 +39,9 @@ struct CommandLine {
   bool store = false;                    // convert --store
   std::optional<int> level;              // convert --level N
   bool strict = false;                   // convert --strict: nothing unless every entry goes
+  bool foreground = false; // mount -f
+  std::vector<std::string> mountOptions;  // mount -o, each word of each
+  bool lazy = false;       // unmount -z
   bool help = false;
   bool version = false;
   Verbosity verbosity = Verbosity::Normal;

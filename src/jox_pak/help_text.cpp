@@ -22,6 +22,8 @@ Verbs (short forms in brackets):
   rename PACK OLD NEW                gives an entry another name  [mv]
   rebuild PACK [NEW]                 a compact copy, or the pack compacted in place
   convert IN OUT [--to pak|zip]      a pack to a .pk3/.zip, or a zip, .7z, .tar(.gz) or .rar to a pack
+  mount PACK DIR [-f] [-o ro]        the pack as a folder, read and write (FUSE)
+  unmount DIR [-z]                   ends a mount once every change is on the disk  [umount]
 
 PACK "-" is standard input (list, info, check, cat, extract, rebuild - NEW)
 or standard output (create); a file named "-" is "./-".
@@ -50,7 +52,8 @@ not be read or written (a change that fails before it is made leaves the pack
 as it was, at its old length); 5 a name missing, refused or too long, a
 pattern that matched nothing, or a pack larger than the format holds; 6 the
 change was made, but a step after it failed: it may not survive a power
-failure, or the file keeps bytes it no longer needs (the message says which).
+failure, or the file keeps bytes it no longer needs (the message says which);
+7 mount: FUSE is missing or not allowed here.
 )";
 
 // What every verb that takes entry arguments says of them, and of --from.
@@ -204,6 +207,41 @@ and on the disk. A pack is never replaced through a symbolic link, whichever
 name leads to it. PACK "-" reads the pack from standard input, into NEW.
 -n (--dry-run) says the entries and the size now and after, and writes
 nothing.
+)"},
+      {"mount", R"(Usage: jox-pak mount PACK DIR [-f] [-o ro]
+Mounts the pack at the folder DIR through FUSE, so that any program reads and
+changes its entries as files: the levels of the names are folders. The program
+detaches once the mount is ready (-f, --foreground: it stays, and names on
+standard error each call the pack cannot follow). -o ro (--options ro; rw is
+the default) mounts read only; so does a pack that may not be written, or that
+another program holds, and it says so. While mounted the pack is locked: jox
+opens it read only, and the changing verbs of jox-pak refuse it.
+Every change reaches the pack as an in-place change does: a kill at any
+moment leaves each entry old or new. A changed file is committed when it is
+closed or synced, and every rename, removal and unmount at once; at the
+unmount the pack is compacted when more than a quarter of it is dead space.
+What a pack cannot hold is refused at the call that meets it: a path of more
+than 55 bytes (ENAMETOOLONG; editors' temporary names add some), a character
+with no CP437 form (EILSEQ), a pack past 2 GiB (EFBIG), a full disk (ENOSPC,
+the pack unchanged), links, devices and FIFOs (EPERM), extended attributes
+(ENOTSUP). chmod, chown and times are taken and not kept, as on a FAT file
+system mounted with "quiet": every file shows one mode and the pack's time.
+Entries the mount cannot show as paths (later entries of a duplicated name, a
+name that is also a folder, empty levels, names extraction refuses) stay as
+they are and are named when it mounts.
+Exit 7 when FUSE is missing: no /dev/fuse, no permission to open it, or (for
+a user other than root) no fusermount3. A mount point left by a killed mount
+("Transport endpoint is not connected") is named with the command that
+clears it.
+)"},
+      {"unmount", R"(Usage: jox-pak unmount DIR [-z]
+Unmounts a pack mounted at DIR and returns once its program has written every
+change to the disk, released the pack and ended, so that jox-pak unmount m &&
+jox-pak add p.pak x is safe. A mount in use (a file open in it, a shell in
+it) is refused with "Device or resource busy" (exit 4); -z (--lazy) unmounts
+it at once, and the pack is written when the last file in it closes.
+fusermount3 -u DIR ends a mount cleanly too, without waiting. A mount point
+left by a killed mount is cleared.
 )"},
       {"convert", R"(Usage: jox-pak convert IN OUT [--to pak|zip] [--store|--level N] [--strict]
 Converts a pack to a zip-based pack (.pk3, .zip), or a zip-based pack or any

@@ -19,6 +19,7 @@ paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console,
       {"list", RunList},     {"info", RunInfo},     {"check", RunCheck},   {"cat", RunCat},
       {"extract", RunExtract}, {"create", RunCreate}, {"add", RunAdd},       {"remove", RunRemove},
       {"rename", RunRename}, {"rebuild", RunRebuild}, {"convert", RunConvert},
+      {"mount", RunMount},   {"unmount", RunUnmount},
   };
   for (const auto& [name, run] : verbs)
     if (line.verb == name) return run(context);

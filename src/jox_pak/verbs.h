@@ -44,6 +44,8 @@ paklib::ExitCode RunRemove(const VerbContext& context);
 paklib::ExitCode RunRename(const VerbContext& context);
 paklib::ExitCode RunRebuild(const VerbContext& context);
 paklib::ExitCode RunConvert(const VerbContext& context);
+paklib::ExitCode RunMount(const VerbContext& context);
+paklib::ExitCode RunUnmount(const VerbContext& context);
 
 // Runs the verb the command line names (help and version included).
 paklib::ExitCode RunCommandLine(host_files::FileSystem& files, Console& console, const CommandLine& line);

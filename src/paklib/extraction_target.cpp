@@ -81,7 +81,8 @@ std::optional<OpenFile> ExtractionTarget::Create(const std::vector<std::string_v
   // of that name is replaced by a new one, so that no write goes through a
   // hard link into a file elsewhere.
   int fd = -1;
-  int error = files_.MakeFileBelow(directory, {name}, fd);
+  host_files::FileInfo made;
+  int error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
   if (error == EEXIST || error == ELOOP) {
     host_files::FileInfo existing;
     const int found = files_.StatBelow(directory, {name}, existing);
@@ -97,7 +98,7 @@ std::optional<OpenFile> ExtractionTarget::Create(const std::vector<std::string_v
     } else if (found != ENOENT) {
       FailIo(shown, "cannot look at it", found);
     }
-    error = files_.MakeFileBelow(directory, {name}, fd);
+    error = files_.OpenBelow(directory, {name}, host_files::OpenMode::CreateNew, fd, made);
     if (error == EEXIST || error == ELOOP) return refuse("something appeared in the way at " + core::ShownName(path));
   }
   if (error != 0) FailIo(shown, "cannot create it", error);

@@ -14,15 +14,20 @@ enum class ExitCode : int {
   Io = 4,        // a file could not be read or written
   Refused = 5,   // a name missing, refused or too long; a format limit
   AfterCommit = 6,  // the change was made, but a step after it failed
+  FuseMissing = 7,  // mount: FUSE is missing or not allowed here
 };
 
 class Failure : public std::runtime_error {
  public:
-  Failure(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  Failure(ExitCode code, const std::string& message, int error = 0)
+      : std::runtime_error(message), code_(code), error_(error) {}
   ExitCode Code() const { return code_; }
+  // The errno value of a failed host call, 0 for any other failure.
+  int Error() const { return error_; }
 
  private:
   ExitCode code_;
+  int error_;
 };
 
 // "NAME: WHAT: the errno text", exit code Io.

@@ -10,7 +10,7 @@
 namespace paklib {
 
 void FailIo(const std::string& name, const std::string& what, int error) {
-  throw Failure(ExitCode::Io, core::ShownName(name) + ": " + what + ": " + std::strerror(error));
+  throw Failure(ExitCode::Io, core::ShownName(name) + ": " + what + ": " + std::strerror(error), error);
 }
 
 OpenFile::~OpenFile() {
@@ -24,10 +24,11 @@ namespace {
 // well, as it is to the full-screen program: both ask the host file layer's
 // one rule (FileInfo::OwnerCanWrite). A read-only mount is read only too.
 [[noreturn]] void FailReadOnly(const std::string& path, bool mount) {
-  throw Failure(ExitCode::Io, core::ShownName(path) +
-                                  (mount ? ": read only: it lies on a read-only mount; nothing was changed"
-                                         : ": read only: its mode grants its owner no write permission (chmod u+w "
-                                           "lifts it); nothing was changed"));
+  throw Failure(ExitCode::Io,
+                core::ShownName(path) + (mount ? ": read only: it lies on a read-only mount; nothing was changed"
+                                               : ": read only: its mode grants its owner no write permission (chmod u+w "
+                                                 "lifts it); nothing was changed"),
+                mount ? EROFS : EACCES);
 }
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& what, int error) {
@@ -84,7 +85,8 @@ OpenFile OpenFile::Locked(host_files::FileSystem& files, const std::string& path
     // A pack that may not be changed may not be replaced either.
     if (error == 0 && !exclusive && !file.Info().OwnerCanWrite()) FailReadOnly(path, false);
     if (error == 0) return file;
-    if (error == EAGAIN) throw Failure(ExitCode::Io, core::ShownName(path) + ": another program has the pack open for changes");
+    if (error == EAGAIN)
+      throw Failure(ExitCode::Io, core::ShownName(path) + ": another program has the pack open for changes", EAGAIN);
     if (error != ESTALE) FailIo(path, "cannot lock it", error);
     if (attempt == kAttempts)
       throw Failure(ExitCode::Io, core::ShownName(path) + ": another program keeps replacing the pack; nothing was changed");

@@ -64,10 +64,9 @@ void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entri
                                          " bytes, more than its format can address (2 GiB - 1); nothing was changed");
 }
 
-std::vector<uint8_t> Records(const Layout& layout) {
-  std::vector<uint8_t> bytes(core::kRecordBytes * layout.records.size());
-  for (size_t i = 0; i < layout.records.size(); ++i)
-    core::EncodeEntry(layout.records[i], &bytes[core::kRecordBytes * i]);
+std::vector<uint8_t> Records(const std::vector<core::PackEntry>& records) {
+  std::vector<uint8_t> bytes(core::kRecordBytes * records.size());
+  for (size_t i = 0; i < records.size(); ++i) core::EncodeEntry(records[i], &bytes[core::kRecordBytes * i]);
   return bytes;
 }
 
@@ -285,19 +284,28 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 
 namespace {
 
+void CommitRecords(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt,
+                   bool& headerMoved) {
+  std::vector<uint8_t> bytes = Records(records);
+  const auto length = static_cast<int32_t>(bytes.size());
+  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(at), length, std::move(bytes), cutAt), headerMoved);
+}
+
 void WriteInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries, Reporter& reporter,
                   bool& headerMoved) {
   if (RewriteRecords(pack, old, entries, headerMoved)) return;
   const Layout layout = PlaceInPlace(old, entries);
   CheckLimits(pack.Name(), entries, layout);
   CopyData(pack, entries, layout, reporter);
-  std::vector<uint8_t> records = Records(layout);
-  const auto dirLength = static_cast<int32_t>(records.size());
-  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(layout.dirOffset), dirLength, std::move(records), layout.end),
-           headerMoved);
+  CommitRecords(pack, layout.records, layout.dirOffset, layout.end, headerMoved);
 }
 
 }  // namespace
+
+void CommitDirectory(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt) {
+  bool headerMoved = false;
+  CommitRecords(pack, records, at, cutAt, headerMoved);
+}
 
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter) {
@@ -318,7 +326,7 @@ void WritePackToStream(host_files::FileSystem& files, int fd, const std::string&
                        const std::vector<PlannedEntry>& entries, Reporter& reporter) {
   const Layout layout = Place(entries, core::kHeaderBytes);
   CheckLimits(name, entries, layout);
-  const std::vector<uint8_t> records = Records(layout);
+  const std::vector<uint8_t> records = Records(layout.records);
   StreamOut out(files, fd, name);
   const auto header = HeaderBytes(layout, records.size());
   out.Put(header.data(), header.size());

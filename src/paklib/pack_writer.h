@@ -57,6 +57,12 @@ void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
 // keeps its permission bits.
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter, bool callerHoldsTarget = false);
+// The step that ends an in-place change: writes `records` at `at`, which
+// must be clear of every byte the present header and directory reach,
+// makes them and all data written before durable, switches the header to
+// them in one 8-byte write and cuts the file at `cutAt` (at or behind the
+// last byte anything references), made durable in turn.
+void CommitDirectory(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt);
 // `pack` is open for writing and locked; `old` is what it holds now.
 void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
                       Reporter& reporter);

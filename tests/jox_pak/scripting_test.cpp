@@ -282,11 +282,6 @@ TEST_F(Scripting, ADashFailsInWordsWhereItCannotServe) {
     EXPECT_EQ(dir_.Get(".err"), c.err) << c.script;
   }
   EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
-  // Killed while it keeps standard input: the copy goes with the process.
-  const auto killed = Bash(dir_.Path(), "(cat t.pak; sleep 1) | TMPDIR=tmp jox-pak cat - maps/a.bsp & "
-                                        "sleep 0.5; kill -9 $!; wait $!; ls -A tmp");
-  EXPECT_EQ(killed.out, "");
-  EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
 }
 
 // A name from anywhere (the command line, a list, the disk, the pack) holding

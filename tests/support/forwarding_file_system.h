@@ -140,10 +140,6 @@ class ForwardingFileSystem : public host_files::FileSystem {
     if (const int error = Before(Call::OpenBelow); error != 0) return error;
     return inner_->OpenBelow(at, levels, how, fd, info);
   }
-  int MakeFileBelow(int at, const host_files::Levels& levels, int& fd) override {
-    if (const int error = Before(Call::OpenBelow); error != 0) return error;
-    return inner_->MakeFileBelow(at, levels, fd);
-  }
   int OpenDirectoryBelow(int at, const host_files::Levels& levels, int& fd) override {
     if (const int error = Before(Call::OpenDirectoryBelow); error != 0) return error;
     return inner_->OpenDirectoryBelow(at, levels, fd);

@@ -1,0 +1,40 @@
+// The kernel's FUSE requests, answered from a MountedPack: one session,
+// served on one thread, so the pack and its tree need no locks.
+#pragma once
+#define FUSE_USE_VERSION 34
+#include <fuse_lowlevel.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "mount/mounted_pack.h"
+
+namespace pack_mount {
+
+class FuseFront {
+ public:
+  // `ready` is called once the kernel has started the session. `say`
+  // names refused and unkept calls (the foreground's standard error).
+  FuseFront(MountedPack& pack, const struct stat& packStatus, Say say, std::function<void()> ready);
+
+  static const fuse_lowlevel_ops& Operations();
+
+  MountedPack& Pack() { return pack_; }
+  // The attributes of a node, for the kernel to cache.
+  struct stat Attributes(const Node& node) const;
+  fuse_entry_param Entry(const Node& node) const;
+  void Say(const std::string& line) const { say_(line); }
+  void Ready() {
+    if (ready_) ready_();
+  }
+
+ private:
+  MountedPack& pack_;
+  struct timespec time_;
+  uid_t owner_;
+  gid_t group_;
+  pack_mount::Say say_;
+  std::function<void()> ready_;
+};
+
+}  // namespace pack_mount

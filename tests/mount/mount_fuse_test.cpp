@@ -1,0 +1,237 @@
+// Real mounts, used as a user does: browse, search, edit with the usual
+// tools, copy in and out, unmount, and what the mount refuses or says.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "mount_fixture.h"
+#include "pack_driver.h"
+
+namespace {
+
+using jox_test::RealMount;
+
+std::vector<TestEntry> Game() {
+  return {{"maps/e1m1.bsp", std::string(300000, 'm') + "secret"},
+          {"sound\\misc\\door.wav", std::string(5000, 'w')},
+          {"default.cfg", "bind k +jump\nbind j +attack\n"},
+          {"progs/player.mdl", "model"}};
+}
+
+TEST(RealMount, ShowsThePackAsFoldersAndFiles) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const auto listing = m.Shell("ls -l m m/maps m/sound/misc | awk 'NF > 2 {print $1, $5, $9}'");
+  EXPECT_EQ(listing.out,
+            "-rw-r--r-- 28 default.cfg\ndrwxr-xr-x 0 maps\ndrwxr-xr-x 0 progs\ndrwxr-xr-x 0 sound\n"
+            "-rw-r--r-- 300006 e1m1.bsp\n-rw-r--r-- 5000 door.wav\n")
+      << listing.out;
+  EXPECT_EQ(m.Shell("grep -rl secret m").out, "m/maps/e1m1.bsp\n");
+  EXPECT_EQ(m.Shell("find m -type f | sort").out,
+            "m/default.cfg\nm/maps/e1m1.bsp\nm/progs/player.mdl\nm/sound/misc/door.wav\n");
+  EXPECT_EQ(m.Shell("cat m/maps/e1m1.bsp | sha256sum").out, m.Shell("cat m/maps/e1m1.bsp m/maps/e1m1.bsp | head -c 300006 | sha256sum").out);
+  ASSERT_EQ(m.Shell("mkdir out && cp -r m/. out && tar -cf t.tar -C m .").exitCode, 0);
+  for (const TestEntry& entry : Game()) {
+    std::string path = entry.name;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    EXPECT_EQ(m.Dir().Get("out/" + path), entry.data) << path;
+  }
+  // The truth about room: 55-byte names, the format's 2 GiB, the entries.
+  EXPECT_EQ(m.Shell("stat -f -c '%l %c' m").out, "55 4\n");
+  EXPECT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_EQ(m.Pack(), BuildPack(Game()));
+}
+
+TEST(RealMount, EditsWithTheUsualToolsReachThePack) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const std::string commands =
+      "sed -i 's/+jump/+moveup/' m/default.cfg"
+      " && printf '%s\\n' '1s/model/MODEL/' w q | ed -s m/progs/player.mdl"
+      " && vim -es -c '%s/attack/use/' -c wq m/default.cfg"
+      " && mkdir -p tree/sub && printf one > tree/a.txt && head -c 200000 /dev/urandom > tree/sub/b.bin"
+      " && cp -r tree m/tree && rm -r m/sound && echo more >> m/tree/a.txt && truncate -s 3 m/maps/e1m1.bsp";
+  const auto edited = m.Shell(commands);
+  ASSERT_EQ(edited.exitCode, 0) << edited.out;
+  EXPECT_EQ(m.Shell("cat m/default.cfg m/progs/player.mdl").out, "bind k +moveup\nbind j +use\nMODEL\n");
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  std::map<std::string, std::string> held(files->begin(), files->end());
+  EXPECT_EQ(held.size(), 5u);
+  EXPECT_EQ(held["default.cfg"], "bind k +moveup\nbind j +use\n");
+  EXPECT_EQ(held["progs/player.mdl"], "MODEL\n");
+  EXPECT_EQ(held["maps/e1m1.bsp"], "mmm");
+  EXPECT_EQ(held["tree/a.txt"], "onemore\n");
+  EXPECT_EQ(held["tree/sub/b.bin"], m.Dir().Get("tree/sub/b.bin"));
+  EXPECT_EQ(m.Pak("check p.pak").exitCode, 0);
+}
+
+TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {
+  RealMount m(Game());
+  const auto mount = m.Pak("mount -f p.pak m >/dev/null 2>err.txt & for i in $(seq 100); do mountpoint -q m && break; sleep 0.05; done");
+  ASSERT_EQ(mount.exitCode, 0);
+  struct Case {
+    std::string command;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"touch m/" + std::string(56, 'n'), "File name too long"},
+           {"mkdir m/maps/" + std::string(51, 'n'), "File name too long"},
+           {"touch m/euro\xE2\x82\xAC", "Invalid or incomplete multibyte or wide character"},
+           {"ln -s default.cfg m/link", "Operation not permitted"},
+           {"ln m/default.cfg m/hard", "Operation not permitted"},
+           {"mkfifo m/fifo", "Operation not permitted"},
+           {"python3 -c \"import os; os.setxattr('m/default.cfg', 'user.a', b'1')\"", "Operation not supported"},
+       }) {
+    const auto run = m.Shell(c.command);
+    EXPECT_NE(run.exitCode, 0) << c.command;
+    EXPECT_NE(run.out.find(c.error), std::string::npos) << c.command << ": " << run.out;
+  }
+  // Owners, permissions and times are taken and not kept, as on FAT.
+  EXPECT_EQ(m.Shell("chmod 600 m/default.cfg && chown 1:1 m/default.cfg && touch -d 2001-01-01 m/default.cfg").exitCode, 0);
+  EXPECT_EQ(m.Shell("stat -c %a m/default.cfg").out, "644\n");
+  EXPECT_EQ(m.Shell("touch m/" + std::string(55, 'n')).exitCode, 0);
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const std::string said = m.Dir().Get("err.txt");
+  for (const char* named : {"ENAMETOOLONG", "EILSEQ", "symbolic links", "hard links", "regular files", "extended",
+                            "chmod", "chown", "times"})
+    EXPECT_NE(said.find(named), std::string::npos) << named << " in " << said;
+}
+
+TEST(RealMount, NamesTheEntriesItCannotShowOnceAndKeepsThem) {
+  std::vector<TestEntry> entries = Game();
+  entries.push_back({"default.cfg", "a later one"});
+  entries.push_back({"a//b", "empty level"});
+  RealMount m(entries);
+  const auto mount = m.Mount();
+  ASSERT_EQ(mount.exitCode, 0);
+  EXPECT_NE(mount.out.find("entry 5 default.cfg is not shown"), std::string::npos) << mount.out;
+  EXPECT_NE(mount.out.find("entry 6 a//b is not shown"), std::string::npos) << mount.out;
+  EXPECT_EQ(m.Shell("cat m/default.cfg").out, Game()[2].data);
+  ASSERT_EQ(m.Shell("echo x > m/x.txt").exitCode, 0);
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  ASSERT_EQ(files->size(), 7u);
+  EXPECT_EQ((*files)[4], (std::pair<std::string, std::string>("default.cfg", "a later one")));
+  EXPECT_EQ((*files)[5], (std::pair<std::string, std::string>("a//b", "empty level")));
+}
+
+TEST(RealMount, LocksThePackWhileMounted) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  m.Dir().Put("new.txt", "new");
+  const auto add = m.Pak("add p.pak new.txt");
+  EXPECT_EQ(add.exitCode, 4);
+  EXPECT_NE(add.out.find("another program has the pack open"), std::string::npos) << add.out;
+  // A second mount of the held pack reads it only, and says so.
+  ASSERT_EQ(m.Shell("mkdir m2").exitCode, 0);
+  const auto second = m.Pak("mount p.pak m2");
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_NE(second.out.find("mounted read only"), std::string::npos) << second.out;
+  EXPECT_EQ(m.Shell("cat m2/default.cfg").out, Game()[2].data);
+  EXPECT_NE(m.Shell("touch m2/x").out.find("Read-only file system"), std::string::npos);
+  EXPECT_EQ(m.Pak("unmount m2").exitCode, 0);
+  // Once unmount returns, the pack is free.
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_EQ(m.Pak("add p.pak new.txt").exitCode, 0);
+}
+
+TEST(RealMount, ReadOnlyWhenAsked) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount("-o ro").exitCode, 0);
+  EXPECT_NE(m.Shell("echo x > m/default.cfg").out.find("Read-only file system"), std::string::npos);
+  EXPECT_NE(m.Shell("rm m/default.cfg").out.find("Read-only file system"), std::string::npos);
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_EQ(m.Pack(), BuildPack(Game()));
+}
+
+TEST(RealMount, ABusyMountRefusesAndALazyOneWaitsForTheLastFile) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  // A shell that holds a file open until it is told to go.
+  m.Shell("mkfifo go");
+  m.Shell("(exec 3>>m/default.cfg; echo held >&3; cat go >/dev/null) >/dev/null 2>&1 & sleep 0.3");
+  const auto busy = m.Unmount();
+  EXPECT_EQ(busy.exitCode, 4);
+  EXPECT_NE(busy.out.find("Device or resource busy"), std::string::npos) << busy.out;
+  EXPECT_NE(busy.out.find("-z"), std::string::npos) << busy.out;
+  const pid_t server = m.Server();
+  ASSERT_GT(server, 0);
+  const auto lazy = m.Pak("unmount -z m");
+  EXPECT_EQ(lazy.exitCode, 0) << lazy.out;
+  // Until the last file closes, the pack is still the mount's.
+  EXPECT_NE(m.Pak("remove p.pak progs/player.mdl").out.find("another program"), std::string::npos);
+  m.Shell("echo > go");
+  EXPECT_TRUE(RealMount::Eventually([&] { return RealMount::Ended(server); }));
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  EXPECT_EQ((*files)[2].second, Game()[2].data + "held\n");
+}
+
+TEST(RealMount, FusermountEndsItCleanly) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const pid_t server = m.Server();
+  ASSERT_GT(server, 0);
+  ASSERT_EQ(m.Shell("echo fresh > m/fresh.txt && fusermount3 -u m").exitCode, 0);
+  EXPECT_TRUE(RealMount::Eventually([&] { return RealMount::Ended(server); }));
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->back(), (std::pair<std::string, std::string>("fresh.txt", "fresh\n")));
+}
+
+TEST(RealMount, ADeadMountPointIsNamedWithTheCommandThatClearsIt) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const pid_t server = m.Server();
+  ASSERT_GT(server, 0);
+  ::kill(server, SIGKILL);
+  ASSERT_TRUE(RealMount::Eventually([&] { return RealMount::Ended(server); }));
+  const auto again = m.Mount();
+  EXPECT_EQ(again.exitCode, 4);
+  EXPECT_NE(again.out.find("Transport endpoint is not connected"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("jox-pak unmount " + m.Path("m")), std::string::npos) << again.out;
+  EXPECT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_EQ(m.Mount().exitCode, 0);
+  EXPECT_EQ(m.Shell("cat m/default.cfg").out, Game()[2].data);
+}
+
+// kill -9 of the server while a tree is copied in: the pack holds the old
+// entries and each new one whole, or not at all.
+TEST(RealMount, AKillDuringACopyLeavesEveryEntryOldOrWhole) {
+  RealMount m(Game());
+  m.Shell("mkdir -p tree && for i in $(seq 40); do head -c $((i * 20000)) /dev/urandom > tree/f$i.bin; done");
+  std::map<std::string, std::string> whole;
+  for (const TestEntry& entry : Game()) whole[entry.name] = entry.data;
+  for (int i = 1; i <= 40; ++i)
+    whole["tree/f" + std::to_string(i) + ".bin"] = m.Dir().Get("tree/f" + std::to_string(i) + ".bin");
+  int killedMidway = 0;
+  for (const int delay : {1, 5, 20, 50, 100}) {
+    m.Dir().Put("p.pak", BuildPack(Game()));
+    ASSERT_EQ(m.Mount().exitCode, 0);
+    const pid_t server = m.Server();
+    ASSERT_GT(server, 0);
+    m.Shell("(cp -r tree m/ >/dev/null 2>&1 &) ; sleep 0." + std::string(delay < 10 ? "00" : delay < 100 ? "0" : "") +
+            std::to_string(delay));
+    ::kill(server, SIGKILL);
+    ASSERT_TRUE(RealMount::Eventually([&] { return RealMount::Ended(server); }));
+    m.Shell("sleep 0.1; fusermount3 -u m || umount -l m");
+    const auto files = jox_test::FilesIn(m.Pack());
+    ASSERT_TRUE(files) << "killed after " << delay << " ms";
+    for (const auto& [name, data] : *files) EXPECT_EQ(data, whole[name]) << name << ", killed after " << delay << " ms";
+    if (files->size() > Game().size() && files->size() < whole.size()) ++killedMidway;
+  }
+  EXPECT_GT(killedMidway, 0);
+}
+
+TEST(FuseUnavailable, SaysWhatIsMissing) {
+  EXPECT_NE(pack_mount::FuseUnavailable("/nonexistent/fuse", true, "/usr/bin").find("there is no /nonexistent/fuse"),
+            std::string::npos);
+  EXPECT_NE(pack_mount::FuseUnavailable("/dev/fuse", false, "/nonexistent").find("fusermount3"), std::string::npos);
+  EXPECT_EQ(pack_mount::FuseUnavailable("/dev/fuse", true, "/nonexistent"), "");
+}
+
+}  // namespace
