@@ -52,11 +52,11 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
   // are named, not written.
   const paklib::NameIndex index(pack.entries);
   std::vector<uint32_t> chosen = std::move(selection.entries);
-  std::vector<uint32_t> unread;
+  std::vector<bool> unread(pack.entries.size());  // a bit an entry
   std::erase_if(chosen, [&](uint32_t i) {
     if (paklib::Excluded(excludes, nameOf(i), line.wildcards)) return true;
     if (line.toStdout || index.First(nameOf(i)) == i) return false;
-    unread.push_back(i);
+    unread[i] = true;
     return true;
   });
   const size_t strip = line.stripComponents.value_or(0);
@@ -122,9 +122,10 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
       }
     }
     context.console.EndProgress();
-    for (const uint32_t i : unread)
-      context.console.Note(said(i) + " not written: entry " + std::to_string(*index.First(nameOf(i)) + 1) +
-                           " has that name, and it is the one read");
+    for (uint32_t i = 0; i < unread.size(); ++i)
+      if (unread[i])
+        context.console.Note(said(i) + " not written: entry " + std::to_string(*index.First(nameOf(i)) + 1) +
+                             " has that name, and it is the one read");
   }
   for (const std::string& text : selection.notFound) context.console.Error(shownPack + ": " + text);
   if (!selection.missing.empty()) return paklib::ExitCode::Refused;

@@ -98,6 +98,7 @@ Selection SelectEntries(const PackContents& pack, const std::vector<std::string>
                         const NameCoding& coding) {
   Selector selector(arguments, wildcards, coding);
   Selection selection;
+  if (arguments.empty()) selection.entries.reserve(pack.entries.size());
   for (uint32_t i = 0; i < pack.entries.size(); ++i)
     if (selector.Picks(EntryName(pack.entries[i]))) selection.entries.push_back(i);
   selection.missing = selector.Missing();
