@@ -264,7 +264,8 @@ class PosixFileSystem final : public FileSystem {
 
   int Stat(const std::string& path, bool follow, FileInfo& info) override {
     struct stat st {};
-    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) < 0) return errno;
+    if (RetryInterrupted([&] { return follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st); }) < 0)
+      return errno;
     Describe(st, info);
     return 0;
   }
@@ -272,18 +273,23 @@ class PosixFileSystem final : public FileSystem {
   int NameLeadsTo(const std::string& path, int fd) override {
     struct stat held {}, named {};
     if (::fstat(fd, &held) < 0) return errno;
-    if (::stat(path.c_str(), &named) < 0) return errno == ENOENT || errno == ENOTDIR ? ESTALE : errno;
+    if (RetryInterrupted([&] { return ::stat(path.c_str(), &named); }) < 0)
+      return errno == ENOENT || errno == ENOTDIR ? ESTALE : errno;
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : ESTALE;
   }
 
-  int MakeDirectory(const std::string& path) override { return Result(::mkdir(path.c_str(), 0777)); }
+  int MakeDirectory(const std::string& path) override {
+    return Result(RetryInterrupted([&] { return ::mkdir(path.c_str(), 0777); }));
+  }
 
   int Rename(const std::string& from, const std::string& to) override {
     if (RetryInterrupted([&] { return ::rename(from.c_str(), to.c_str()); }) < 0) return errno;
     return SyncDirectory(to);
   }
 
-  int Remove(const std::string& path) override { return Result(::unlink(path.c_str())); }
+  int Remove(const std::string& path) override {
+    return Result(RetryInterrupted([&] { return ::unlink(path.c_str()); }));
+  }
 
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
     DIR* dir = ::opendir(path.c_str());
@@ -353,20 +359,20 @@ class PosixFileSystem final : public FileSystem {
   int MakeDirectoryBelow(int at, const Levels& levels) override {
     const NoLinkWalk walk(at, levels);
     if (walk.Error()) return walk.Error();
-    return Result(::mkdirat(walk.Dir(), walk.Last(), 0777));
+    return Result(RetryInterrupted([&] { return ::mkdirat(walk.Dir(), walk.Last(), 0777); }));
   }
 
   int RemoveBelow(int at, const Levels& levels) override {
     const NoLinkWalk walk(at, levels);
     if (walk.Error()) return walk.Error();
-    return Result(::unlinkat(walk.Dir(), walk.Last(), 0));
+    return Result(RetryInterrupted([&] { return ::unlinkat(walk.Dir(), walk.Last(), 0); }));
   }
 
   int StatBelow(int at, const Levels& levels, FileInfo& info) override {
     const NoLinkWalk walk(at, levels);
     if (walk.Error()) return walk.Error();
     struct stat st {};
-    if (::fstatat(walk.Dir(), walk.Last(), &st, AT_SYMLINK_NOFOLLOW) < 0) return errno;
+    if (RetryInterrupted([&] { return ::fstatat(walk.Dir(), walk.Last(), &st, AT_SYMLINK_NOFOLLOW); }) < 0) return errno;
     Describe(st, info);
     return 0;
   }
@@ -410,7 +416,7 @@ class PosixFileSystem final : public FileSystem {
 
   int StatFrom(int at, const std::string& relative, FileInfo& info) override {
     struct stat st {};
-    if (::fstatat(at, relative.c_str(), &st, 0) < 0) return errno;
+    if (RetryInterrupted([&] { return ::fstatat(at, relative.c_str(), &st, 0); }) < 0) return errno;
     Describe(st, info);
     return 0;
   }

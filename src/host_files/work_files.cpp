@@ -29,7 +29,7 @@ void RemoveIfStale(int dir, const char* name) {
   if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && TakeWholeFileLock(fd, true) == 0 &&
       ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
       named.st_ino == held.st_ino)
-    ::unlinkat(dir, name, 0);
+    RetryInterrupted([&] { return ::unlinkat(dir, name, 0); });
   ::close(fd);
 }
 
