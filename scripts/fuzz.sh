@@ -14,7 +14,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-fuzz"
-targets=(pack wav pcx key_script terminal_keys settings jox_pak)
+targets=(pack wav pcx key_script terminal_keys settings jox_pak pictures archive)
 
 usage() {
   sed -n '4,6s/^# //p' "$0" >&2
@@ -48,6 +48,7 @@ replayed_inputs() {
   case "$1" in
     pack | jox_pak) echo "$build/demo/demo.pak"; ls "$shared"/*.pak 2>/dev/null || true ;;
     pcx) echo "$build/demo/jox.pcx" ;;
+    pictures) echo "$build/demo/jox.pcx" ;;
     wav) ls "$shared"/*.wav 2>/dev/null || true ;;
   esac
 }
@@ -59,6 +60,7 @@ max_len() {
     pack | jox_pak) echo 65536 ;;
     wav) echo 70000 ;;
     pcx) echo 66000 ;;
+    pictures | archive) echo 70000 ;;
     *) echo 4096 ;;
   esac
 }
@@ -82,7 +84,7 @@ fuzz_one() {
   # Each input's time and memory are bounded; findings go to $findings.
   local options=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$findings/")
   # jox-pak prints its results and notes: closed off, the fuzzer's reports stay.
-  if [ "$name" = jox_pak ]; then options+=(-close_fd_mask=3); fi
+  if [ "$name" = jox_pak ] || [ "$name" = archive ]; then options+=(-close_fd_mask=3); fi
   local replayed=()
   while IFS= read -r input; do
     [ -f "$input" ] && replayed+=("$input")

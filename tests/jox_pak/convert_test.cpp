@@ -78,6 +78,22 @@ TEST_F(Convert, APackGoesToAZipThatPeersAcceptAndComesBackByteForByte) {
   }
 }
 
+// libarchive reads a zip's CP437 names with the control codes as such, the
+// core's table as glyphs: either way the bytes come back.
+TEST_F(Convert, EveryByteANameMayHoldComesBack) {
+  {
+    std::ofstream out(dir_.Path("bytes.pak"), std::ios::binary);
+    PackWriter pack(out);
+    for (const std::string name : {"a\x01\x1f.cfg", "del\x7f.cfg", "high\x80\xb0\xfe\xff.cfg", "sp ace~!.cfg"})
+      pack.Add(name, name);
+    pack.Finish();
+  }
+  ASSERT_EQ(RunPak(dir_.Path(), "convert bytes.pak bytes.zip").exitCode, 0);
+  const auto run = RunPak(dir_.Path(), "convert bytes.zip back.pak");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(dir_.Get("back.pak"), Rebuilt("bytes.pak"));
+}
+
 TEST_F(Convert, ZipsMadeByZipAndByPythonConvertAndComeBackWithTheirNamesAndContents) {
   fs::create_directories(dir_.Path("tree/maps/empty"));
   dir_.Put("tree/maps/e1m1.bsp", "bsp");
@@ -124,6 +140,23 @@ TEST_F(Convert, ZipsMadeByZipAndByPythonConvertAndComeBackWithTheirNamesAndConte
       "bn = [i.orig_filename.encode('cp437').decode('cp437') for i in b.infolist()]\n"
       "print(an == bn, [a.read(i) for i in a.infolist()] == [b.read(i) for i in b.infolist()])\n");
   EXPECT_EQ(compared.out, "True True\n");
+}
+
+// What zip -r makes, converted, opens in the full-screen program with
+// every file listed by its name.
+TEST_F(Convert, AZipMadeByZipOpensInTheFullScreenProgram) {
+  fs::create_directories(dir_.Path("tree/maps"));
+  dir_.Put("tree/maps/e1m1.bsp", "bsp");
+  dir_.Put("tree/autoexec.cfg", "bind x\n");
+  ASSERT_EQ(RunShell("cd " + ShellQuote(dir_.Path("tree")) + " && zip -q -r ../mod.zip .").exitCode, 0);
+  ASSERT_EQ(RunPak(dir_.Path(), "convert mod.zip mod.pak").exitCode, 0);
+  const JoxRun run = RunJoxBinary(dir_.Path(), "mod.pak", "Esc");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_FALSE(run.screens.empty());
+  std::string shown;
+  for (const std::string& row : run.screens.front().rows) shown += row + "\n";
+  EXPECT_NE(shown.find("maps/e1m1.bsp"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("autoexec.cfg"), std::string::npos) << shown;
 }
 
 TEST_F(Convert, EntriesAPackCannotHoldAreLeftOutAndNamedAndStrictWritesNothing) {

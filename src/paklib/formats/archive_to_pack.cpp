@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 #include "core/shown_name.h"
 #include "paklib/failure.h"
 #include "paklib/formats/archive_reader.h"
@@ -18,13 +19,31 @@ constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
 // Engines look a name up up to its terminating zero, which must fit.
 constexpr size_t kLongestName = core::kNameBytes - 1;
 
+// An archive's UTF-8 name as CP437 bytes. The ASCII codes are the same
+// bytes in both; the conversion libarchive makes of a zip's CP437 names
+// keeps the control codes as such, where the core's table has them as the
+// glyphs CP437 shows, so both readings of them are taken.
+bool ToCp437(std::string_view utf8, std::string& cp437) {
+  cp437.clear();
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t code = 0;
+    const size_t length = core::Utf8Character(utf8, at, code);
+    if (length == 0) return false;
+    const int byte = code < 0x80 ? static_cast<int>(code) : core::UnicodeToCp437(code);
+    if (byte <= 0) return false;
+    cp437 += static_cast<char>(byte);
+    at += length;
+  }
+  return true;
+}
+
 // The pack's name field for an archive's entry, or why there is none.
 std::string PackName(const ArchiveItem& item, std::array<uint8_t, core::kNameBytes>& field) {
   if (!item.nameFault.empty()) return item.nameFault;
   if (item.kind != ArchiveItem::Kind::File) return "it is no file (a link or a device)";
   if (item.encrypted) return "it is encrypted";
   std::string cp437;
-  if (!core::Utf8ToCp437(item.name, cp437)) return "its name has no CP437 form";
+  if (!ToCp437(item.name, cp437)) return "its name has no CP437 form";
   if (cp437.size() > kLongestName)
     return "its name is " + std::to_string(cp437.size()) + " bytes long; a pack holds " +
            std::to_string(kLongestName) + " and a terminating zero";

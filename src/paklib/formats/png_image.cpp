@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 namespace paklib::formats {
 namespace {
@@ -46,6 +47,24 @@ std::vector<png_bytep> Rows(std::vector<uint8_t>& pixels, uint32_t height, size_
 
 }  // namespace
 
+// libpng leaves through longjmp, past the frames above its call: what it
+// works on lives on the heap, reached through a pointer set before the jump
+// target and never changed after it, so that nothing the jump skips or a
+// register holds is lost.
+struct WriteState {
+  std::vector<uint8_t> out;
+  std::vector<uint8_t> pixels;
+  std::vector<png_bytep> rows;
+  png_color colours[256];
+  png_byte alpha[256];
+};
+
+struct ReadState {
+  MemoryInput input;
+  PngPixels out;
+  std::vector<png_bytep> rows;
+};
+
 std::optional<std::vector<uint8_t>> EncodePng(const IndexedPicture& picture, const Palette& palette, bool transparent,
                                               std::string& why) {
   if (picture.width == 0 || picture.height == 0 ||
@@ -53,14 +72,12 @@ std::optional<std::vector<uint8_t>> EncodePng(const IndexedPicture& picture, con
     why = "the picture has no pixels";
     return std::nullopt;
   }
-  std::vector<uint8_t> out;
-  std::vector<uint8_t> pixels = picture.pixels;
-  std::vector<png_bytep> rows = Rows(pixels, picture.height, picture.width);
-  png_color colours[256];
-  for (size_t i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-  png_byte alpha[256];
-  std::memset(alpha, kOpaque, sizeof alpha);
-  alpha[255] = 0;
+  const auto state = std::make_unique<WriteState>();
+  state->pixels = picture.pixels;
+  state->rows = Rows(state->pixels, picture.height, picture.width);
+  for (size_t i = 0; i < 256; ++i) state->colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  std::memset(state->alpha, kOpaque, sizeof state->alpha);
+  state->alpha[255] = 0;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, SaveError, IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -72,15 +89,15 @@ std::optional<std::vector<uint8_t>> EncodePng(const IndexedPicture& picture, con
     png_destroy_write_struct(&png, &info);
     return std::nullopt;
   }
-  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_write_fn(png, &state->out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, 256);
-  if (transparent) png_set_tRNS(png, info, alpha, 256, nullptr);
-  png_set_rows(png, info, rows.data());
+  png_set_PLTE(png, info, state->colours, 256);
+  if (transparent) png_set_tRNS(png, info, state->alpha, 256, nullptr);
+  png_set_rows(png, info, state->rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  return out;
+  return std::move(state->out);
 }
 
 std::optional<PngPixels> DecodePng(std::span<const uint8_t> bytes, std::string& why) {
@@ -88,9 +105,8 @@ std::optional<PngPixels> DecodePng(std::span<const uint8_t> bytes, std::string& 
     why = "not a PNG file";
     return std::nullopt;
   }
-  MemoryInput input{bytes, 0};
-  PngPixels out;
-  std::vector<png_bytep> rows;
+  const auto state = std::make_unique<ReadState>();
+  state->input = {bytes, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, SaveError, IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -102,7 +118,8 @@ std::optional<PngPixels> DecodePng(std::span<const uint8_t> bytes, std::string& 
     png_destroy_read_struct(&png, &info, nullptr);
     return std::nullopt;
   }
-  png_set_read_fn(png, &input, ReadBytes);
+  PngPixels& out = state->out;
+  png_set_read_fn(png, &state->input, ReadBytes);
   png_set_user_limits(png, kMostPngSide, kMostPngSide);
   png_read_info(png, info);
   out.width = png_get_image_width(png, info);
@@ -135,11 +152,11 @@ std::optional<PngPixels> DecodePng(std::span<const uint8_t> bytes, std::string& 
   const size_t expected = out.indexed ? out.width : size_t{4} * out.width;
   if (rowBytes != expected) png_error(png, "its rows do not come out as expected");
   out.pixels.resize(rowBytes * out.height);
-  rows = Rows(out.pixels, out.height, rowBytes);
-  png_read_image(png, rows.data());
+  state->rows = Rows(out.pixels, out.height, rowBytes);
+  png_read_image(png, state->rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  return out;
+  return std::move(out);
 }
 
 }  // namespace paklib::formats
