@@ -50,33 +50,32 @@ paklib::ExitCode RunConvert(const VerbContext& context) {
                                                          paklib::ShownName(inName) +
                                                          " itself; the input is never changed: name a new file");
   const bool fromPack = IsPack(in);
+  paklib::formats::Conversion result;
   if (format == "zip") {
     if (!fromPack)
       throw paklib::Failure(paklib::ExitCode::Usage, "convert: " + paklib::ShownName(inName) +
                                                          " is no pack; a zip is made of a pack (.pak)");
-    if (line.strict) throw paklib::Failure(paklib::ExitCode::Usage, "convert: --strict goes with a pack made of an archive");
     const paklib::PackContents pack = paklib::ReadPack(in);
     paklib::formats::ZipOptions options;
     options.store = line.store;
     options.level = line.level.value_or(options.level);
-    paklib::formats::WritePackAsZip(context.files, in, pack, outName, options, context.console);
-    return paklib::ExitCode::Ok;
+    result = paklib::formats::WritePackAsZip(context.files, in, pack, outName, options, line.strict, context.console);
+  } else {
+    if (fromPack)
+      throw paklib::Failure(paklib::ExitCode::Usage, "convert: " + paklib::ShownName(inName) +
+                                                         " is a pack already; a pack is made of a zip or another archive");
+    if (line.store || line.level)
+      throw paklib::Failure(paklib::ExitCode::Usage, "convert: --store and --level say how a zip is written");
+    result = paklib::formats::WriteArchiveAsPack(context.files, in, outName, line.strict, context.console);
   }
-  if (fromPack)
-    throw paklib::Failure(paklib::ExitCode::Usage, "convert: " + paklib::ShownName(inName) +
-                                                       " is a pack already; a pack is made of a zip or another archive");
-  if (line.store || line.level)
-    throw paklib::Failure(paklib::ExitCode::Usage, "convert: --store and --level say how a zip is written");
-  const paklib::formats::ArchiveConversion result =
-      paklib::formats::WriteArchiveAsPack(context.files, in, outName, line.strict, context.console);
   for (const std::string& left : result.leftOut)
     context.console.Error(paklib::ShownName(inName) + ": " + left + (line.strict ? "" : "; left out"));
   if (!result.written) {
-    context.console.Error("convert: " + std::to_string(result.leftOut.size()) +
-                          " entries cannot go into a pack; with --strict nothing was written");
+    context.console.Error("convert: " + std::to_string(result.leftOut.size()) + " entries cannot go into " +
+                          (format == "zip" ? "a zip" : "a pack") + "; with --strict nothing was written");
     return paklib::ExitCode::Findings;
   }
-  NoteEntryCount(context.console, outName, result.entries);
+  if (format == "pak") NoteEntryCount(context.console, outName, result.entries);
   return result.leftOut.empty() ? paklib::ExitCode::Ok : paklib::ExitCode::Findings;
 }
 

@@ -253,7 +253,8 @@ To a zip: every entry in pack order, duplicated names included, deflated at
 level 6 (--level N: 1 fastest to 9 smallest) or stored as they are
 (--store). Names keep their bytes and the zip's UTF-8 flag stays clear: a
 zip's legacy name set is CP437, as a pack's is, so an engine looks up the
-same bytes.
+same bytes. An entry of an empty name, or of one ending in '/' (a zip's
+folder), is left out and named (exit 1; --strict: nothing is written).
 To a pack: the files in the archive's order, duplicated names included;
 folders are skipped. Zip names without the UTF-8 flag are taken as CP437
 bytes, flagged ones converted from UTF-8 to CP437, other archives' names from

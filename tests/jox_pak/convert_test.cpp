@@ -94,6 +94,27 @@ TEST_F(Convert, EveryByteANameMayHoldComesBack) {
   EXPECT_EQ(dir_.Get("back.pak"), Rebuilt("bytes.pak"));
 }
 
+// Names a zip reads as no file are left out and named, the rest written;
+// with --strict nothing is.
+TEST_F(Convert, APackEntryAZipCannotHoldAsAFileIsLeftOutAndNamed) {
+  {
+    std::ofstream out(dir_.Path("odd.pak"), std::ios::binary);
+    PackWriter pack(out);
+    pack.Add("", "no name");
+    pack.Add("maps/", "a folder's name");
+    pack.Add("kept.cfg", "kept");
+    pack.Finish();
+  }
+  auto run = RunPak(dir_.Path(), "convert odd.pak odd.zip");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("entry 1 (): a zip holds no file of an empty name"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("entry 2 (maps/)"), std::string::npos) << run.err;
+  EXPECT_EQ(RunShell("unzip -Z1 " + ShellQuote(dir_.Path("odd.zip"))).out, "kept.cfg\n");
+  run = RunPak(dir_.Path(), "convert --strict odd.pak strict.zip");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_FALSE(fs::exists(dir_.Path("strict.zip")));
+}
+
 TEST_F(Convert, ZipsMadeByZipAndByPythonConvertAndComeBackWithTheirNamesAndContents) {
   fs::create_directories(dir_.Path("tree/maps/empty"));
   dir_.Put("tree/maps/e1m1.bsp", "bsp");

@@ -57,11 +57,11 @@ std::string PackName(const ArchiveItem& item, std::array<uint8_t, core::kNameByt
 
 }  // namespace
 
-ArchiveConversion WriteArchiveAsPack(host_files::FileSystem& files, OpenFile& archive, const std::string& path,
+Conversion WriteArchiveAsPack(host_files::FileSystem& files, OpenFile& archive, const std::string& path,
                                      bool strict, Reporter& reporter) {
   ArchiveReader reader(archive);
   NewPackFile out(files, path);
-  ArchiveConversion result;
+  Conversion result;
   std::vector<core::PackEntry> records;
   DuplicateNames duplicates;
   uint64_t at = core::kHeaderBytes;
