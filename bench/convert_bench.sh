@@ -39,6 +39,10 @@ PY
 
 # Makes every file below $1 durable, and the folders that name them.
 sync_tree() { find "$1" -print0 | xargs -0 sync; }
+export -f sync_tree
+# A peer's command ($1), in the work folder; on the disk then the sync of
+# what it wrote ($2).
+peer() { if $durable; then bash -c "$1 && $2"; else bash -c "$1"; fi; }
 
 bench_on() {
   local where=$1 durable=$2 work
@@ -53,28 +57,16 @@ bench_on() {
     rm -f s.zip && sync
     ours_s+=("$(seconds "$pak" -q convert --store game.pak s.zip)")
     rm -f z0.zip && sync
-    if $durable; then
-      zip0+=("$(seconds sh -c 'cd tree && zip -0 -q -r ../z0.zip . && sync ../z0.zip')")
-    else
-      zip0+=("$(seconds sh -c 'cd tree && zip -0 -q -r ../z0.zip .')")
-    fi
+    zip0+=("$(seconds peer 'cd tree && zip -0 -q -r ../z0.zip .' 'sync ../z0.zip')")
     rm -f d.zip && sync
     ours_d+=("$(seconds "$pak" -q convert game.pak d.zip)")
     rm -f z6.zip && sync
-    if $durable; then
-      zip6+=("$(seconds sh -c 'cd tree && zip -q -r ../z6.zip . && sync ../z6.zip')")
-    else
-      zip6+=("$(seconds sh -c 'cd tree && zip -q -r ../z6.zip .')")
-    fi
+    zip6+=("$(seconds peer 'cd tree && zip -q -r ../z6.zip .' 'sync ../z6.zip')")
     rm -f back.pak && sync
     ours_p+=("$(seconds "$pak" -q convert d.zip back.pak)")
     cmp -s back.pak expected.pak || { echo "convert_bench: the round trip is not the rebuilt pack" >&2; exit 1; }
     rm -rf out && sync
-    if $durable; then
-      unz+=("$(seconds sh -c 'unzip -q d.zip -d out && find out -print0 | xargs -0 sync')")
-    else
-      unz+=("$(seconds unzip -q d.zip -d out)")
-    fi
+    unz+=("$(seconds peer 'unzip -q d.zip -d out' 'sync_tree out')")
   done
   local a b c d e f
   a=$(median "${ours_s[@]}") b=$(median "${zip0[@]}") c=$(median "${ours_d[@]}")

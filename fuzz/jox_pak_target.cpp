@@ -11,22 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "jox_pak/verbs.h"
 #include "support/confined_files.h"
 #include "support/fuzz_run.h"
-
-namespace {
-
-void RunVerb(host_files::FileSystem& files, const std::vector<std::string>& arguments) {
-  try {
-    const jox_pak::CommandLine line = jox_pak::ParseCommandLine(arguments);
-    jox_pak::Console console(line.verbosity, false, line.verb == "cat");
-    jox_pak::RunCommandLine(files, console, line);
-  } catch (const paklib::Failure&) {
-  }
-}
-
-}  // namespace
+#include "support/jox_pak_verb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const jox_fuzz::FuzzRun run;
@@ -37,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directory(dir + "/flat");
   jox_fuzz::ConfinedFileSystem files(dir);
   for (const char* verb : {"list", "info", "check"}) {
-    RunVerb(files, {verb, pack});
-    RunVerb(files, {verb, pack, "--json"});
+    jox_fuzz::RunJoxPakVerb(files, {verb, pack});
+    jox_fuzz::RunJoxPakVerb(files, {verb, pack, "--json"});
   }
-  RunVerb(files, {"-v", "extract", pack, "-C", dir + "/tree"});
-  RunVerb(files, {"extract", pack, "-C", dir + "/flat", "--flat"});
-  RunVerb(files, {"rebuild", pack, dir + "/copy.pak"});
-  RunVerb(files, {"check", dir + "/copy.pak"});
-  RunVerb(files, {"rebuild", pack});
-  RunVerb(files, {"check", pack});
+  jox_fuzz::RunJoxPakVerb(files, {"-v", "extract", pack, "-C", dir + "/tree"});
+  jox_fuzz::RunJoxPakVerb(files, {"extract", pack, "-C", dir + "/flat", "--flat"});
+  jox_fuzz::RunJoxPakVerb(files, {"rebuild", pack, dir + "/copy.pak"});
+  jox_fuzz::RunJoxPakVerb(files, {"check", dir + "/copy.pak"});
+  jox_fuzz::RunJoxPakVerb(files, {"rebuild", pack});
+  jox_fuzz::RunJoxPakVerb(files, {"check", pack});
 
   run.Start("list", data, size);
-  RunVerb(files, {"create", dir + "/new.pak", "-C", dir + "/flat", "--from", dir + "/list"});
+  jox_fuzz::RunJoxPakVerb(files, {"create", dir + "/new.pak", "-C", dir + "/flat", "--from", dir + "/list"});
   return 0;
 }

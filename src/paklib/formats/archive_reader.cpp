@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib::formats {
@@ -17,7 +18,7 @@ constexpr size_t kBufferBytes = 1 << 20;
 
 ArchiveReader::ArchiveReader(OpenFile& file)
     : file_(file), size_(file.Info().size), buffer_(new uint8_t[kBufferBytes]), archive_(archive_read_new()) {
-  if (archive_ == nullptr) throw Failure(ExitCode::Io, file.Name() + ": out of memory for the archive reader");
+  if (archive_ == nullptr) throw Failure(ExitCode::Io, core::ShownName(file.Name()) + ": out of memory for the archive reader");
   archive_read_support_format_all(archive_);
   archive_read_support_filter_all(archive_);
   // Zip names without the UTF-8 flag are CP437, zip's legacy set.
@@ -39,7 +40,7 @@ ArchiveReader::ArchiveReader(OpenFile& file)
     }
     const std::string why = archive_error_string(archive_) ? archive_error_string(archive_) : "unknown format";
     archive_read_free(archive_);
-    throw Failure(ExitCode::NotAPack, file.Name() + ": not an archive that can be read (" + why + ")");
+    throw Failure(ExitCode::NotAPack, core::ShownName(file.Name()) + ": not an archive that can be read (" + core::ShownName(why) + ")");
   }
 }
 
@@ -90,13 +91,11 @@ bool ArchiveReader::Next(ArchiveItem& item) {
   if (result == ARCHIVE_EOF) return false;
   ThrowKeptFailure();
   if (result != ARCHIVE_OK && result != ARCHIVE_WARN)
-    throw Failure(ExitCode::NotAPack, file_.Name() + ": " +
-                                          (archive_error_string(archive_) ? archive_error_string(archive_)
-                                                                          : "damaged archive"));
+    throw Failure(ExitCode::NotAPack, core::ShownName(file_.Name()) + ": " + LibraryError("damaged archive"));
   const char* name = archive_entry_pathname_utf8(entry_);
   if (name == nullptr) name = archive_entry_pathname(entry_);
   if (name == nullptr || result == ARCHIVE_WARN)
-    item.nameFault = archive_error_string(archive_) ? archive_error_string(archive_) : "its name cannot be read";
+    item.nameFault = LibraryError("its name cannot be read");
   item.name = name ? name : "";
   std::replace(item.name.begin(), item.name.end(), '\\', '/');
   const mode_t type = archive_entry_filetype(entry_);
@@ -118,7 +117,7 @@ std::string ArchiveReader::ReadData(const std::function<void(std::span<const uin
     ThrowKeptFailure();
     if (result == ARCHIVE_EOF) return {};
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN)
-      return archive_error_string(archive_) ? archive_error_string(archive_) : "its data cannot be read";
+      return LibraryError("its data cannot be read");
     // The holes of a sparse file are zeros.
     for (uint64_t at = static_cast<uint64_t>(std::max<la_int64_t>(offset, 0)); written < at;) {
       const size_t zeros = static_cast<size_t>(std::min<uint64_t>(sizeof kZeros, at - written));
@@ -128,6 +127,11 @@ std::string ArchiveReader::ReadData(const std::function<void(std::span<const uin
     sink({static_cast<const uint8_t*>(piece), length});
     written += length;
   }
+}
+
+std::string ArchiveReader::LibraryError(const char* otherwise) const {
+  const char* said = archive_error_string(archive_);
+  return core::ShownName(said ? said : otherwise);
 }
 
 std::string ArchiveReader::FormatName() const {

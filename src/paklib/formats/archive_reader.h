@@ -51,6 +51,8 @@ class ArchiveReader {
   static long long Seek(struct archive*, void* self, long long offset, int whence);
   static long long Skip(struct archive*, void* self, long long request);
   void ThrowKeptFailure();
+  // libarchive's last error, escaped (it may quote a name), or `otherwise`.
+  std::string LibraryError(const char* otherwise) const;
 
   ArchiveLocale locale_{ArchiveLocale::Names::Utf8};
   OpenFile& file_;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/shown_name.h"
 #include "paklib/failure.h"
 
 namespace paklib::formats {
@@ -20,14 +21,14 @@ constexpr mode_t kFileMode = 0644;
 
 ZipWriter::ZipWriter(OpenFile& file, const ZipOptions& options)
     : file_(file), archive_(archive_write_new()), time_(static_cast<long long>(std::time(nullptr))) {
-  if (archive_ == nullptr) throw Failure(ExitCode::Io, file.Name() + ": out of memory for the zip writer");
+  if (archive_ == nullptr) throw Failure(ExitCode::Io, core::ShownName(file.Name()) + ": out of memory for the zip writer");
   archive_write_set_format_zip(archive_);
   const std::string level = std::to_string(options.level);
   if (archive_write_set_format_option(archive_, "zip", "compression", options.store ? "store" : "deflate") !=
           ARCHIVE_OK ||
       (!options.store && archive_write_set_format_option(archive_, "zip", "compression-level", level.c_str()) !=
                              ARCHIVE_OK)) {
-    const std::string why = archive_error_string(archive_) ? archive_error_string(archive_) : "bad zip options";
+    const std::string why = core::ShownName(archive_error_string(archive_) ? archive_error_string(archive_) : "bad zip options");
     archive_write_free(archive_);
     throw Failure(ExitCode::Usage, "zip options refused by libarchive: " + why);
   }
@@ -41,7 +42,7 @@ ZipWriter::ZipWriter(OpenFile& file, const ZipOptions& options)
       nullptr, nullptr);
   if (opened != ARCHIVE_OK) {
     archive_write_free(archive_);
-    throw Failure(ExitCode::Io, file.Name() + ": the zip writer cannot start");
+    throw Failure(ExitCode::Io, core::ShownName(file.Name()) + ": the zip writer cannot start");
   }
 }
 
@@ -62,25 +63,26 @@ long long ZipWriter::Write(struct archive*, void* self, const void* buffer, size
 void ZipWriter::Fail(const std::string& what) {
   if (failure_) std::rethrow_exception(failure_);
   const char* why = archive_error_string(archive_);
-  throw Failure(ExitCode::Io, file_.Name() + ": " + what + (why ? std::string(": ") + why : std::string()));
+  throw Failure(ExitCode::Io, core::ShownName(file_.Name()) + ": " + what +
+                                  (why ? ": " + core::ShownName(why) : std::string()));
 }
 
 void ZipWriter::Add(std::string_view name, uint64_t size,
                     const std::function<void(const std::function<void(std::span<const uint8_t>)>&)>& produce) {
   std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
-  if (!entry) throw Failure(ExitCode::Io, file_.Name() + ": out of memory for a zip entry");
+  if (!entry) throw Failure(ExitCode::Io, core::ShownName(file_.Name()) + ": out of memory for a zip entry");
   const std::string path(name);
   archive_entry_copy_pathname(entry.get(), path.c_str());
   archive_entry_set_filetype(entry.get(), AE_IFREG);
   archive_entry_set_perm(entry.get(), kFileMode);
   archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
   archive_entry_set_mtime(entry.get(), static_cast<time_t>(time_), 0);
-  if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK) Fail("cannot write the entry " + path);
+  if (archive_write_header(archive_, entry.get()) != ARCHIVE_OK) Fail("cannot write the entry " + core::ShownName(path));
   produce([&](std::span<const uint8_t> piece) {
     if (archive_write_data(archive_, piece.data(), piece.size()) != static_cast<la_ssize_t>(piece.size()))
-      Fail("cannot write the entry " + path);
+      Fail("cannot write the entry " + core::ShownName(path));
   });
-  if (archive_write_finish_entry(archive_) != ARCHIVE_OK) Fail("cannot write the entry " + path);
+  if (archive_write_finish_entry(archive_) != ARCHIVE_OK) Fail("cannot write the entry " + core::ShownName(path));
 }
 
 void ZipWriter::Finish() {
