@@ -130,6 +130,19 @@ TEST_F(Pictures, ThePaletteIsThePacksOwnElseTheFileGivenElseTheViewers) {
   EXPECT_NE(run.err.find("no .lmp or .pcx picture"), std::string::npos) << run.err;
 }
 
+// The screen snapshot of the viewer showing the highlighted (last) entry.
+std::optional<hosts::Snapshot> ViewedPicture(const std::string& dir, const std::string& pack) {
+  const std::string screens = dir + "/screens.txt";
+  const auto shown = RunShell("cd " + ShellQuote(dir) + " && JOX_HOST=headless JOX_KEYS='F5 Esc' JOX_SCREEN=" +
+                              ShellQuote(screens) + " " + JOX_BINARY + " " + ShellQuote(pack) + " </dev/null 2>&1");
+  EXPECT_EQ(shown.exitCode, 0) << shown.out;
+  const auto snapshots = hosts::ReadSnapshots(jox_test::ReadFileBytes(screens));
+  if (!snapshots) return std::nullopt;
+  for (const hosts::Snapshot& s : *snapshots)
+    if (s.frame.mode == 0x13) return s;
+  return std::nullopt;
+}
+
 // The picture as exported is what the viewer shows: each pixel's colour in
 // the PNG is the colour the screen shows for that pixel through the DAC.
 TEST_F(Pictures, ExportedColoursAreTheViewersScreenPixelForPixel) {
@@ -137,16 +150,8 @@ TEST_F(Pictures, ExportedColoursAreTheViewersScreenPixelForPixel) {
   std::string pixels;
   for (uint32_t i = 0; i < width * height; ++i) pixels += static_cast<char>(i % 256);
   MakePack("v.pak", {{"gfx/all.lmp", Lmp(width, height, pixels)}});
-  const std::string screens = dir_.Path("screens.txt");
-  const auto shown = RunShell("cd " + ShellQuote(dir_.Path()) + " && JOX_HOST=headless JOX_KEYS='F5 Esc' JOX_SCREEN=" +
-                              ShellQuote(screens) + " " + JOX_BINARY + " v.pak </dev/null 2>&1");
-  ASSERT_EQ(shown.exitCode, 0) << shown.out;
-  const auto snapshots = hosts::ReadSnapshots(jox_test::ReadFileBytes(screens));
-  ASSERT_TRUE(snapshots);
-  const hosts::Snapshot* graphics = nullptr;
-  for (const hosts::Snapshot& s : *snapshots)
-    if (s.frame.mode == 0x13) graphics = &s;
-  ASSERT_NE(graphics, nullptr);
+  const std::optional<hosts::Snapshot> graphics = ViewedPicture(dir_.Path(), "v.pak");
+  ASSERT_TRUE(graphics);
   ASSERT_EQ(RunPak(dir_.Path(), "cat --png v.pak gfx/all.lmp >all.png").exitCode, 0);
   const formats::PngPixels png = ReadPng(dir_.Path("all.png"));
   ASSERT_EQ(png.width, width);
@@ -194,6 +199,30 @@ TEST_F(Pictures, AnExportedPictureGoesBackByteForByteAndAnEditedOneByTheNearestC
   EXPECT_EQ(static_cast<uint8_t>(back[8]), formats::NearestColour(palette, {255, 0, 0}));
   EXPECT_EQ(static_cast<uint8_t>(back[9]), 255);
   EXPECT_EQ(back.substr(10), face.substr(10));
+}
+
+// Edited in an editor and put back, the picture is what the viewer then
+// shows: the painted pixel in the nearest colour, the rest as they were.
+TEST_F(Pictures, AnEditedPicturePutBackIsWhatTheViewerShows) {
+  const uint32_t width = 16, height = 8;
+  MakePack("e.pak", {{"gfx/palette.lmp", DistinctPalette()}, {"gfx/edit.lmp", Lmp(width, height, Pattern(128, 7))}});
+  fs::create_directories(dir_.Path("out"));
+  ASSERT_EQ(RunPak(dir_.Path(), "extract --png e.pak -C out gfx/edit.lmp").exitCode, 0);
+  const auto edited = RunShell("cd " + ShellQuote(dir_.Path("out/gfx")) +
+                               " && convert edit.lmp.png -fill '#00ff00' -draw 'point 3,2' PNG24:x.png && mv x.png edit.lmp.png");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out;
+  ASSERT_EQ(RunPak(dir_.Path(), "add --png e.pak -C out gfx/edit.lmp.png").exitCode, 0);
+  const std::optional<hosts::Snapshot> graphics = ViewedPicture(dir_.Path(), "e.pak");
+  ASSERT_TRUE(graphics);
+  const std::string original = Pattern(128, 7);
+  const std::string own = DistinctPalette();
+  const formats::Palette palette = *formats::PaletteFromFile({reinterpret_cast<const uint8_t*>(own.data()), own.size()});
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t expected = x == 3 && y == 2 ? formats::NearestColour(palette, {0, 255, 0})
+                                                : static_cast<uint8_t>(original[y * width + x]);
+      ASSERT_EQ(graphics->frame.pixels[y * 320 + x], expected) << x << "," << y;
+    }
 }
 
 }  // namespace
