@@ -4,7 +4,8 @@
 # files followed by sync of the archive, for several N, on tmpfs and on a
 # disk folder, in one run; prints each ratio, the ratio at the largest N
 # over the ratio at the smallest, and the peak resident size of add.
-# Each time is the median of RUNS runs (default 3).
+# Each time is the median of RUNS runs (default 3; three times as many for
+# N up to 4,000).
 # Usage: bench/add_bench.sh [path/to/jox-pak] [disk folder] [tmpfs folder]
 # (N: SIZES, default "1000 4000 16000 64000")
 set -euo pipefail
@@ -41,7 +42,10 @@ bench_in() {
     # The pack's files under base/, the added ones under new/.
     rm -rf base new && make_files base "$n" && make_files new "$n"
     local jox_times=() tar_times=() peak=0
-    for ((r = 0; r < runs; r++)); do
+    # Small N take milliseconds: more runs there, so that noise does not decide.
+    local n_runs=$runs
+    [ "$n" -le 4000 ] && n_runs=$((runs * 3))
+    for ((r = 0; r < n_runs; r++)); do
       rm -f test.pak test.tar
       "$pak" -q create test.pak base && tar -cf test.tar base && sync
       jox_times+=("$(seconds jox_add)")
