@@ -3,6 +3,8 @@
 // engine), with the names a pack cannot hold left out and named.
 #include <gtest/gtest.h>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -253,6 +255,33 @@ TEST_F(Convert, AModAsDownloadedInATarGzBecomesAPack) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(RunPak(dir_.Path(), "list -1 mod.pak").out, "readme.txt\nprogs/qwprogs.dat\n");
   EXPECT_EQ(RunPak(dir_.Path(), "cat mod.pak progs/qwprogs.dat").out, "progs");
+}
+
+// A .7z of the files given, made through libarchive (no tool here writes one).
+void Write7z(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+  struct archive* a = archive_write_new();
+  ASSERT_EQ(archive_write_set_format_7zip(a), ARCHIVE_OK);
+  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+  for (const auto& [name, data] : files) {
+    struct archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0644);
+    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+    EXPECT_EQ(archive_write_header(a, e), ARCHIVE_OK);
+    EXPECT_EQ(archive_write_data(a, data.data(), data.size()), static_cast<la_ssize_t>(data.size()));
+    archive_entry_free(e);
+  }
+  EXPECT_EQ(archive_write_close(a), ARCHIVE_OK);
+  archive_write_free(a);
+}
+
+TEST_F(Convert, AModAsDownloadedInA7zBecomesAPack) {
+  Write7z(dir_.Path("mod.7z"), {{"maps/e1m1.bsp", "bsp"}, {"progs.dat", std::string(50000, 'p')}});
+  const auto run = RunPak(dir_.Path(), "convert mod.7z mod.pak");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(RunPak(dir_.Path(), "list -1 mod.pak").out, "maps/e1m1.bsp\nprogs.dat\n");
+  EXPECT_EQ(RunPak(dir_.Path(), "cat mod.pak progs.dat").out, std::string(50000, 'p'));
 }
 
 // A real engine that reads zip-based packs runs the configs of a converted one.
