@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "pak_fixture.h"
+#include "support/failing_file_system.h"
 #include "support/pack_builder.h"
 
 namespace {
@@ -244,6 +246,46 @@ TEST_F(Convert, TheInputStaysAsItWasAndAFailedRunLeavesNoFile) {
   // Wrong directions and unknown endings are usage errors.
   for (const std::string args : {"game.pak other.pak", "game.zip other.zip", "game.pak other.txt"})
     EXPECT_EQ(RunPak(dir_.Path(), "convert " + args).exitCode, 2) << args;
+}
+
+// A zip appears complete or not at all, whichever call fails; the pack read
+// from stays as it was, and nothing is left behind.
+TEST_F(Convert, AFailedCallLeavesNoZipOrAWholeOne) {
+  const std::string pack = dir_.Get("game.pak");
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) found.insert(entry.path().filename().string());
+    return found;
+  };
+  const std::set<std::string> before = names();
+  size_t failures = 0;
+  for (size_t n = 1;; ++n) {
+    jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(false), jox_test::DiskSyncs::Skipped);
+    files.FailAnyCall(n);
+    const auto run = jox_test::RunVerb(files, {"convert", dir_.Path("game.pak"), dir_.Path("out.zip")});
+    const std::string when = "call " + std::to_string(n) + ": " + run.failure;
+    EXPECT_EQ(dir_.Get("game.pak"), pack) << when;
+    std::set<std::string> after = names();
+    const bool made = after.erase("out.zip") > 0;
+    EXPECT_EQ(after, before) << when;
+    if (made) {
+      const auto test = RunShell("unzip -tq " + ShellQuote(dir_.Path("out.zip")));
+      EXPECT_EQ(test.exitCode, 0) << when << "\n" << test.out;
+      fs::remove(dir_.Path("out.zip"));
+    }
+    if (!files.Failed()) {
+      EXPECT_TRUE(made);
+      break;
+    }
+    ++failures;
+    if (files.FailedCall() != jox_test::Call::Close) {
+      EXPECT_NE(run.code, paklib::ExitCode::Ok) << when;
+    }
+    if (!made) {
+      EXPECT_NE(run.code, paklib::ExitCode::AfterCommit) << when;
+    }
+  }
+  EXPECT_GT(failures, 5u);
 }
 
 TEST_F(Convert, AModAsDownloadedInATarGzBecomesAPack) {

@@ -48,6 +48,10 @@ class EditFailures : public ::testing::TestWithParam<Scenario> {
     fs::create_directories(dir_.Path("tree/sub"));
     dir_.Put("tree/a.cfg", "config");
     dir_.Put("tree/sub/b.dat", std::string(3000, 'd'));
+    // A zip-based pack of the old entries, for convert to read.
+    dir_.Put("zip.pak", BuildPack(old_));
+    auto files = host_files::MakePosixFileSystem();
+    EXPECT_EQ(jox_test::RunVerb(*files, {"convert", dir_.Path("zip.pak"), dir_.Path("in.zip")}).code, paklib::ExitCode::Ok);
   }
 
   // The scenario's command line with the scratch directory put in.
@@ -249,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"Rename", {"rename", "@/t.pak", "gfx/c.lmp", "gfx/d.lmp"}, "t.pak"},
                       Scenario{"RebuildInPlace", {"rebuild", "@/t.pak"}, "t.pak"},
                       Scenario{"RebuildToANewFile", {"rebuild", "@/t.pak", "@/out.pak"}, "out.pak"},
-                      Scenario{"Create", {"create", "@/out.pak", "-C", "@", "tree", "new.bin"}, "out.pak"}),
+                      Scenario{"Create", {"create", "@/out.pak", "-C", "@", "tree", "new.bin"}, "out.pak"},
+                      Scenario{"ConvertAZip", {"convert", "@/in.zip", "@/out.pak"}, "out.pak"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
