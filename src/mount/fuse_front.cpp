@@ -22,13 +22,26 @@ constexpr unsigned kLargestRequest = 1u << 20;
 FuseFront& Front(fuse_req_t request) { return *static_cast<FuseFront*>(fuse_req_userdata(request)); }
 MountedPack& Pack(fuse_req_t request) { return Front(request).Pack(); }
 
+// Each entry the kernel is given is one lookup it will forget.
 void ReplyEntry(fuse_req_t request, int error, NodeId id) {
   if (error != 0) {
     fuse_reply_err(request, error);
     return;
   }
-  const fuse_entry_param entry = Front(request).Entry(Front(request).Pack().Tree().Get(id));
-  fuse_reply_entry(request, &entry);
+  // The request is gone once answered.
+  MountedPack& pack = Pack(request);
+  const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
+  if (fuse_reply_entry(request, &entry) == 0) pack.Hold(id);
+}
+
+void Forget(fuse_req_t request, fuse_ino_t ino, uint64_t count) {
+  Pack(request).Forget(ino, count);
+  fuse_reply_none(request);
+}
+
+void ForgetMany(fuse_req_t request, size_t count, fuse_forget_data* forgets) {
+  for (size_t i = 0; i < count; ++i) Pack(request).Forget(forgets[i].ino, forgets[i].nlookup);
+  fuse_reply_none(request);
 }
 
 // A folder's names as opendir saw them, served in pieces by readdir.
@@ -44,11 +57,12 @@ void Init(void* data, fuse_conn_info* connection) {
   connection->max_write = kLargestRequest;
   connection->max_readahead = kLargestRequest;
   connection->want |= connection->capable & (FUSE_CAP_SPLICE_WRITE | FUSE_CAP_SPLICE_MOVE | FUSE_CAP_READDIRPLUS |
-                                             FUSE_CAP_ATOMIC_O_TRUNC | FUSE_CAP_ASYNC_READ);
+                                             FUSE_CAP_ASYNC_READ | FUSE_CAP_NO_OPEN_SUPPORT);
   // The kernel is never to drop cached pages because a time changed: only
-  // this process writes, and through the kernel.
+  // this process writes, and through the kernel. O_TRUNC reaches us as a
+  // truncation, since no open does.
   connection->want &= ~(FUSE_CAP_AUTO_INVAL_DATA | FUSE_CAP_READDIRPLUS_AUTO | FUSE_CAP_WRITEBACK_CACHE |
-                        FUSE_CAP_POSIX_LOCKS | FUSE_CAP_FLOCK_LOCKS);
+                        FUSE_CAP_POSIX_LOCKS | FUSE_CAP_FLOCK_LOCKS | FUSE_CAP_ATOMIC_O_TRUNC);
   static_cast<FuseFront*>(data)->Ready();
 }
 
@@ -164,18 +178,10 @@ void Rename(fuse_req_t request, fuse_ino_t parent, const char* name, fuse_ino_t 
   fuse_reply_err(request, Pack(request).Rename(parent, name, newParent, newName, flags & RENAME_NOREPLACE));
 }
 
-bool Writes(const fuse_file_info* file) { return (file->flags & O_ACCMODE) != O_RDONLY; }
-
-void Open(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
-  bool keepCache = false;
-  const int error = Pack(request).Open(ino, Writes(file), (file->flags & O_TRUNC) != 0, keepCache);
-  if (error != 0) {
-    fuse_reply_err(request, error);
-    return;
-  }
-  file->keep_cache = keepCache;
-  if (fuse_reply_open(request, file) != 0) Pack(request).Release(ino);
-}
+// Files need no open: without one the kernel keeps their cached pages and
+// sends neither open nor release, so reading a file again costs one flush.
+// A file's bytes stay while the kernel holds it (Hold, Forget).
+void Open(fuse_req_t request, fuse_ino_t, fuse_file_info*) { fuse_reply_err(request, ENOSYS); }
 
 void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fuse_file_info* file) {
   MountedPack& pack = Pack(request);
@@ -189,7 +195,7 @@ void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fus
   }
   file->keep_cache = keepCache;
   const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
-  if (fuse_reply_create(request, &entry, file) != 0) pack.Release(id);
+  if (fuse_reply_create(request, &entry, file) == 0) pack.Hold(id);
 }
 
 void Read(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*) {
@@ -257,6 +263,8 @@ void ReadFolder(fuse_req_t request, fuse_ino_t, size_t size, off_t offset, fuse_
     if (plus) {
       const fuse_entry_param entry = front.Entry(node);
       added = fuse_add_direntry_plus(request, buffer.data() + used, size - used, item.name.c_str(), &entry, next);
+      // The kernel takes each entry but "." and ".." as a lookup.
+      if (added <= size - used && i >= 2) front.Pack().Hold(item.id);
     } else {
       const struct stat status = front.Attributes(node);
       added = fuse_add_direntry(request, buffer.data() + used, size - used, item.name.c_str(), &status, next);
@@ -346,6 +354,8 @@ const fuse_lowlevel_ops& FuseFront::Operations() {
     fuse_lowlevel_ops o{};
     o.init = Init;
     o.lookup = Lookup;
+    o.forget = Forget;
+    o.forget_multi = ForgetMany;
     o.getattr = GetAttributes;
     o.setattr = SetAttributes;
     o.readlink = ReadLink;

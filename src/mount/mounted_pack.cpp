@@ -148,7 +148,7 @@ std::vector<MountedPack::Span> MountedPack::Used(const Node* except, bool withDi
     if (entry.size > 0)
       used.push_back({static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size)});
   for (const auto& node : tree_.All()) {
-    if (node.get() == except || node->folder || (!node->linked && node->opened == 0)) continue;
+    if (node.get() == except || node->folder || (!node->linked && node->held == 0)) continue;
     const uint64_t length = std::max(node->data.size, node->room);
     if (length > 0) used.push_back({node->data.offset, node->data.offset + length});
   }
@@ -377,15 +377,21 @@ int MountedPack::Open(NodeId id, bool write, bool truncate, bool& keepCache) {
     if (const int error = Resize(id, 0); error != 0) return error;
   keepCache = node->cacheValid;
   node->cacheValid = true;
-  ++node->opened;
   return 0;
 }
 
 void MountedPack::Release(NodeId id) {
   Node* node = tree_.Find(id);
   if (!node) return;
-  if (node->opened > 0) --node->opened;
   if (node->changed && node->linked) Flush(id);
+}
+
+void MountedPack::Hold(NodeId id) {
+  if (Node* node = tree_.Find(id)) ++node->held;
+}
+
+void MountedPack::Forget(NodeId id, uint64_t count) {
+  if (Node* node = tree_.Find(id)) node->held -= std::min(node->held, count);
 }
 
 int MountedPack::Flush(NodeId id) {

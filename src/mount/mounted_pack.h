@@ -59,8 +59,12 @@ class MountedPack {
 
   // `keepCache`: the kernel's cached pages of the file are still its bytes.
   int Open(NodeId id, bool write, bool truncate, bool& keepCache);
-  // The last close of a file opened once more than it was released.
+  // The last close of a file: commits it if it changed.
   void Release(NodeId id);
+  // The kernel knows a node by one more lookup, or forgets `count` of them:
+  // a removed file's bytes stay as long as anything may still read them.
+  void Hold(NodeId id);
+  void Forget(NodeId id, uint64_t count);
   // Where bytes [offset, offset + count) of a file lie in the pack file,
   // cut at the file's end.
   int ReadPlace(NodeId id, uint64_t offset, size_t count, uint64_t& at, size_t& length);

@@ -42,7 +42,7 @@ struct Node {
   bool changed = false;  // bytes differ from `live`
   std::optional<NameField> field;  // the record's own name while its path is unchanged
   uint64_t order = 0;              // place in the pack's directory
-  int opened = 0;
+  uint64_t held = 0;  // the kernel's lookups of it and opens: while held, its bytes stay
   bool cacheValid = false;  // the kernel's pages of it are its present bytes
 
   uint64_t Size() const { return data.size; }
