@@ -148,6 +148,19 @@ TEST(RealMount, ReadOnlyWhenAsked) {
   EXPECT_EQ(m.Pack(), BuildPack(Game()));
 }
 
+// A pack its owner may not write mounts read only, and says why.
+TEST(RealMount, AReadOnlyPackMountsReadOnly) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Shell("chmod 444 p.pak").exitCode, 0);
+  const auto mount = m.Mount();
+  ASSERT_EQ(mount.exitCode, 0);
+  EXPECT_NE(mount.out.find("mounted read only"), std::string::npos) << mount.out;
+  EXPECT_NE(m.Shell("touch m/new").out.find("Read-only file system"), std::string::npos);
+  EXPECT_EQ(m.Shell("cat m/default.cfg").out, Game()[2].data);
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_EQ(m.Pack(), BuildPack(Game()));
+}
+
 TEST(RealMount, ABusyMountRefusesAndALazyOneWaitsForTheLastFile) {
   RealMount m(Game());
   ASSERT_EQ(m.Mount().exitCode, 0);
