@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <map>
+#include <set>
 #include <mutex>
 #include <vector>
 
@@ -100,7 +101,7 @@ class PosixFileSystem final : public FileSystem {
       if (fd >= 0) return Locked(fd);
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     }
-    RemoveStaleWorkFiles(directory);
+    SweepOnce(directory);
     for (int n = 0;; ++n) {
       const std::string path = WorkFileName(directory, n);
       fd = RetryInterrupted(
@@ -127,7 +128,7 @@ class PosixFileSystem final : public FileSystem {
     if (const auto named = named_.find(fd); named != named_.end()) {
       temporary = named->second;
     } else {
-      RemoveStaleWorkFiles(DirectoryOf(path));
+      SweepOnce(DirectoryOf(path));
       const std::string source = "/proc/self/fd/" + std::to_string(fd);
       for (int n = 0;; ++n) {
         temporary = WorkFileName(DirectoryOf(path), n);
@@ -451,6 +452,13 @@ class PosixFileSystem final : public FileSystem {
     return error;
   }
 
+  // A run removes the stale work files of a directory before it names its
+  // first one there: those of runs killed before it. Once is enough, and
+  // spares a listing of the directory per file replaced in it.
+  void SweepOnce(const std::string& directory) {
+    if (swept_.insert(directory).second) RemoveStaleWorkFiles(directory);
+  }
+
   static int Locked(int& fd) {
     const int error = TakeWholeFileLock(fd, true);
     if (error != 0) {
@@ -474,6 +482,7 @@ class PosixFileSystem final : public FileSystem {
   };
 
   std::map<int, std::string> named_;  // temporary files that have a name
+  std::set<std::string> swept_;       // directories whose stale work files are gone
   std::map<int, Replacement> replacements_;
   BackgroundSync background_;
   bool kernelCopy_ = true;

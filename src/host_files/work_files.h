@@ -5,9 +5,9 @@
 //
 // No kill leaves one that nothing removes: a work file is held locked by
 // its writer for its whole life (the lock goes with the writer), and every
-// run that gives one a name first removes those of the pattern in that
-// directory that no live run holds. A kill therefore leaves at most one
-// per directory, and the next run there removes it.
+// run, before it first gives one a name in a directory, removes those of
+// the pattern there that no live run holds. A kill therefore leaves at
+// most one per directory, and the next run there removes it.
 #pragma once
 #include <string>
 #include <string_view>
