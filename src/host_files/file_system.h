@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct FileInfo {
   // a process running as root would pass any test the host makes.
   bool OwnerCanRead() const { return (mode & 0400) != 0; }
   bool OwnerCanWrite() const { return (mode & 0200) != 0; }
+};
+
+struct ListedName {
+  std::string name;
+  std::optional<FileKind> kind;
 };
 
 // How a file is opened by name: Read, Write and ReadWrite an existing one;
@@ -103,8 +109,10 @@ class FileSystem {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   // Removes the name of a file (not a directory).
   virtual int Remove(const std::string& path) = 0;
-  // The names in a directory, "." and ".." left out, in no order.
-  virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // The names in a directory, "." and ".." left out, in no order, each with
+  // what the listing says it is (none where the file system does not say;
+  // it may have changed since).
+  virtual int ListDirectory(const std::string& path, std::vector<ListedName>& names) = 0;
   // Bytes free to an unprivileged user on the file system holding path.
   virtual int FreeSpace(const std::string& path, uint64_t& bytes) = 0;
   // The process's current directory and its executable's path.

@@ -292,14 +292,23 @@ class PosixFileSystem final : public FileSystem {
     return Result(RetryInterrupted([&] { return ::unlink(path.c_str()); }));
   }
 
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+  int ListDirectory(const std::string& path, std::vector<ListedName>& names) override {
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) return errno;
     names.clear();
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      std::optional<FileKind> kind;
+      switch (entry->d_type) {
+        case DT_REG: kind = FileKind::File; break;
+        case DT_DIR: kind = FileKind::Directory; break;
+        case DT_LNK: kind = FileKind::Link; break;
+        case DT_UNKNOWN: break;
+        default: kind = FileKind::Other; break;
+      }
+      names.push_back({std::move(name), kind});
       errno = 0;
     }
     const int error = errno;

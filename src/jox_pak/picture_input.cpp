@@ -32,7 +32,8 @@ std::vector<uint8_t> ReadWhole(host_files::FileSystem& files, const std::string&
 }  // namespace
 
 paklib::PlannedEntry PlanAsItIs(const paklib::InputFile& input, const paklib::NameCoding& names) {
-  return {paklib::NameField(input.name, names), nullptr, input.path, 0, input.size};
+  return {paklib::NameField(input.name, names), nullptr, input.path, 0, input.size,
+          input.bytes ? &*input.bytes : nullptr};
 }
 
 PictureInput::PictureInput(const VerbContext& context, const std::vector<paklib::InputFile>& inputs,

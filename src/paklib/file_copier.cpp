@@ -29,9 +29,17 @@ OpenFile FileCopier::Open(const std::string& path, bool sequential) {
   return OpenFile(files, fd, path);
 }
 
-void FileCopier::Copy(const std::string& path, uint64_t position, uint64_t size, uint64_t at) {
+void FileCopier::Copy(const std::string& path, uint64_t position, uint64_t size, uint64_t at,
+                      const std::string* bytes) {
   if (size == 0) return;
   if (!gathered_.empty() && (size > kGathered || at != gatheredAt_ + gathered_.size())) Finish();
+  if (bytes && bytes->size() == size && size <= kGathered) {
+    if (gathered_.empty()) gatheredAt_ = at;
+    gathered_.insert(gathered_.end(), bytes->begin(), bytes->end());
+    if (progress_) progress_(size);
+    if (gathered_.size() >= kBatch) Finish();
+    return;
+  }
   OpenFile from = Open(path, size >= kLarge);
   if (size > kGathered) {
     to_.CopyFrom(from, position, at, size, progress_);

@@ -23,10 +23,11 @@ class FileCopier {
   FileCopier(OpenFile& to, std::function<void(uint64_t)> progress) : to_(to), progress_(std::move(progress)) {}
 
   // Copies `size` bytes of the file at `path` from `position` on to `at`
-  // of the pack; what was gathered may be written only at the next call or
-  // at Finish. Fails naming the file that cannot be read, or that ends
-  // before the size measured.
-  void Copy(const std::string& path, uint64_t position, uint64_t size, uint64_t at);
+  // of the pack, or `bytes` where they were read before; what was gathered
+  // may be written only at the next call or at Finish. Fails naming the
+  // file that cannot be read, or that ends before the size measured.
+  void Copy(const std::string& path, uint64_t position, uint64_t size, uint64_t at,
+            const std::string* bytes = nullptr);
   // Writes what is still gathered.
   void Finish();
 

@@ -39,6 +39,17 @@ std::string Joined(const std::string& base, std::string relative) {
 }
 
 class Gatherer {
+  // Files read while their folder is looked at: at most this large, and
+  // this much in all.
+  static constexpr uint64_t kHeldFile = 64 * 1024;
+  static constexpr uint64_t kHeldBytes = 64 << 20;
+
+  struct Child {
+    host_files::FileInfo info;
+    std::string skipped;  // why, when it is
+    std::optional<std::string> bytes;
+  };
+
  public:
   Gatherer(host_files::FileSystem& files, const std::string& base, std::optional<core::FileIdentity> skip,
            Reporter& reporter)
@@ -56,30 +67,27 @@ class Gatherer {
   std::vector<InputFile> Inputs() { return std::move(inputs_); }
 
  private:
-  void Visit(const std::string& name, const std::string& path, const host_files::FileInfo& info) {
+  void Visit(const std::string& name, const std::string& path, const host_files::FileInfo& info,
+             std::optional<std::string> bytes = std::nullopt) {
     if (skip_ && info.identity == *skip_) {
       reporter_.Note(core::ShownName(path) + ": skipped: it is the pack itself");
       return;
     }
     if (info.kind == host_files::FileKind::File) {
-      inputs_.push_back({name, path, info.size, fault_});
+      inputs_.push_back({name, path, info.size, fault_, std::move(bytes)});
       return;
     }
     if (info.kind != host_files::FileKind::Directory) {
       reporter_.Note(core::ShownName(path) + ": skipped: neither a file nor a folder");
       return;
     }
-    std::vector<std::string> children;
+    std::vector<host_files::ListedName> children;
     if (const int error = files_.ListDirectory(path, children); error != 0)
       FailIo(path, "cannot read the folder", error);
-    std::sort(children.begin(), children.end());
+    std::sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     // Each child is looked at once, from its folder held open (the kernel
     // walks one level, not the whole path); the folder is closed again
     // before the walk goes down, so that a deep tree holds one at a time.
-    struct Child {
-      host_files::FileInfo info;
-      std::string skipped;  // why, when it is
-    };
     std::vector<Child> looked(children.size());
     {
       int fd = -1;
@@ -87,22 +95,44 @@ class Gatherer {
       const OpenFile folder(files_, fd, path);
       for (size_t k = 0; k < children.size(); ++k) {
         Child& child = looked[k];
-        if (const int error = files_.StatBelow(fd, {children[k]}, child.info); error != 0)
-          FailIo(path + "/" + children[k], "cannot read it", error);
+        const std::string& leaf = children[k].name;
+        if (children[k].kind == host_files::FileKind::File && OpenAndLook(fd, path + "/" + leaf, leaf, child)) continue;
+        if (const int error = files_.StatBelow(fd, {leaf}, child.info); error != 0)
+          FailIo(path + "/" + leaf, "cannot read it", error);
         if (child.info.kind != host_files::FileKind::Link) continue;
-        if (files_.StatFrom(fd, children[k], child.info) != 0)
+        if (files_.StatFrom(fd, leaf, child.info) != 0)
           child.skipped = "a link to nothing";
         else if (child.info.kind == host_files::FileKind::Directory)
           child.skipped = "a link to a folder is not followed";
       }
     }
     for (size_t k = 0; k < children.size(); ++k) {
-      const std::string childPath = path + "/" + children[k];
+      const std::string childPath = path + "/" + children[k].name;
       if (!looked[k].skipped.empty())
         reporter_.Note(core::ShownName(childPath) + ": skipped: " + looked[k].skipped);
       else
-        Visit(name.empty() ? children[k] : name + "/" + children[k], childPath, looked[k].info);
+        Visit(name.empty() ? children[k].name : name + "/" + children[k].name, childPath, looked[k].info,
+              std::move(looked[k].bytes));
     }
+  }
+
+  // A file the listing calls one is opened and described through what was
+  // opened, one name look-up where a look and an open take two, and a small
+  // one is read there and then (while what is held stays under a bound).
+  // False: it is no file now; the caller looks at what it is.
+  bool OpenAndLook(int folder, const std::string& path, const std::string& leaf, Child& child) {
+    int fd = -1;
+    if (const int error = files_.OpenFrom(folder, leaf, false, fd); error != 0) FailIo(path, "cannot open", error);
+    OpenFile file(files_, fd, path);
+    if (const int error = files_.StatHandle(fd, child.info); error != 0) FailIo(path, "cannot read it", error);
+    if (child.info.kind != host_files::FileKind::File) return false;
+    if (child.info.size <= kHeldFile && held_ + child.info.size <= kHeldBytes) {
+      std::string bytes(static_cast<size_t>(child.info.size), '\0');
+      file.ReadExact(bytes.data(), bytes.size(), 0);
+      held_ += child.info.size;
+      child.bytes = std::move(bytes);
+    }
+    return true;
   }
 
   host_files::FileSystem& files_;
@@ -111,6 +141,7 @@ class Gatherer {
   Reporter& reporter_;
   std::string fault_;  // of the path being taken
   std::vector<InputFile> inputs_;
+  uint64_t held_ = 0;  // bytes of files read while gathering
 };
 
 }  // namespace

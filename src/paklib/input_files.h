@@ -19,6 +19,9 @@ struct InputFile {
   std::string path;  // where the file is
   uint64_t size = 0;
   std::string nameFault;  // why the path gives no name, when it does not
+  // A small file's bytes, read while its folder was looked at (one name
+  // look-up for it in all), or nothing: it is read when it is copied.
+  std::optional<std::string> bytes;
 };
 
 // Each path, relative to `base`, as a file or as a folder whose files are

@@ -116,7 +116,7 @@ void CopyData(OpenFile& to, const std::vector<PlannedEntry>& entries, const Layo
       i = next;
       continue;
     }
-    files.Copy(entry.path, entry.position, entry.size, at);
+    files.Copy(entry.path, entry.position, entry.size, at, entry.bytes);
     ++i;
   }
   files.Finish();

@@ -38,6 +38,9 @@ struct PlannedEntry {
   std::string path;
   uint64_t position = 0;
   uint64_t size = 0;
+  // The file's `size` bytes from `position` on, when they were read before
+  // (kept by the caller until the pack is written); else read from `path`.
+  const std::string* bytes = nullptr;
 
   bool NewData() const { return source != nullptr || !path.empty(); }
 };

@@ -116,7 +116,7 @@ class ForwardingFileSystem : public host_files::FileSystem {
     if (const int error = Before(Call::Remove); error != 0) return error;
     return inner_->Remove(path);
   }
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+  int ListDirectory(const std::string& path, std::vector<host_files::ListedName>& names) override {
     if (const int error = Before(Call::ListDirectory); error != 0) return error;
     return inner_->ListDirectory(path, names);
   }
