@@ -24,11 +24,13 @@ TEST(Install, PutsBothProgramsTheirManualPagesAndTheCompletion) {
   EXPECT_EQ(jox_test::ReadFileBytes(dir.Path("share/man/man1/jox-pak.1")).rfind(".TH JOX-PAK 1", 0), 0u);
 }
 
-// The words bash offers after `jox-pak WORDS...` with the cursor on the last.
-std::string Completions(const std::string& dir, const std::string& words) {
+// The words bash offers after `jox-pak WORDS...` with the cursor on the last,
+// side by side (or one a line, where they may hold blanks).
+std::string Completions(const std::string& dir, const std::string& words, bool oneALine = false) {
   const std::string script = "source " + std::string(JOX_SOURCE_DIR) + "/doc/jox-pak.bash-completion; PATH=" +
                              JOX_BUILD_DIR + ":$PATH; COMP_WORDS=(jox-pak " + words +
-                             "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _jox_pak; echo \"${COMPREPLY[*]}\"";
+                             "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _jox_pak; " +
+                             (oneALine ? "printf '%s\\n' \"${COMPREPLY[@]}\"" : "echo \"${COMPREPLY[*]}\"");
   const std::string command = "cd " + ShellQuote(dir) + " && bash -c " + ShellQuote(script);
   return jox_test::RunShell(command).out;
 }
@@ -71,6 +73,32 @@ TEST(Completion, OffersExactNamesAndRunsNothingTheyHold) {
   EXPECT_EQ(Completions(dir.Path(), "rm t.pak c"), "caf\xc3\xa9 \"q\"\\b.cfg c$(touch pwned)`touch pwned2`.cfg\n");
   EXPECT_FALSE(fs::exists(dir.Path("pwned")));
   EXPECT_FALSE(fs::exists(dir.Path("pwned2")));
+}
+
+// Bash hands over the word still quoted as typed; a name with blanks is
+// one word offered, and an option's value is never taken for the pack.
+TEST(Completion, TakesTheWordAsTypedAndKeepsNamesWithBlanksWhole) {
+  jox_test::ScratchDirectory dir;
+  dir.Put("t.pak", BuildPack({{"sub dir/a b.cfg", "a"}, {"maps/e1.bsp", "b"}}));
+  dir.Put("my pack.pak", BuildPack({{"maps/e2.bsp", "c"}}));
+  fs::create_directories(dir.Path("my dir"));
+  dir.Put("my dir/a b.txt", "c");
+  dir.Put("pal.lmp", std::string(768, '\0'));
+  const struct {
+    const char* words;  // as COMP_WORDS holds them: the last one raw
+    const char* offered;
+  } cases[] = {
+      {"cat t.pak 'sub\\ d'", "sub dir/a b.cfg\n"},
+      {"rm t.pak \"'sub d\"", "sub dir/a b.cfg\n"},
+      {"x t.pak '\"sub dir/a'", "sub dir/a b.cfg\n"},
+      {"create n.pak 'my\\ dir/'", "my dir/a b.txt\n"},
+      {"add n.pak -C 'my\\ '", "my dir\n"},
+      {"extract --palette pal.lmp t.pak m", "maps/e1.bsp\n"},
+      {"cat --palette pal.lmp --png t.pak m", "maps/e1.bsp\n"},
+      {"list \"'my pack.pak'\" m", "maps/e2.bsp\n"},
+      {"x 'my\\ pack.pak' m", "maps/e2.bsp\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Completions(dir.Path(), c.words, true), c.offered) << c.words;
 }
 
 TEST(Lock, APackAnotherProgramHoldsForChangesIsNotChanged) {
