@@ -62,7 +62,7 @@ OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& d
   int fd = -1;
   if (const int error = files.CreateTemporary(directory, fd); error != 0) {
     if (error == EROFS) FailReadOnly(name, true);
-    FailIo(name, "cannot create a new file in " + directory, error);
+    FailIo(name, "cannot create a new file in " + core::ShownName(directory), error);
   }
   return OpenFile(files, fd, name, true);
 }

@@ -303,6 +303,8 @@ TEST_F(Scripting, EveryMessageEscapesControlBytes) {
       {"\"$(printf '\\23331m')\"", "jox-pak: unknown verb '\\x9b31m' (jox-pak --help lists them)\n"},
       {"list t.pak \"$(printf -- '--\\033')\"", "jox-pak: unknown option --\\x1b for list\n"},
       {"create n.pak -C src d", "jox-pak: src/d/fi\\x1b[7mfo: skipped: neither a file nor a folder\n"},
+      {"rebuild esc.pak \"$(printf 'no\\033[2J')/n.pak\"",
+       "jox-pak: no\\x1b[2J/n.pak: cannot create a new file in no\\x1b[2J: No such file or directory\n"},
       // As CP437 the name's ESC is the character U+2190; byte for byte it is a control byte.
       {"--raw-names extract esc.pak -C out",
        "jox-pak: esc.pak: entry 1 (a\\x1bb/c.txt) not extracted: a file is in the way at a\\x1bb\n"},
