@@ -76,11 +76,9 @@ size_t Json(const std::string& packName, const Findings& findings, const VerbCon
   context.console.Result(text + ",\"findings\":[");
   bool first = true;
   findings.ForEach([&](const paklib::Finding& finding) {
-    nlohmann::ordered_json item = {{"kind", finding.kind}};
-    if (finding.entry != 0) {
-      item["entry"] = finding.entry;
-      item["name"] = findings.ExactNameOf(finding);
-    }
+    // A finding about the whole pack has entry 0 and an empty name.
+    nlohmann::ordered_json item = {{"kind", finding.kind}, {"entry", finding.entry}};
+    item["name"] = finding.entry != 0 ? findings.ExactNameOf(finding) : "";
     item["fault"] = finding.fault;
     item["warning"] = finding.warning;
     item["message"] = finding.message;

@@ -109,11 +109,12 @@ more than 950 entries (the full-screen program's limit) and bytes behind the
 directory and all data that belong to no entry (what an interrupted change
 leaves; the next change or a rebuild reclaims them); warns of names without a
 terminating zero (a game engine cannot open them). Exit 0 when nothing is
-wrong, 1 when anything is, 3 when the file is
-no pack at all. With --json, the same keys whatever is found: {"pack",
-"entries", "ok", "findings": [{"kind", "entry", "name", "fault",
-"warning", "message"}]} ("entries" is 0 for a file that is no pack). PACK "-"
-reads the pack from standard input as a stream (the directory alone is kept).
+wrong, 1 when anything is, 3 when the file is no pack at all. With --json,
+the same keys whatever is found: {"pack", "entries", "ok", "findings":
+[{"kind", "entry", "name", "fault", "warning", "message"}]} ("entries" is 0
+for a file that is no pack; a finding about the whole pack has entry 0 and
+name ""). PACK "-" reads the pack from standard input as a stream (the
+directory alone is kept).
 )"},
       {"extract", std::string(R"(Usage: jox-pak extract PACK [-C DIR] [--flat] [-O] [PATTERN|PREFIX/...]
 Writes entries to files below DIR (-C DIR, --directory DIR; default: the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "pak_fixture.h"
 
@@ -58,6 +59,17 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
     for (const char* key : {"{\"pack\":", ",\"entries\":", ",\"ok\":", ",\"findings\":["}) {
       at = run.out.find(key, at);
       EXPECT_NE(at, std::string::npos) << c.what << ": no " << key << " in " << run.out;
+    }
+    // Each finding has every key too, one about the whole pack with entry 0.
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("{\"kind\":", 0) != 0) continue;
+      size_t key = 0;
+      for (const char* name : {",\"entry\":", ",\"name\":", ",\"fault\":", ",\"warning\":", ",\"message\":"}) {
+        key = line.find(name, key);
+        EXPECT_NE(key, std::string::npos) << c.what << ": no " << name << " in " << line;
+        if (key == std::string::npos) break;
+      }
     }
     if (c.kind.empty()) {
       EXPECT_NE(run.out.find("\"ok\":true,\"findings\":[\n]"), std::string::npos) << c.what << run.out;
