@@ -59,7 +59,22 @@ uint64_t PeakBytes(const std::string& dir, const std::vector<std::string>& argum
   return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
 }
 
+// A sanitizer's shadow memory and quarantine are resident too: there the
+// figure says nothing of the program's own memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(BoundedMemory, VerbsStayWithinTheDirectorysOwnSize) {
+  if (kSanitized) GTEST_SKIP() << "peak resident size is not the program's own under AddressSanitizer";
   jox_test::ScratchDirectory dir;
   MakeSparsePack(dir.Path("sparse.pak"));
   const uint64_t streamed = kSlack;
