@@ -21,7 +21,7 @@ Verbs (short forms in brackets):
   remove PACK PATTERN|PREFIX/...     removes entries  [rm]
   rename PACK OLD NEW                gives an entry another name  [mv]
   rebuild PACK [NEW]                 a compact copy, or the pack compacted in place
-  convert IN OUT [--to pak|zip]      a pack to a .pk3/.zip, or a zip, .7z, .tar(.gz) or .rar to a pack
+  convert IN OUT [--to pak|zip]      a pack to .pk3/.zip, or a .zip/.7z/.tar.gz/.rar to a pack
   mount PACK DIR [-f] [-o ro]        the pack as a folder, read and write (FUSE)
   unmount DIR [-z]                   ends a mount once every change is on the disk  [umount]
 
