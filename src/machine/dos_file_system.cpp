@@ -296,11 +296,27 @@ uint16_t DosFileSystem::Rename(std::string_view from, std::string_view to) {
   if (info.kind != host_files::FileKind::File || IsOpen(info)) return kDosAccessDenied;
   host_files::FileInfo old;
   const int error = host_->Stat(target, true, old);
-  if (error == 0 && (old.kind == host_files::FileKind::Directory || !old.OwnerCanWrite() || IsOpen(old)))
+  if (error == 0 && (old.kind != host_files::FileKind::File || !old.OwnerCanWrite() || IsOpen(old)))
     return kDosAccessDenied;
   if (error != 0 && error != ENOENT) return PathError(error, target);
+  int held = -1;
+  if (error == 0)
+    if (uint16_t refused = HoldReplaced(target, held)) return refused;
   const int renamed = host_->Rename(source, target);
+  if (held >= 0) host_->Close(held);
   return renamed == 0 ? 0 : PathError(renamed, target);
+}
+
+// A file another program holds locked (as this one holds its pack) is not
+// replaced. The shared lock taken here keeps anyone from locking it until
+// the rename has put the new file in its place.
+uint16_t DosFileSystem::HoldReplaced(const std::string& target, int& held) {
+  if (int error = host_->Open(target, host_files::OpenMode::Read, held)) return PathError(error, target);
+  const int locked = host_->Lock(held, target, false);
+  if (locked == 0) return 0;
+  host_->Close(held);
+  held = -1;
+  return locked == EAGAIN || locked == ESTALE ? kDosSharingViolation : DosErrorFromHost(locked, kDosAccessDenied);
 }
 
 uint16_t DosFileSystem::Delete(std::string_view name) {

@@ -83,7 +83,8 @@ class DosFileSystem {
   // INT 21h 56h: gives a file a new name, in any directory of the drive.
   // Unlike DOS, an existing file of the new name is replaced, in one step,
   // so that a finished file can take the place of an old one; a directory,
-  // a read-only file or an open file there is not replaced (5). An open or
+  // a FIFO or device, a read-only file or an open file there is not
+  // replaced (5), nor one another program holds locked (32). An open or
   // non-file source is 5 too.
   uint16_t Rename(std::string_view from, std::string_view to);
   // INT 21h 41h: removes a file; a directory, a read-only or an open file is 5.
@@ -127,6 +128,7 @@ class DosFileSystem {
   uint16_t Locate(std::string_view name, std::string& hostPath) const;
   // The DOS error of a failed host call on a path; a missing name is 2 when
   // its parent directory exists, else 3.
+  uint16_t HoldReplaced(const std::string& target, int& held);
   uint16_t PathError(int hostError, const std::string& hostPath);
   uint16_t PathError(int hostError, HostLevels levels);
   HostLevels AbsoluteLevels(const std::string& hostPath);

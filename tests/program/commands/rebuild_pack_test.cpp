@@ -1,6 +1,8 @@
 #include "commands/rebuild_pack.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -237,6 +239,38 @@ TEST_F(RebuildPackTest, WorkFileNeverTakesAnExistingName) {
   EXPECT_EQ(Tree(), (std::set<std::string>{"JOX$0.TMP", "out.pak", "test.pak"}));
 }
 
+// A name that leads to a FIFO, or to a file another program holds locked
+// (as the full-screen program holds its pack), is not replaced: the rebuild
+// ends at the rename with the DOS error, and its work file goes away.
+TEST_F(RebuildPackTest, NeitherAFifoNorAFileAnotherProgramHoldsIsReplaced) {
+  const std::string pack = BuildPack(NumberedEntries(2)) + "gap";
+  LoadPack(pack, kWriteOut);
+  ASSERT_EQ(::mkfifo(Path("out.pak").c_str(), 0644), 0);
+  EXPECT_EQ(Rebuild().exitCode, 5);
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path("out.pak").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Tree(), (std::set<std::string>{"out.pak", "test.pak"}));
+  std::filesystem::remove(Path("out.pak"));
+
+  LoadPack(pack, kWriteOut);
+  WriteHostFile("out.pak", "held");
+  const int holder = ::open(Path("out.pak").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+  EXPECT_EQ(Rebuild().exitCode, 32);
+  EXPECT_EQ(ReadHostFile("out.pak"), "held");
+  EXPECT_EQ(Tree(), (std::set<std::string>{"out.pak", "test.pak"}));
+  ::close(holder);
+
+  LoadPack(pack, kWriteOut);
+  EXPECT_EQ(Rebuild().exitCode, -1);
+  EXPECT_EQ(ReadHostFile("out.pak"), BuildPack(NumberedEntries(2)));
+}
+
 // Every host call a rebuild makes, failed in turn: the existing target
 // stays as it was and no work file is left behind.
 TEST_F(RebuildPackTest, FailureAtAnyHostCallLeavesExistingTargetAlone) {
@@ -256,7 +290,10 @@ TEST_F(RebuildPackTest, FailureAtAnyHostCallLeavesExistingTargetAlone) {
       EXPECT_EQ(ReadHostFile("out.pak"), BuildPack(entries));
       break;
     }
-    EXPECT_EQ(ReadHostFile("out.pak"), "precious") << n;
+    // The file replaced is held until the rename and closed after it: a
+    // failed close there ends a finished rebuild.
+    const bool finished = ended.exitCode == -1 && failing->FailedCall() == jox_test::Call::Close;
+    EXPECT_EQ(ReadHostFile("out.pak"), finished ? BuildPack(entries) : "precious") << n;
     EXPECT_EQ(Tree(), (std::set<std::string>{"out.pak", "test.pak"})) << n;
     for (const std::string& name : Tree()) std::filesystem::remove(Path(name));
     // A failed free-space query reads as no room; everything else is a run-time error.
