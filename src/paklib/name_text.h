@@ -12,8 +12,6 @@ namespace paklib {
 
 using core::ShownName;
 using core::ShownWidth;
-// A JSON string literal, quotes included, of valid UTF-8 text.
-std::string JsonString(std::string_view text);
 // Why extraction refuses a name with this fault ("" for None).
 std::string RefusalReason(core::NameFault fault);
 // Each byte as two lower-case hex digits.
