@@ -41,8 +41,8 @@ std::string Joined(const std::string& base, std::string relative) {
 class Gatherer {
   // Files read while their folder is looked at: at most this large, and
   // this much in all.
-  static constexpr uint64_t kHeldFile = 64 * 1024;
-  static constexpr uint64_t kHeldBytes = 64 << 20;
+  static constexpr uint64_t kHeldFile = 4096;
+  static constexpr uint64_t kHeldBytes = 16 << 20;
 
   struct Child {
     host_files::FileInfo info;
@@ -93,10 +93,17 @@ class Gatherer {
       int fd = -1;
       if (const int error = files_.OpenDirectory(path, fd); error != 0) FailIo(path, "cannot read the folder", error);
       const OpenFile folder(files_, fd, path);
+      // Opening first pays for small files only (a larger one is opened
+      // again when it is copied): once a folder shows a larger one, the
+      // rest of it is looked at first.
+      bool opening = true;
       for (size_t k = 0; k < children.size(); ++k) {
         Child& child = looked[k];
         const std::string& leaf = children[k].name;
-        if (children[k].kind == host_files::FileKind::File && OpenAndLook(fd, path + "/" + leaf, leaf, child)) continue;
+        if (opening && children[k].kind == host_files::FileKind::File && OpenAndLook(fd, path + "/" + leaf, leaf, child)) {
+          opening = child.bytes.has_value();
+          continue;
+        }
         if (const int error = files_.StatBelow(fd, {leaf}, child.info); error != 0)
           FailIo(path + "/" + leaf, "cannot read it", error);
         if (child.info.kind != host_files::FileKind::Link) continue;
