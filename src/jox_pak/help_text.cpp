@@ -230,8 +230,9 @@ system mounted with "quiet": every file shows one mode and the pack's time.
 Entries the mount cannot show as paths (later entries of a duplicated name, a
 name that is also a folder, empty levels, names extraction refuses) stay as
 they are and are named when it mounts.
-Exit 7 when FUSE is missing: no /dev/fuse, no permission to open it, or (for
-a user other than root) no fusermount3. A mount point left by a killed mount
+Exit 7 when FUSE is missing: no /dev/fuse, no permission to open it, no
+libfuse3.so.3 (loaded by mount alone), or (for a user other than root) no
+fusermount3. A mount point left by a killed mount
 ("Transport endpoint is not connected") is named with the command that
 clears it.
 )"},

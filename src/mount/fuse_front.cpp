@@ -19,29 +19,29 @@ constexpr double kCacheSeconds = 365.0 * 24 * 3600;
 // Reads and writes of up to 1 MiB per request.
 constexpr unsigned kLargestRequest = 1u << 20;
 
-FuseFront& Front(fuse_req_t request) { return *static_cast<FuseFront*>(fuse_req_userdata(request)); }
+FuseFront& Front(fuse_req_t request) { return *static_cast<FuseFront*>(Fuse().fuse_req_userdata(request)); }
 MountedPack& Pack(fuse_req_t request) { return Front(request).Pack(); }
 
 // Each entry the kernel is given is one lookup it will forget.
 void ReplyEntry(fuse_req_t request, int error, NodeId id) {
   if (error != 0) {
-    fuse_reply_err(request, error);
+    Fuse().fuse_reply_err(request, error);
     return;
   }
   // The request is gone once answered.
   MountedPack& pack = Pack(request);
   const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
-  if (fuse_reply_entry(request, &entry) == 0) pack.Hold(id);
+  if (Fuse().fuse_reply_entry(request, &entry) == 0) pack.Hold(id);
 }
 
 void Forget(fuse_req_t request, fuse_ino_t ino, uint64_t count) {
   Pack(request).Forget(ino, count);
-  fuse_reply_none(request);
+  Fuse().fuse_reply_none(request);
 }
 
 void ForgetMany(fuse_req_t request, size_t count, fuse_forget_data* forgets) {
   for (size_t i = 0; i < count; ++i) Pack(request).Forget(forgets[i].ino, forgets[i].nlookup);
-  fuse_reply_none(request);
+  Fuse().fuse_reply_none(request);
 }
 
 // A folder's names as opendir saw them, served in pieces by readdir.
@@ -73,7 +73,7 @@ void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
     // A negative entry, cached as long as positive ones.
     fuse_entry_param none{};
     none.entry_timeout = kCacheSeconds;
-    fuse_reply_entry(request, &none);
+    Fuse().fuse_reply_entry(request, &none);
     return;
   }
   ReplyEntry(request, error, id);
@@ -82,23 +82,23 @@ void Lookup(fuse_req_t request, fuse_ino_t parent, const char* name) {
 void GetAttributes(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) {
   const Node* node = Pack(request).Tree().Find(ino);
   if (!node) {
-    fuse_reply_err(request, ENOENT);
+    Fuse().fuse_reply_err(request, ENOENT);
     return;
   }
   const struct stat status = Front(request).Attributes(*node);
-  fuse_reply_attr(request, &status, kCacheSeconds);
+  Fuse().fuse_reply_attr(request, &status, kCacheSeconds);
 }
 
 void SetAttributes(fuse_req_t request, fuse_ino_t ino, struct stat* wanted, int which, fuse_file_info*) {
   FuseFront& front = Front(request);
   Node* node = front.Pack().Tree().Find(ino);
   if (!node) {
-    fuse_reply_err(request, ENOENT);
+    Fuse().fuse_reply_err(request, ENOENT);
     return;
   }
   if (which & FUSE_SET_ATTR_SIZE) {
     if (const int error = front.Pack().Resize(ino, static_cast<uint64_t>(wanted->st_size)); error != 0) {
-      fuse_reply_err(request, error);
+      Fuse().fuse_reply_err(request, error);
       return;
     }
   }
@@ -111,12 +111,12 @@ void SetAttributes(fuse_req_t request, fuse_ino_t ino, struct stat* wanted, int 
   if (which & (FUSE_SET_ATTR_ATIME | FUSE_SET_ATTR_MTIME | FUSE_SET_ATTR_ATIME_NOW | FUSE_SET_ATTR_MTIME_NOW))
     front.Say(name + ": times accepted, not kept: every entry shows the pack's time");
   const struct stat status = front.Attributes(*node);
-  fuse_reply_attr(request, &status, kCacheSeconds);
+  Fuse().fuse_reply_attr(request, &status, kCacheSeconds);
 }
 
 void Refuse(fuse_req_t request, const char* name, const char* what, int error) {
   Front(request).Say(std::string(name) + ": refused (" + (error == EPERM ? "EPERM" : "ENOTSUP") + "): " + what);
-  fuse_reply_err(request, error);
+  Fuse().fuse_reply_err(request, error);
 }
 
 void MakeNode(fuse_req_t request, fuse_ino_t, const char* name, mode_t, dev_t) {
@@ -128,7 +128,7 @@ void SymbolicLink(fuse_req_t request, const char*, fuse_ino_t, const char* name)
 void HardLink(fuse_req_t request, fuse_ino_t, fuse_ino_t, const char* name) {
   Refuse(request, name, "a pack holds no hard links", EPERM);
 }
-void ReadLink(fuse_req_t request, fuse_ino_t) { fuse_reply_err(request, EINVAL); }
+void ReadLink(fuse_req_t request, fuse_ino_t) { Fuse().fuse_reply_err(request, EINVAL); }
 void SetExtended(fuse_req_t request, fuse_ino_t, const char* name, const char*, size_t, int) {
   Refuse(request, name, "a pack holds no extended attributes", ENOTSUP);
 }
@@ -136,24 +136,24 @@ void SetExtended(fuse_req_t request, fuse_ino_t, const char* name, const char*, 
 // jox-pak unmount to wait for. Listed nowhere, so no copy takes it along.
 void GetExtended(fuse_req_t request, fuse_ino_t ino, const char* name, size_t size) {
   if (ino != kRootNode || std::string(name) != kServerAttribute) {
-    fuse_reply_err(request, ENODATA);
+    Fuse().fuse_reply_err(request, ENODATA);
     return;
   }
   const std::string pid = std::to_string(::getpid());
   if (size == 0)
-    fuse_reply_xattr(request, pid.size());
+    Fuse().fuse_reply_xattr(request, pid.size());
   else if (size < pid.size())
-    fuse_reply_err(request, ERANGE);
+    Fuse().fuse_reply_err(request, ERANGE);
   else
-    fuse_reply_buf(request, pid.data(), pid.size());
+    Fuse().fuse_reply_buf(request, pid.data(), pid.size());
 }
 void ListExtended(fuse_req_t request, fuse_ino_t, size_t size) {
   if (size == 0)
-    fuse_reply_xattr(request, 0);
+    Fuse().fuse_reply_xattr(request, 0);
   else
-    fuse_reply_buf(request, nullptr, 0);
+    Fuse().fuse_reply_buf(request, nullptr, 0);
 }
-void RemoveExtended(fuse_req_t request, fuse_ino_t, const char*) { fuse_reply_err(request, ENOTSUP); }
+void RemoveExtended(fuse_req_t request, fuse_ino_t, const char*) { Fuse().fuse_reply_err(request, ENOTSUP); }
 
 void MakeFolder(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t) {
   NodeId id = 0;
@@ -162,26 +162,26 @@ void MakeFolder(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t)
 }
 
 void Unlink(fuse_req_t request, fuse_ino_t parent, const char* name) {
-  fuse_reply_err(request, Pack(request).Unlink(parent, name));
+  Fuse().fuse_reply_err(request, Pack(request).Unlink(parent, name));
 }
 
 void RemoveFolder(fuse_req_t request, fuse_ino_t parent, const char* name) {
-  fuse_reply_err(request, Pack(request).RemoveFolder(parent, name));
+  Fuse().fuse_reply_err(request, Pack(request).RemoveFolder(parent, name));
 }
 
 void Rename(fuse_req_t request, fuse_ino_t parent, const char* name, fuse_ino_t newParent, const char* newName,
             unsigned flags) {
   if (flags & ~unsigned{RENAME_NOREPLACE}) {
-    fuse_reply_err(request, EINVAL);
+    Fuse().fuse_reply_err(request, EINVAL);
     return;
   }
-  fuse_reply_err(request, Pack(request).Rename(parent, name, newParent, newName, flags & RENAME_NOREPLACE));
+  Fuse().fuse_reply_err(request, Pack(request).Rename(parent, name, newParent, newName, flags & RENAME_NOREPLACE));
 }
 
 // Files need no open: without one the kernel keeps their cached pages and
 // sends neither open nor release, so reading a file again costs one flush.
 // A file's bytes stay while the kernel holds it (Hold, Forget).
-void Open(fuse_req_t request, fuse_ino_t, fuse_file_info*) { fuse_reply_err(request, ENOSYS); }
+void Open(fuse_req_t request, fuse_ino_t, fuse_file_info*) { Fuse().fuse_reply_err(request, ENOSYS); }
 
 void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fuse_file_info* file) {
   MountedPack& pack = Pack(request);
@@ -190,12 +190,12 @@ void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fus
   int error = pack.Create(parent, name, id);
   if (error == 0) error = pack.Open(id, true, false, keepCache);
   if (error != 0) {
-    fuse_reply_err(request, error);
+    Fuse().fuse_reply_err(request, error);
     return;
   }
   file->keep_cache = keepCache;
   const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
-  if (fuse_reply_create(request, &entry, file) == 0) pack.Hold(id);
+  if (Fuse().fuse_reply_create(request, &entry, file) == 0) pack.Hold(id);
 }
 
 void Read(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info*) {
@@ -203,7 +203,7 @@ void Read(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_fi
   uint64_t at = 0;
   size_t length = 0;
   if (const int error = pack.ReadPlace(ino, static_cast<uint64_t>(offset), size, at, length); error != 0) {
-    fuse_reply_err(request, error);
+    Fuse().fuse_reply_err(request, error);
     return;
   }
   // Straight from the pack file into the kernel's buffer where it can.
@@ -211,32 +211,32 @@ void Read(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_fi
   bytes.buf[0].flags = static_cast<fuse_buf_flags>(FUSE_BUF_IS_FD | FUSE_BUF_FD_SEEK | FUSE_BUF_FD_RETRY);
   bytes.buf[0].fd = pack.Descriptor();
   bytes.buf[0].pos = static_cast<off_t>(at);
-  fuse_reply_data(request, &bytes, FUSE_BUF_SPLICE_MOVE);
+  Fuse().fuse_reply_data(request, &bytes, FUSE_BUF_SPLICE_MOVE);
 }
 
 void Write(fuse_req_t request, fuse_ino_t ino, const char* bytes, size_t size, off_t offset, fuse_file_info*) {
   const int error = Pack(request).Write(ino, bytes, size, static_cast<uint64_t>(offset));
   if (error != 0) {
-    fuse_reply_err(request, error);
+    Fuse().fuse_reply_err(request, error);
     return;
   }
-  fuse_reply_write(request, size);
+  Fuse().fuse_reply_write(request, size);
 }
 
-void Flush(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) { fuse_reply_err(request, Pack(request).Flush(ino)); }
+void Flush(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) { Fuse().fuse_reply_err(request, Pack(request).Flush(ino)); }
 
 void Release(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) {
   Pack(request).Release(ino);
-  fuse_reply_err(request, 0);
+  Fuse().fuse_reply_err(request, 0);
 }
 
-void Sync(fuse_req_t request, fuse_ino_t ino, int, fuse_file_info*) { fuse_reply_err(request, Pack(request).Flush(ino)); }
+void Sync(fuse_req_t request, fuse_ino_t ino, int, fuse_file_info*) { Fuse().fuse_reply_err(request, Pack(request).Flush(ino)); }
 
 void OpenFolder(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
   MountedPack& pack = Pack(request);
   Node* folder = pack.Tree().Find(ino);
   if (!folder || !folder->folder) {
-    fuse_reply_err(request, folder ? ENOTDIR : ENOENT);
+    Fuse().fuse_reply_err(request, folder ? ENOTDIR : ENOENT);
     return;
   }
   auto listing = std::make_unique<Listing>();
@@ -247,7 +247,7 @@ void OpenFolder(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
   // The kernel keeps the listing until the folder changes.
   file->cache_readdir = 1;
   file->keep_cache = 1;
-  if (fuse_reply_open(request, file) == 0) listing.release();
+  if (Fuse().fuse_reply_open(request, file) == 0) listing.release();
 }
 
 void ReadFolder(fuse_req_t request, fuse_ino_t, size_t size, off_t offset, fuse_file_info* file, bool plus) {
@@ -262,17 +262,17 @@ void ReadFolder(fuse_req_t request, fuse_ino_t, size_t size, off_t offset, fuse_
     size_t added = 0;
     if (plus) {
       const fuse_entry_param entry = front.Entry(node);
-      added = fuse_add_direntry_plus(request, buffer.data() + used, size - used, item.name.c_str(), &entry, next);
+      added = Fuse().fuse_add_direntry_plus(request, buffer.data() + used, size - used, item.name.c_str(), &entry, next);
       // The kernel takes each entry but "." and ".." as a lookup.
       if (added <= size - used && i >= 2) front.Pack().Hold(item.id);
     } else {
       const struct stat status = front.Attributes(node);
-      added = fuse_add_direntry(request, buffer.data() + used, size - used, item.name.c_str(), &status, next);
+      added = Fuse().fuse_add_direntry(request, buffer.data() + used, size - used, item.name.c_str(), &status, next);
     }
     if (added > size - used) break;
     used += added;
   }
-  fuse_reply_buf(request, buffer.data(), used);
+  Fuse().fuse_reply_buf(request, buffer.data(), used);
 }
 
 void ReadFolderPlain(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info* file) {
@@ -284,11 +284,11 @@ void ReadFolderPlus(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offse
 
 void ReleaseFolder(fuse_req_t request, fuse_ino_t, fuse_file_info* file) {
   delete reinterpret_cast<Listing*>(file->fh);
-  fuse_reply_err(request, 0);
+  Fuse().fuse_reply_err(request, 0);
 }
 
 // Every change of names is committed as it is made.
-void SyncFolder(fuse_req_t request, fuse_ino_t, int, fuse_file_info*) { fuse_reply_err(request, 0); }
+void SyncFolder(fuse_req_t request, fuse_ino_t, int, fuse_file_info*) { Fuse().fuse_reply_err(request, 0); }
 
 void FileSystemStatus(fuse_req_t request, fuse_ino_t) {
   const SpaceFigures space = Pack(request).Space();
@@ -302,7 +302,7 @@ void FileSystemStatus(fuse_req_t request, fuse_ino_t) {
   status.f_ffree = space.free / core::kRecordBytes;
   status.f_favail = status.f_ffree;
   status.f_namemax = kNewNameLimit;
-  fuse_reply_statfs(request, &status);
+  Fuse().fuse_reply_statfs(request, &status);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The kernel's FUSE requests, answered from a MountedPack: one session,
 // served on one thread, so the pack and its tree need no locks.
 #pragma once
-#define FUSE_USE_VERSION 34
-#include <fuse_lowlevel.h>
 #include <sys/stat.h>
 
 #include <string>
 
+#include "mount/fuse_library.h"
 #include "mount/mounted_pack.h"
 
 namespace pack_mount {

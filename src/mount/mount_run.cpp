@@ -123,25 +123,25 @@ class Session {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     fuse_args arguments = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
-    session_ = fuse_session_new(&arguments, &FuseFront::Operations(), sizeof(fuse_lowlevel_ops), &front);
-    fuse_opt_free_args(&arguments);
+    session_ = Fuse().fuse_session_new(&arguments, &FuseFront::Operations(), sizeof(fuse_lowlevel_ops), &front);
+    Fuse().fuse_opt_free_args(&arguments);
     if (session_ == nullptr) throw Failure(ExitCode::Io, folder + ": cannot start a FUSE session");
-    if (fuse_session_mount(session_, folder.c_str()) != 0) {
-      fuse_session_destroy(session_);
+    if (Fuse().fuse_session_mount(session_, folder.c_str()) != 0) {
+      Fuse().fuse_session_destroy(session_);
       throw Failure(ExitCode::Io, folder + ": cannot mount there (FUSE refused it; its reason is above)");
     }
-    fuse_set_signal_handlers(session_);
+    Fuse().fuse_set_signal_handlers(session_);
   }
   ~Session() {
-    fuse_remove_signal_handlers(session_);
-    fuse_session_unmount(session_);
-    fuse_session_destroy(session_);
+    Fuse().fuse_remove_signal_handlers(session_);
+    Fuse().fuse_session_unmount(session_);
+    Fuse().fuse_session_destroy(session_);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Serves requests until the kernel ends the session or a signal does.
-  int Serve() { return fuse_session_loop(session_); }
+  int Serve() { return Fuse().fuse_session_loop(session_); }
 
  private:
   fuse_session* session_ = nullptr;
@@ -190,6 +190,7 @@ void WaitForEnd(pid_t pid) {
 ExitCode RunMount(host_files::FileSystem& files, const MountRequest& request, const Say& say) {
   if (const std::string why = FuseUnavailable("/dev/fuse", ::geteuid() == 0, SearchPath()); !why.empty())
     throw Failure(ExitCode::FuseMissing, why);
+  if (std::string why; LoadFuse(why) == nullptr) throw Failure(ExitCode::FuseMissing, why);
   const std::string folder = AbsolutePath(request.folder);
   RequireLiveFolder(folder);
   const std::string packPath = AbsolutePath(request.pack);
