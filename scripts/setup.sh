@@ -13,7 +13,7 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev libx11-dev 
                build-essential debhelper dpkg-dev fakeroot groff-base)
 # convert and --png: the archive and PNG libraries, and the peers their tests check against.
 run_packages+=(libarchive-dev libpng-dev)
-test_packages+=(zip unzip python3 darkplaces-server)
+test_packages+=(zip unzip python3 darkplaces-server quakespasm)
 # mount: FUSE 3 to build it, fusermount3 to run it as a user; the tools its
 # tests edit and read a mounted pack with, and the readers that open it.
 run_packages+=(libfuse3-dev fuse3)
