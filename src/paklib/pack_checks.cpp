@@ -4,7 +4,6 @@
 #include <numeric>
 #include <string_view>
 
-#include "core/cp437.h"
 #include "core/directory_checks.h"
 #include "core/safe_names.h"
 #include "core/utf8.h"
@@ -99,7 +98,10 @@ void PackCheck::EntryFindings(uint32_t i, const std::function<void(const Finding
             "its name fills all 56 bytes with no terminating zero: the format allows it, but a game engine reads "
             "names up to a zero byte and cannot open this entry (rename it to 55 bytes or fewer)",
             false, true});
-  if (!core::IsPlainAscii(name) && core::IsUtf8(name) && !coding_.Raw())
+  // Only a name with a multi-byte character reads otherwise as UTF-8; ASCII
+  // bytes, control codes among them, mean the same to an older jox-pak.
+  const bool multiByte = std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; });
+  if (multiByte && core::IsUtf8(name) && !coding_.Raw())
     report({"utf8", number,
             "its name's bytes are UTF-8 text (" + ShownName(name) +
                 "): probably stored as a host name by an older jox-pak; a pack's names are CP437, and so it reads "

@@ -40,6 +40,8 @@ TEST_F(CheckVerb, FindsEachFaultAndSaysItInJson) {
        "unterminated", 0},
       {"name stored as UTF-8 (a note)", Header("PACK", 112, 64) + data + Record("caf\xc3\xa9.wav", 12, 100), "utf8",
        0},
+      {"control bytes, no UTF-8 of more than ASCII", Header("PACK", 112, 64) + data + Record("x\x01y.wav", 12, 100),
+       "", 0},
       {"name that leaves", Header("PACK", 112, 64) + data + Record("../../etc/x", 12, 100), "refused", 1},
       {"bare name that is no name", Header("PACK", 112, 64) + data + Record("maps/..", 12, 100), "refused", 1},
       {"partial record", Header("PACK", 112, 65) + data + Record("a.wav", 12, 100) + "x", "directory", 1},
