@@ -21,4 +21,12 @@ void ForEachLevel(std::string_view text, IsSeparator isSeparator, Visit visit) {
   }
 }
 
+// Whether a name holds an empty or "." level ("a//b", "./a", "a/"): a
+// name that no folder of a file system can show as it is.
+inline bool HasEmptyLevel(std::string_view name) {
+  bool empty = false;
+  ForEachLevel(name, IsLevelSeparator, [&](std::string_view level) { empty = empty || level.empty() || level == "."; });
+  return empty;
+}
+
 }  // namespace core

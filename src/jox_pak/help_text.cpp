@@ -105,11 +105,13 @@ file, overlaps of entries with each other, the header or the directory,
 and names that extraction would refuse; notes duplicate names (quakespasm
 and jox-pak read the first entry of a name, darkplaces and PhysicsFS the
 last), names whose bytes are UTF-8 (probably stored by an older jox-pak),
-more than 950 entries (the full-screen program's limit) and bytes behind the
+more than 950 entries (the full-screen program's limit), bytes behind the
 directory and all data that belong to no entry (what an interrupted change
-leaves; the next change or a rebuild reclaims them); warns of names without a
-terminating zero (a game engine cannot open them). Exit 0 when nothing is
-wrong, 1 when anything is, 3 when the file is no pack at all. With --json,
+leaves; the next change or a rebuild reclaims them) and names a mount does
+not show (an empty or "." level, a name that is also a folder); warns of
+names without a terminating zero (a game engine cannot open them). Exit 0
+when nothing is wrong, 1 when anything is, 3 when the file is no pack at all.
+With --json,
 the same keys whatever is found: {"pack", "entries", "ok", "findings":
 [{"kind", "entry", "name", "fault", "warning", "message"}]} ("entries" is 0
 for a file that is no pack; a finding about the whole pack has entry 0 and

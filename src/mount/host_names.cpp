@@ -13,16 +13,13 @@ std::optional<std::vector<std::string>> HostLevels(std::string_view nameProper, 
     why = "extraction refuses its name";
     return std::nullopt;
   }
-  std::vector<std::string> levels;
-  bool empty = false;
-  core::ForEachLevel(nameProper, core::IsLevelSeparator, [&](std::string_view level) {
-    if (level.empty() || level == ".") empty = true;
-    levels.push_back(core::Cp437ToUtf8(level));
-  });
-  if (empty) {
+  if (core::HasEmptyLevel(nameProper)) {
     why = "its name has an empty or \".\" level";
     return std::nullopt;
   }
+  std::vector<std::string> levels;
+  core::ForEachLevel(nameProper, core::IsLevelSeparator,
+                     [&](std::string_view level) { levels.push_back(core::Cp437ToUtf8(level)); });
   return levels;
 }
 

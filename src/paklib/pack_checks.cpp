@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/directory_checks.h"
+#include "core/levels.h"
 #include "core/safe_names.h"
 #include "core/utf8.h"
 #include "paklib/name_text.h"
@@ -112,6 +113,22 @@ void PackCheck::EntryFindings(uint32_t i, const std::function<void(const Finding
             "its name is that of entry " + std::to_string(first + 1) +
                 ", which jox-pak and quakespasm read; darkplaces and PhysicsFS read the last entry of a name instead",
             false});
+  // What a folder view (jox-pak mount) leaves out: a name with an empty
+  // level, or one that an entry's folder also is (named at that entry).
+  if (core::TreeFault(field) == core::NameFault::None) {
+    if (core::HasEmptyLevel(name))
+      report({"path", number, "its name has an empty or \".\" level: jox-pak mount does not show it", false});
+    for (size_t k = 0; k < name.size(); ++k) {
+      if (!core::IsLevelSeparator(name[k])) continue;
+      const std::optional<uint32_t> file = names_.First(name.substr(0, k));
+      if (!file) continue;
+      report({"path", number,
+              "its folder " + coding_.Shown(name.substr(0, k)) + " is also the name of entry " +
+                  std::to_string(*file + 1) + ", which jox-pak mount does not show",
+              false});
+      break;
+    }
+  }
   for (const bool tree : {true, false}) {
     const core::NameFault fault = core::ExtractionFault(field, tree);
     if (fault == core::NameFault::None) continue;

@@ -14,7 +14,8 @@
 namespace paklib {
 
 struct Finding {
-  // "directory", "outside", "overlap", "leftover", "duplicate", "unterminated", "refused", "limit", "utf8"
+  // "directory", "outside", "overlap", "leftover", "duplicate", "unterminated", "refused", "limit", "utf8",
+  // "path" (a note: a name a folder view does not show)
   std::string kind;
   size_t entry = 0;
   std::string message;

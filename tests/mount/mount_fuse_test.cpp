@@ -104,19 +104,27 @@ TEST(RealMount, NamesTheEntriesItCannotShowOnceAndKeepsThem) {
   std::vector<TestEntry> entries = Game();
   entries.push_back({"default.cfg", "a later one"});
   entries.push_back({"a//b", "empty level"});
+  entries.push_back({"progs", "a file that is a folder"});
   RealMount m(entries);
+  // check names each of them too.
+  const auto check = m.Pak("check p.pak");
+  for (const char* named : {"entry 5 (default.cfg): note: its name is that of entry 3",
+                            "entry 6 (a//b): note: its name has an empty", "its folder progs is also the name of entry 7"})
+    EXPECT_NE(check.out.find(named), std::string::npos) << named << " in " << check.out;
   const auto mount = m.Mount();
   ASSERT_EQ(mount.exitCode, 0);
   EXPECT_NE(mount.out.find("entry 5 default.cfg is not shown"), std::string::npos) << mount.out;
   EXPECT_NE(mount.out.find("entry 6 a//b is not shown"), std::string::npos) << mount.out;
+  EXPECT_NE(mount.out.find("entry 7 progs is not shown: its name is also a folder"), std::string::npos) << mount.out;
   EXPECT_EQ(m.Shell("cat m/default.cfg").out, Game()[2].data);
   ASSERT_EQ(m.Shell("echo x > m/x.txt").exitCode, 0);
   ASSERT_EQ(m.Unmount().exitCode, 0);
   const auto files = jox_test::FilesIn(m.Pack());
   ASSERT_TRUE(files);
-  ASSERT_EQ(files->size(), 7u);
+  ASSERT_EQ(files->size(), 8u);
   EXPECT_EQ((*files)[4], (std::pair<std::string, std::string>("default.cfg", "a later one")));
   EXPECT_EQ((*files)[5], (std::pair<std::string, std::string>("a//b", "empty level")));
+  EXPECT_EQ((*files)[6], (std::pair<std::string, std::string>("progs", "a file that is a folder")));
 }
 
 TEST(RealMount, LocksThePackWhileMounted) {
