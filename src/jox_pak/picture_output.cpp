@@ -58,7 +58,8 @@ paklib::WriteResult PictureOutput::Extract(paklib::ExtractionTarget& target, con
   for (const formats::PictureFile& picture : pictures.files) {
     std::vector<std::string> named(levels.begin(), levels.end());
     named.back() += picture.suffix;
-    if (!picture.inner.empty()) named.push_back(picture.inner);
+    // A lump's name is CP437, as an entry's is; the levels are the host's names.
+    if (!picture.inner.empty()) named.push_back(context_.names.ToHost(picture.inner));
     const paklib::WriteResult written = target.Write({named.begin(), named.end()}, picture.bytes);
     result.written = result.written || written.written;
     if (result.refusal.empty()) result.refusal = written.refusal;

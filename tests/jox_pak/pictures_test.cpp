@@ -143,6 +143,21 @@ std::optional<hosts::Snapshot> ViewedPicture(const std::string& dir, const std::
   return std::nullopt;
 }
 
+// A lump's name is CP437 as an entry's is: its PNG has the host's UTF-8 name.
+TEST_F(Pictures, AWadLumpsPngHasItsNameInUtf8) {
+  const std::string lump = Lmp(2, 2, "\x01\x02\x03\x04");
+  std::string name = "caf\x82";
+  name.resize(16, '\0');
+  const std::string wad = "WAD2" + Le(1, 4) + Le(12 + static_cast<uint32_t>(lump.size()), 4) + lump + Le(12, 4) +
+                          Le(static_cast<uint32_t>(lump.size()), 4) + Le(static_cast<uint32_t>(lump.size()), 4) +
+                          std::string("B\0\0\0", 4) + name;
+  MakePack("w.pak", {{"gfx.wad", wad}});
+  fs::create_directories(dir_.Path("out"));
+  const auto run = RunPak(dir_.Path(), "extract --png w.pak -C out");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadPng(dir_.Path("out/gfx.wad.d/caf\xc3\xa9.png")).pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
 // The picture as exported is what the viewer shows: each pixel's colour in
 // the PNG is the colour the screen shows for that pixel through the DAC.
 TEST_F(Pictures, ExportedColoursAreTheViewersScreenPixelForPixel) {
