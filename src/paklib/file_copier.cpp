@@ -26,7 +26,7 @@ OpenFile FileCopier::Open(const std::string& path, bool sequential) {
   int fd = -1;
   if (const int error = files.OpenFrom(folder_->Descriptor(), leaf, sequential, fd); error != 0)
     FailIo(path, "cannot open", error);
-  return OpenFile(files, fd, path);
+  return OpenFile::Measured(files, fd, path);
 }
 
 void FileCopier::Copy(const std::string& path, uint64_t position, uint64_t size, uint64_t at,

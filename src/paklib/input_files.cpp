@@ -130,7 +130,7 @@ class Gatherer {
   bool OpenAndLook(int folder, const std::string& path, const std::string& leaf, Child& child) {
     int fd = -1;
     if (const int error = files_.OpenFrom(folder, leaf, false, fd); error != 0) FailIo(path, "cannot open", error);
-    OpenFile file(files_, fd, path);
+    OpenFile file = OpenFile::Measured(files_, fd, path);
     if (const int error = files_.StatHandle(fd, child.info); error != 0) FailIo(path, "cannot read it", error);
     if (child.info.kind != host_files::FileKind::File) return false;
     if (child.info.size <= kHeldFile && held_ + child.info.size <= kHeldBytes) {

@@ -67,6 +67,12 @@ OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& d
   return OpenFile(files, fd, name, true);
 }
 
+OpenFile OpenFile::Measured(host_files::FileSystem& files, int fd, std::string name) {
+  OpenFile file(files, fd, std::move(name));
+  file.measured_ = true;
+  return file;
+}
+
 OpenFile OpenFile::ForChanging(host_files::FileSystem& files, const std::string& path) {
   return Locked(files, path, true);
 }
@@ -99,15 +105,22 @@ host_files::FileInfo OpenFile::Info() {
   return info;
 }
 
+void OpenFile::FailShort(uint64_t position, uint64_t end) const {
+  if (measured_)
+    throw Failure(ExitCode::Io, core::ShownName(name_) + ": it shrank to " + std::to_string(position) +
+                                    " bytes while it was read (" + std::to_string(end) + " bytes when it was measured)");
+  throw Failure(ExitCode::NotAPack,
+                core::ShownName(name_) + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
+}
+
 void OpenFile::ReadExact(void* buffer, size_t count, uint64_t position) {
   auto* bytes = static_cast<unsigned char*>(buffer);
+  const uint64_t end = position + count;
   while (count > 0) {
     size_t done = 0;
     if (const int error = files_->ReadAt(fd_, bytes, count, position, done); error != 0)
       FailIo(name_, "cannot read", error);
-    if (done == 0)
-      throw Failure(ExitCode::NotAPack,
-                    core::ShownName(name_) + ": the file ends at byte " + std::to_string(position) + ", before the data it names");
+    if (done == 0) FailShort(position, end);
     bytes += done;
     count -= done;
     position += done;
@@ -133,14 +146,13 @@ void OpenFile::CopyFrom(OpenFile& from, uint64_t fromPosition, uint64_t position
   // Pieces small enough for a progress bar to move, large enough to cost
   // nothing.
   constexpr uint64_t kPiece = 4u << 20;
+  const uint64_t end = fromPosition + count;
   while (count > 0) {
     const size_t want = static_cast<size_t>(count < kPiece ? count : kPiece);
     size_t done = 0;
     if (const int error = files_->CopyAt(from.fd_, fromPosition, fd_, position, want, done); error != 0)
       FailIo(name_, "cannot copy from " + core::ShownName(from.name_), error);
-    if (done == 0)
-      throw Failure(ExitCode::NotAPack, core::ShownName(from.name_) + ": the file ends at byte " + std::to_string(fromPosition) +
-                                            ", before the data it names");
+    if (done == 0) from.FailShort(fromPosition, end);
     if (durable_) HandToDisk(position, done);
     fromPosition += done;
     position += done;

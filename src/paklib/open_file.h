@@ -17,7 +17,8 @@ class OpenFile {
   OpenFile(host_files::FileSystem& files, int fd, std::string name, bool durable = false)
       : files_(&files), fd_(fd), name_(std::move(name)), durable_(durable) {}
   OpenFile(OpenFile&& other) noexcept
-      : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)), durable_(other.durable_) {
+      : files_(other.files_), fd_(other.fd_), name_(std::move(other.name_)), durable_(other.durable_),
+        measured_(other.measured_) {
     other.fd_ = -1;
   }
   OpenFile& operator=(OpenFile&&) = delete;
@@ -39,6 +40,10 @@ class OpenFile {
   static OpenFile ForReplacing(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
   static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
+  // A file read for the size it was measured at (one going into a pack):
+  // one that ends sooner shrank meanwhile, which is no damage but a read
+  // that failed.
+  static OpenFile Measured(host_files::FileSystem& files, int fd, std::string name);
 
   const std::string& Name() const { return name_; }
   int Descriptor() const { return fd_; }
@@ -63,11 +68,14 @@ class OpenFile {
  private:
   static OpenFile Locked(host_files::FileSystem& files, const std::string& path, bool exclusive);
   void HandToDisk(uint64_t position, uint64_t length);
+  // The file ended at `position`, short of `end`.
+  [[noreturn]] void FailShort(uint64_t position, uint64_t end) const;
 
   host_files::FileSystem* files_;
   int fd_;
   std::string name_;
   bool durable_;
+  bool measured_ = false;
   uint64_t unhandedStart_ = 0;  // written, not yet handed to the disk
   uint64_t unhandedEnd_ = 0;
 };

@@ -284,6 +284,36 @@ TEST_F(Scripting, ADashFailsInWordsWhereItCannotServe) {
   EXPECT_TRUE(fs::is_empty(dir_.Path("tmp")));
 }
 
+// A sysfs file tells 4096 bytes and holds fewer: a file that shrank
+// between its measure and its read fails as a read (exit 4), by its name,
+// and changes nothing.
+TEST_F(Scripting, AFileThatShrankWhileReadFailsAsARead) {
+  const std::string online = "/sys/devices/system/cpu/online";
+  if (!fs::exists(online)) GTEST_SKIP() << "no " << online << " here";
+  const size_t held = jox_test::ReadFileBytes(online).size();
+  fs::create_directories(dir_.Path("in"));
+  fs::create_symlink(online, dir_.Path("in/online"));
+  const std::string said =
+      "in/online: it shrank to " + std::to_string(held) + " bytes while it was read (4096 bytes when it was measured)";
+  const std::string pack = dir_.Get("t.pak");
+  struct Case {
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {"jox-pak create n.pak in/online", "jox-pak: " + said + "\n"},
+      {"jox-pak create n.pak in", "jox-pak: " + said + "\n"},
+      {"jox-pak add t.pak in/online", "jox-pak: " + said + "\n"},
+      {"jox-pak create - in/online > /dev/null", "jox-pak: " + said + "; the pack written is incomplete\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Bash(dir_.Path(), c.script);
+    EXPECT_EQ(run.exitCode, 4) << c.script;
+    EXPECT_EQ(dir_.Get(".err"), c.err) << c.script;
+  }
+  EXPECT_FALSE(fs::exists(dir_.Path("n.pak")));
+  EXPECT_EQ(dir_.Get("t.pak"), pack);
+}
+
 // A name from anywhere (the command line, a list, the disk, the pack) holding
 // control bytes reaches the terminal escaped, in every message.
 TEST_F(Scripting, EveryMessageEscapesControlBytes) {
