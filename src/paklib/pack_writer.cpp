@@ -19,6 +19,7 @@ namespace paklib {
 namespace {
 
 constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
+constexpr uint64_t kCopyPiece = 1 << 20;
 
 // Where the new entries' data and the directory go, from `start` on.
 struct Layout {
@@ -191,9 +192,14 @@ void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) 
     const auto run = [&] {
       switch (step.kind) {
         case core::RewriteStep::Kind::Copy: {
-          std::vector<uint8_t> bytes(step.count);
-          pack.ReadExact(bytes.data(), bytes.size(), step.from);
-          pack.WriteAll(bytes.data(), bytes.size(), step.at);
+          // In pieces: a copy of the whole directory would hold it once more.
+          std::vector<uint8_t> bytes(std::min<uint64_t>(step.count, kCopyPiece));
+          for (uint64_t done = 0; done < step.count;) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(bytes.size(), step.count - done));
+            pack.ReadExact(bytes.data(), piece, step.from + done);
+            pack.WriteAll(bytes.data(), piece, step.at + done);
+            done += piece;
+          }
           break;
         }
         case core::RewriteStep::Kind::Write: pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at); break;
@@ -232,6 +238,7 @@ bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<P
                     bool& headerMoved) {
   if (entries.size() > old.entries.size()) return false;
   std::vector<core::PackEntry> kept;
+  kept.reserve(entries.size());
   for (const PlannedEntry& entry : entries) {
     if (entry.NewData()) return false;
     kept.push_back({entry.name, static_cast<int32_t>(entry.position), static_cast<int32_t>(entry.size)});
@@ -243,6 +250,7 @@ bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<P
   if (std::max(old.fileSize, cutAt) + core::kRecordBytes * old.entries.size() > kFieldLimit) return false;
   std::vector<uint8_t> records(core::kRecordBytes * kept.size());
   for (size_t i = 0; i < kept.size(); ++i) core::EncodeEntry(kept[i], &records[core::kRecordBytes * i]);
+  kept = {};  // the records hold them now
   CarryOut(pack, core::PlanRecordRewrite(old.header, old.fileSize, std::move(records), cutAt), headerMoved);
   return true;
 }
