@@ -134,9 +134,4 @@ std::string ArchiveReader::LibraryError(const char* otherwise) const {
   return core::ShownName(said ? said : otherwise);
 }
 
-std::string ArchiveReader::FormatName() const {
-  const char* name = archive_format_name(archive_);
-  return name ? name : "archive";
-}
-
 }  // namespace paklib::formats

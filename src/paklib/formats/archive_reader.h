@@ -43,8 +43,6 @@ class ArchiveReader {
   std::string ReadData(const std::function<void(std::span<const uint8_t>)>& sink);
   // How far into the archive's file reading has come.
   uint64_t Consumed() const { return position_; }
-  // libarchive's name for the archive's format, once a header was read.
-  std::string FormatName() const;
 
  private:
   static long long Read(struct archive*, void* self, const void** buffer);

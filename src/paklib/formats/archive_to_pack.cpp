@@ -85,8 +85,12 @@ Conversion WriteArchiveAsPack(host_files::FileSystem& files, OpenFile& archive, 
       });
       if (!why.empty()) at = start;
     }
-    reporter.Advance(reader.Consumed() - consumed);
-    consumed = reader.Consumed();
+    // A zip is read from its central directory at the end on: the reading
+    // goes back, and the progress only forward.
+    if (reader.Consumed() > consumed) {
+      reporter.Advance(reader.Consumed() - consumed);
+      consumed = reader.Consumed();
+    }
     if (!why.empty()) {
       result.leftOut.push_back(shown + ": " + why);
       continue;
