@@ -123,6 +123,13 @@ void MountedPack::Build(Say& say) {
   }
 }
 
+int MountedPack::TooLarge(Node& node) {
+  std::string path;
+  for (const std::string& level : tree_.Levels(node)) path += (path.empty() ? "" : "/") + level;
+  say_(paklib::ShownName(path) + ": refused (EFBIG): a pack holds at most 2 GiB - 1 bytes");
+  return EFBIG;
+}
+
 Node* MountedPack::LiveFile(NodeId id) {
   Node* node = tree_.Find(id);
   return node && !node->folder ? node : nullptr;
@@ -216,7 +223,7 @@ int MountedPack::Write(NodeId id, const void* bytes, size_t count, uint64_t offs
   Node* node = LiveFile(id);
   if (!node) return EBADF;
   if (readOnly_) return EROFS;
-  if (offset + count > kFieldLimit) return EFBIG;
+  if (offset + count > kFieldLimit) return TooLarge(*node);
   const int error = Guarded([&] {
     const uint64_t from = std::min(offset, node->data.size);
     Prepare(*node, from, std::max(offset + count, node->data.size));
@@ -234,7 +241,7 @@ int MountedPack::Resize(NodeId id, uint64_t size) {
   Node* node = LiveFile(id);
   if (!node) return EISDIR;
   if (readOnly_) return EROFS;
-  if (size > kFieldLimit) return EFBIG;
+  if (size > kFieldLimit) return TooLarge(*node);
   if (size == node->data.size) return 0;
   const int error = Guarded([&] {
     if (size > node->data.size) {

@@ -106,6 +106,8 @@ class MountedPack {
   int Guarded(const std::function<void()>& work);
   int NewName(const Node& parent, const std::string& name, NameField& field);
   Node* LiveFile(NodeId id);
+  // EFBIG, said.
+  int TooLarge(Node& node);
 
   paklib::OpenFile pack_;
   bool readOnly_;

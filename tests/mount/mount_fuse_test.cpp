@@ -84,6 +84,7 @@ TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {
            {"ln m/default.cfg m/hard", "Operation not permitted"},
            {"mkfifo m/fifo", "Operation not permitted"},
            {"python3 -c \"import os; os.setxattr('m/default.cfg', 'user.a', b'1')\"", "Operation not supported"},
+           {"truncate -s 3G m/default.cfg", "File too large"},
        }) {
     const auto run = m.Shell(c.command);
     EXPECT_NE(run.exitCode, 0) << c.command;
@@ -95,7 +96,7 @@ TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {
   EXPECT_EQ(m.Shell("touch m/" + std::string(55, 'n')).exitCode, 0);
   ASSERT_EQ(m.Unmount().exitCode, 0);
   const std::string said = m.Dir().Get("err.txt");
-  for (const char* named : {"ENAMETOOLONG", "EILSEQ", "symbolic links", "hard links", "regular files", "extended",
+  for (const char* named : {"ENAMETOOLONG", "EILSEQ", "EFBIG", "symbolic links", "hard links", "regular files", "extended",
                             "chmod", "chown", "times"})
     EXPECT_NE(said.find(named), std::string::npos) << named << " in " << said;
 }
@@ -246,6 +247,30 @@ TEST(RealMount, AKillDuringACopyLeavesEveryEntryOldOrWhole) {
     if (files->size() > Game().size() && files->size() < whole.size()) ++killedMidway;
   }
   EXPECT_GT(killedMidway, 0);
+}
+
+// A full disk fails the write that meets it (ENOSPC); the entries the pack
+// held stay byte for byte, and the file being written keeps at most what
+// was written before. Needs a mount namespace of its own for a small tmpfs.
+TEST(RealMount, AFullDiskFailsTheWriteAndLosesNothing) {
+  RealMount m(Game());
+  m.Shell("head -c 3000000 /dev/urandom > big.bin");
+  const std::string pak = jox_test::kJoxPak;
+  const std::string script =
+      "mkdir disk && mount -t tmpfs -o size=2m tmpfs disk || exit 99; cp p.pak disk/t.pak && mkdir disk/m && " + pak +
+      " mount disk/t.pak disk/m || exit 98; cp big.bin disk/m/big.bin; echo \"cp $?\"; " + pak +
+      " unmount disk/m; cp disk/t.pak after.pak";
+  const auto run = m.Shell("unshare -m sh -c " + jox_test::ShellQuote(script));
+  if (run.exitCode == 99) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("cp 1"), std::string::npos) << run.out;
+  const auto files = jox_test::FilesIn(m.Dir().Get("after.pak"));
+  ASSERT_TRUE(files) << run.out;
+  ASSERT_GE(files->size(), Game().size());
+  for (size_t i = 0; i < Game().size(); ++i) EXPECT_EQ((*files)[i].second, Game()[i].data) << Game()[i].name;
+  const std::string big = m.Dir().Get("big.bin");
+  for (size_t i = Game().size(); i < files->size(); ++i)
+    EXPECT_EQ(big.compare(0, (*files)[i].second.size(), (*files)[i].second), 0) << "big.bin holds bytes nobody wrote";
 }
 
 TEST(FuseUnavailable, SaysWhatIsMissing) {
