@@ -8,15 +8,6 @@ namespace machine {
 
 static_assert(ByteWindows::kHandles <= 32, "one bit of open_ a handle");
 
-void ByteWindows::Empty() {
-  serving_ = false;
-  for (uint32_t open = open_; open != 0; open &= open - 1) {
-    const int h = std::countr_zero(open);
-    readEnd_[h] = readNext_[h];
-    writeEnd_[h] = writeNext_[h];
-  }
-}
-
 void ByteWindows::Serve(uint32_t requests) {
   serving_ = true;
   size_t share = SIZE_MAX;

@@ -9,6 +9,7 @@
 // layers see it.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,9 +61,16 @@ class ByteWindows {
 
   ByteWindow Of(uint16_t handle);
   // No window serves anything until Serve. Cheap when stopped already, as
-  // at most entries into the machine.
+  // at most entries into the machine; inline and with no call, so that a
+  // port access that stops them stays a leaf.
   void Stop() {
-    if (serving_) Empty();
+    if (!serving_) return;
+    serving_ = false;
+    for (uint32_t open = open_; open != 0; open &= open - 1) {
+      const int h = std::countr_zero(open);
+      readEnd_[h] = readNext_[h];
+      writeEnd_[h] = writeNext_[h];
+    }
   }
   // The windows serve again, together at most `requests` more requests,
   // each its share of them: what lies beyond stays for the handle's next
@@ -76,7 +84,6 @@ class ByteWindows {
   static bool Fits(uint32_t count, const uint8_t* next, const uint8_t* end) {
     return static_cast<size_t>(count) - 1 < static_cast<size_t>(end - next);
   }
-  void Empty();
 
   // Field by field, so that a request indexes each directly. [next, end)
   // is what a request may take now; limit is the end the DOS layer set.

@@ -1,6 +1,7 @@
 #include "machine/dos_file_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "machine/dos_errors.h"
@@ -58,11 +59,16 @@ void DosFileSystem::KeepCoherent(const DosHandle& file, bool changes) {
     if (other && other.get() != &file && other->SameFile(file)) other->Release(!changes);
 }
 
+// Called at every open and close: only the open handles are paired, mostly
+// two or three of the twenty.
 void DosFileSystem::NoteSharing() {
+  std::array<const DosHandle*, kHandleCount> held{};
+  size_t count = 0;
+  for (const std::unique_ptr<DosHandle>& file : handles_)
+    if (file) held[count++] = file.get();
   sharing_ = false;
-  for (size_t i = 0; i < handles_.size(); ++i)
-    for (size_t j = i + 1; j < handles_.size(); ++j)
-      if (handles_[i] && handles_[j] && handles_[i]->SameFile(*handles_[j])) sharing_ = true;
+  for (size_t i = 0; i < count && !sharing_; ++i)
+    for (size_t j = i + 1; j < count && !sharing_; ++j) sharing_ = held[i]->SameFile(*held[j]);
   if (sharing_)
     for (auto& open : handles_)
       if (open) open->TakeBackWindow();
