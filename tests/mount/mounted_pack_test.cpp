@@ -104,6 +104,46 @@ TEST(MountedPack, ChangesReachThePackAsInPlaceChanges) {
   EXPECT_TRUE(DirectoryLast(bytes));
 }
 
+// Two files written at once, in turns, each closed while the other is still
+// being written: each commit takes only the closed file's bytes, and no
+// write of one lands in the other.
+TEST(MountedPack, FilesWrittenAtOnceKeepTheirOwnBytes) {
+  jox_test::ScratchDirectory dir;
+  dir.Put("t.pak", BuildPack({{"old.bin", std::string(5000, 'o')}}));
+  auto files = host_files::MakePosixFileSystem();
+  Mounted m(*files, dir.Path("t.pak"));
+  pack_mount::NodeId a = 0, b = 0;
+  bool keep = false;
+  ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "a.bin", a), 0);
+  ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "b.bin", b), 0);
+  ASSERT_EQ(m.pack.Open(a, true, false, keep), 0);
+  ASSERT_EQ(m.pack.Open(b, true, false, keep), 0);
+  std::string wantA, wantB;
+  for (int round = 0; round < 6; ++round) {
+    const std::string pieceA((700 << 10) + static_cast<size_t>(round), static_cast<char>('a' + round));
+    const std::string pieceB((900 << 10) + static_cast<size_t>(round), static_cast<char>('A' + round));
+    ASSERT_EQ(m.pack.Write(a, pieceA.data(), pieceA.size(), wantA.size()), 0);
+    wantA += pieceA;
+    ASSERT_EQ(m.pack.Write(b, pieceB.data(), pieceB.size(), wantB.size()), 0);
+    wantB += pieceB;
+    if (round == 2) {
+      ASSERT_EQ(m.pack.Flush(a), 0);
+      const auto held = jox_test::FilesIn(dir.Get("t.pak"));
+      ASSERT_TRUE(held);
+      ASSERT_EQ(held->size(), 2u);
+      EXPECT_EQ((*held)[1].second, wantA);
+      EXPECT_TRUE(DirectoryLast(dir.Get("t.pak")));
+    }
+  }
+  ASSERT_EQ(m.pack.Flush(a), 0);
+  ASSERT_EQ(m.pack.Flush(b), 0);
+  m.pack.Release(a);
+  m.pack.Release(b);
+  m.pack.Finish();
+  const PackFiles expected = {{"old.bin", std::string(5000, 'o')}, {"a.bin", wantA}, {"b.bin", wantB}};
+  EXPECT_EQ(jox_test::FilesIn(dir.Get("t.pak")), expected);
+}
+
 // Many small files, each closed in turn, commit as many directories: the
 // pack's unreferenced bytes stay bounded and the unmount cuts them.
 TEST(MountedPack, ManyCommitsLeaveLittleDeadSpace) {
