@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/in_place_edit.h"
 #include "core/little_endian.h"
 
 namespace core {
 namespace {
-
-// dir_offset and dir_length follow the 4 magic bytes.
-constexpr uint64_t kPlacementAt = 4;
-constexpr uint64_t kPlacementEnd = 12;
 
 RewriteStep Commit() { return {RewriteStep::Kind::Commit, 0, 0, 0, {}}; }
 RewriteStep Write(uint64_t at, std::vector<uint8_t> bytes) { return {RewriteStep::Kind::Write, at, 0, 0, std::move(bytes)}; }
@@ -64,17 +61,7 @@ RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, std
 }
 
 bool RecordsFitAt(int32_t dirOffset, size_t count, std::span<const PackEntry> kept) {
-  const int64_t start = dirOffset;
-  const int64_t end = start + static_cast<int64_t>(kRecordBytes * count);
-  if (start < static_cast<int64_t>(kPlacementEnd)) return false;
-  return std::none_of(kept.begin(), kept.end(), [&](const PackEntry& entry) {
-    if (entry.size <= 0) return false;
-    const int64_t from = entry.offset;
-    const int64_t to = from + entry.size;
-    const bool overRecords = from < end && to > start;
-    const bool overPlacement = from < static_cast<int64_t>(kPlacementEnd) && to > static_cast<int64_t>(kPlacementAt);
-    return overRecords || overPlacement;
-  });
+  return WriteSparesData(dirOffset, int64_t{dirOffset} + static_cast<int64_t>(kRecordBytes * count), kept);
 }
 
 }  // namespace core

@@ -1,22 +1,23 @@
 #include "core/in_place_edit.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace core {
-namespace {
-
-// The header fields an edit rewrites.
-constexpr int64_t kPlacementStart = 4;
-
-}  // namespace
 
 bool InPlaceEditSparesData(int32_t dirOffset, std::span<const PackEntry> entries) {
-  if (dirOffset < static_cast<int32_t>(kHeaderBytes)) return false;
+  return WriteSparesData(dirOffset, std::numeric_limits<int64_t>::max(), entries);
+}
+
+bool WriteSparesData(int64_t from, int64_t to, std::span<const PackEntry> entries) {
+  if (from < int64_t{kHeaderBytes}) return false;
   return std::none_of(entries.begin(), entries.end(), [&](const PackEntry& entry) {
     if (entry.size <= 0) return false;
     const int64_t start = entry.offset;
     const int64_t end = start + entry.size;
-    return end > dirOffset || (start < int64_t{kHeaderBytes} && end > kPlacementStart);
+    const bool overWritten = start < to && end > from;
+    const bool overPlacement = start < int64_t{kHeaderBytes} && end > int64_t{kPlacementAt};
+    return overWritten || overPlacement;
   });
 }
 

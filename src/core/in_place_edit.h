@@ -16,5 +16,10 @@ namespace core {
 // Offsets and sizes are taken as the format's signed fields, compared in
 // 64-bit arithmetic.
 bool InPlaceEditSparesData(int32_t dirOffset, std::span<const PackEntry> entries);
+// Whether writing bytes [from, to) and the header's placement fields
+// (bytes 4-11) spares the data of every entry (size 0 holds none): false
+// when `from` lies inside the header. The one check behind both programs'
+// in-place writes.
+bool WriteSparesData(int64_t from, int64_t to, std::span<const PackEntry> entries);
 
 }  // namespace core

@@ -18,6 +18,9 @@ inline constexpr uint32_t kHeaderBytes = 12;
 inline constexpr uint32_t kRecordBytes = 64;
 inline constexpr uint32_t kNameBytes = 56;
 inline constexpr std::array<uint8_t, 4> kPackMagic = {'P', 'A', 'C', 'K'};
+// dir_offset and dir_length, which place the directory, follow the magic
+// (bytes 4-11): an in-place change rewrites them and never the magic.
+inline constexpr uint32_t kPlacementAt = 4;
 
 // The full-screen program's directory holds 980 entries and it opens packs
 // of at most 950, so that a loaded pack has room for 30 more.
