@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint16_t kMostEntries = 950;  // more: start-up refuses the pack
+constexpr uint32_t kMostEntries = core::kLoadLimit;  // more: start-up refuses the pack
 
 uint32_t EntryCount(const uint8_t* data, size_t size) {
   if (size < core::kHeaderBytes) return 0;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "host_files/retry_interrupted.h"
 #include "paklib/failure.h"
 
 namespace jox_pak {
@@ -16,7 +17,9 @@ namespace {
 class ListFile {
  public:
   explicit ListFile(const std::string& from)
-      : fd_(from == "-" ? STDIN_FILENO : ::open(from.c_str(), O_RDONLY | O_CLOEXEC)), owned_(from != "-") {
+      : fd_(from == "-" ? STDIN_FILENO
+                        : host_files::RetryInterrupted([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); })),
+        owned_(from != "-") {
     if (fd_ < 0) paklib::FailIo(from, "cannot open the list", errno);
   }
   ~ListFile() {
@@ -39,8 +42,7 @@ std::vector<std::string> ReadNameList(const std::string& from, bool null) {
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(file.Descriptor(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = host_files::RetryInterrupted([&] { return ::read(file.Descriptor(), buffer, sizeof buffer); });
     if (n < 0) paklib::FailIo(shown, "cannot read the list", errno);
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));

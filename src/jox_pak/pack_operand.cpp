@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/directory_checks.h"
 #include "core/pack_format.h"
 #include "paklib/name_text.h"
 
@@ -37,7 +38,7 @@ class KeptBytes {
     if (!directoryKnown_ && position + count >= core::kHeaderBytes) {
       const core::PackHeader header = core::DecodeHeader(header_);
       directoryStart_ = core::DirectoryOffset(header);
-      directoryEnd_ = directoryStart_ + uint64_t{core::kRecordBytes} * core::RecordCount(header);
+      directoryEnd_ = core::DirectoryEnd(header);
       directoryKnown_ = true;
     }
     if (all_) return keep(0, count);

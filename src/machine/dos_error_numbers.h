@@ -21,6 +21,9 @@ inline constexpr uint16_t kDosSharingViolation = 32;
 // A lock that another program holds on the file (INT 21h 5Ch).
 inline constexpr uint16_t kDosLockViolation = 33;
 inline constexpr uint16_t kDosFileExists = 80;
+// The run-time library's "disk read error": a read that ended before the
+// count asked for (the end of the file, say).
+inline constexpr uint16_t kDosDiskReadError = 100;
 // The run-time library's "disk write error": buffered bytes that found the
 // disk full when they were flushed, reported by the call that flushed them.
 inline constexpr uint16_t kDosDiskWriteError = 101;

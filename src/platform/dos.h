@@ -22,6 +22,7 @@ using FileHandle = uint16_t;
 
 // The DOS error numbers the calls below return, by name.
 using machine::kDosAccessDenied;
+using machine::kDosDiskReadError;
 using machine::kDosDiskWriteError;
 using machine::kDosFileExists;
 using machine::kDosFileNotFound;

@@ -7,12 +7,6 @@
 uint8_t FileOpenMode = platform::kReadOnly;
 
 namespace platform {
-namespace {
-
-constexpr uint16_t kShortRead = 100;
-constexpr uint16_t kShortWrite = 101;
-
-}  // namespace
 
 FileHandle OpenFile(std::string_view name, uint8_t access, Where where) {
   FileHandle handle = 0;
@@ -33,13 +27,13 @@ namespace detail {
 void CheckedReadThroughDos(FileHandle handle, void* buffer, uint32_t count, Where where) {
   uint32_t done = 0;
   IoCheck(ReadThroughDos(handle, buffer, count, done), where);
-  if (done < count) RunError(kShortRead, where);
+  if (done < count) RunError(kDosDiskReadError, where);
 }
 
 void CheckedWriteThroughDos(FileHandle handle, const void* buffer, uint32_t count, Where where) {
   uint32_t done = 0;
   IoCheck(WriteThroughDos(handle, buffer, count, done), where);
-  if (done < count) RunError(kShortWrite, where);
+  if (done < count) RunError(kDosDiskWriteError, where);
 }
 
 uint8_t CheckedReadByteThroughDos(FileHandle handle, Where where) {

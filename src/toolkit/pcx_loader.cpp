@@ -34,7 +34,7 @@ bool ReadPcxHeader(std::string_view name) {
 
 void DecodePcxImage(std::string_view name, uint32_t size) {
   // A file shorter than header and trailer has no data area to read.
-  if (size < kHeaderBytes + kTrailerBytes) platform::RunError(100);
+  if (size < kHeaderBytes + kTrailerBytes) platform::RunError(platform::kDosDiskReadError);
   const uint16_t length = static_cast<uint16_t>(size - kHeaderBytes - kTrailerBytes);
   platform::FileHandle file = OpenPcx(name);
   platform::SeekFile(file, kHeaderBytes);
