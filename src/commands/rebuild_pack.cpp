@@ -20,6 +20,9 @@ namespace {
 
 constexpr uint32_t kCopyBlock = 2048;
 constexpr int kWorkNames = 1000;
+// Runs killed while others ran may leave work files past the first free
+// name: a run removes the stale ones among these first names.
+constexpr int kSweptNames = 16;
 
 // The copy being written, until it has the target's name. The exit
 // procedure removes it when the program ends before that.
@@ -43,21 +46,41 @@ std::string DirectoryOf(const std::string& name) {
 // A work file is held locked by the run that writes it, for its whole
 // life. One that no live run holds and that begins as every copy begins
 // (nothing yet, or a pack header) was left by a run that was killed: the
-// next rebuild into its directory takes its name again, so kills leave at
-// most one. A file of such a name that is anything else is never touched.
+// next rebuild into its directory takes its name again, or removes it, so
+// kills leave at most one. A file of such a name that is anything else is
+// never touched.
 bool IsStaleWorkFile(const std::string& name) {
   platform::FileHandle handle = 0;
-  if (platform::DosOpen(name, platform::kReadWrite, handle) != 0) return false;
-  uint32_t size = 0;
-  bool stale = platform::DosLockFile(handle) == 0 && platform::DosFileSize(handle, size) == 0;
+  const uint16_t opened = platform::DosOpen(name, platform::kReadWrite, handle);
+  // None of that name, or one this run may not write: no work file of a run.
+  if (opened == platform::kDosFileNotFound || opened == platform::kDosAccessDenied) return false;
+  platform::IoCheck(opened);
+  const uint16_t locked = platform::DosLockFile(handle);
+  if (locked != platform::kDosLockViolation) platform::IoCheck(locked);
+  bool stale = locked == 0;
+  const uint32_t size = stale ? platform::FileLength(handle) : 0;
   if (stale && size > 0) {
     uint8_t header[kHeaderBytes];
-    uint32_t done = 0;
-    stale = platform::DosRead(handle, header, kHeaderBytes, done) == 0 && done == kHeaderBytes &&
-            core::HasPackMagic(DecodeHeader(header));
+    stale = size >= kHeaderBytes;
+    if (stale) platform::ReadFile(handle, header, kHeaderBytes);
+    stale = stale && core::HasPackMagic(DecodeHeader(header));
   }
-  platform::DosClose(handle);
+  platform::CloseFile(handle);
   return stale;
+}
+
+std::string WorkFileName(const std::string& directory, int n) {
+  return directory + "JOX$" + std::to_string(n) + ".TMP";
+}
+
+// Once the run holds its own work file. A stale file that another run
+// removes first is gone all the same.
+void RemoveStaleWorkFiles(const std::string& directory, int own) {
+  for (int n = 0; n < kSweptNames; ++n) {
+    if (n == own || !IsStaleWorkFile(WorkFileName(directory, n))) continue;
+    const uint16_t removed = platform::DosDelete(WorkFileName(directory, n));
+    if (removed != platform::kDosFileNotFound) platform::IoCheck(removed);
+  }
 }
 
 // Creates a work file of an unused name beside the target, or of a stale
@@ -65,7 +88,7 @@ bool IsStaleWorkFile(const std::string& name) {
 void CreateWorkFile(const std::string& target) {
   const std::string directory = DirectoryOf(target);
   for (int n = 0;; ++n) {
-    const std::string candidate = directory + "JOX$" + std::to_string(n) + ".TMP";
+    const std::string candidate = WorkFileName(directory, n);
     platform::FileHandle handle = 0;
     uint16_t error = platform::DosCreateNew(candidate, handle);
     if (error == platform::kDosFileExists && IsStaleWorkFile(candidate) && platform::DosDelete(candidate) == 0)
@@ -83,6 +106,7 @@ void CreateWorkFile(const std::string& target) {
     WorkFile = handle;
     platform::SetExitProcedure(DropWorkFile);
     platform::IoCheck(locked);
+    RemoveStaleWorkFiles(directory, n);
     return;
   }
 }

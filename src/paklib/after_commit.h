@@ -13,6 +13,8 @@ namespace paklib {
 // What a failure after the commit point leaves, said after its message.
 inline constexpr const char* kMayNotSurvive = "; the change was made, but it may not survive a power failure";
 inline constexpr const char* kOnTheDisk = "; the change was made and is on the disk";
+// A failure of the commit point's own write.
+inline constexpr const char* kOldOrNew = "; the pack holds the old entries or the new ones";
 inline constexpr const char* kKeepsBytes =
     "; the change was made and is on the disk, but the file may keep bytes it no longer needs until the next change "
     "or a rebuild";

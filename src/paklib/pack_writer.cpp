@@ -207,10 +207,21 @@ void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) 
         case core::RewriteStep::Kind::Cut: pack.Truncate(step.at); break;
       }
     };
-    if (phase == Phase::Before) {
+    if (phase == Phase::Before && !step.commitsChange) {
       headerMoved = headerMoved || step.movesHeader;
       run();
-      if (step.commitsChange) phase = Phase::Made;
+      continue;
+    }
+    if (phase == Phase::Before) {
+      // The write of the commit point itself: whether it reached the file
+      // is not known.
+      headerMoved = true;
+      try {
+        run();
+      } catch (const Failure& failure) {
+        throw Failure(failure.Code(), failure.what() + std::string(kOldOrNew));
+      }
+      phase = Phase::Made;
       continue;
     }
     AfterCommit(phase == Phase::Made ? kMayNotSurvive : kKeepsBytes, run);

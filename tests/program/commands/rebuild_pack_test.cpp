@@ -239,6 +239,25 @@ TEST_F(RebuildPackTest, WorkFileNeverTakesAnExistingName) {
   EXPECT_EQ(Tree(), (std::set<std::string>{"JOX$0.TMP", "out.pak", "test.pak"}));
 }
 
+// The work files killed runs left (a copy begun, or nothing yet) go, even
+// past the first free name; a user's file of such a name and one another
+// run holds stay.
+TEST_F(RebuildPackTest, StaleWorkFilesGoAndOthersStay) {
+  LoadPack(BuildPack(NumberedEntries(2)) + "gap", kWriteOut);
+  WriteHostFile("JOX$2.TMP", BuildPack(NumberedEntries(1)));
+  WriteHostFile("JOX$3.TMP", "mine");
+  WriteHostFile("JOX$4.TMP", "");
+  WriteHostFile("JOX$5.TMP", "");
+  const std::unique_ptr<host_files::FileSystem> other = host_files::MakePosixFileSystem();
+  int held = -1;
+  ASSERT_EQ(other->Open(Path("JOX$5.TMP"), host_files::OpenMode::ReadWrite, held), 0);
+  ASSERT_EQ(other->Lock(held, Path("JOX$5.TMP"), true), 0);
+  EXPECT_EQ(Rebuild().exitCode, -1);
+  other->Close(held);
+  EXPECT_EQ(ReadHostFile("out.pak"), BuildPack(NumberedEntries(2)));
+  EXPECT_EQ(Tree(), (std::set<std::string>{"JOX$3.TMP", "JOX$5.TMP", "out.pak", "test.pak"}));
+}
+
 // A name that leads to a FIFO, or to a file another program holds locked
 // (as the full-screen program holds its pack), is not replaced: the rebuild
 // ends at the rename with the DOS error, and its work file goes away.
@@ -291,8 +310,10 @@ TEST_F(RebuildPackTest, FailureAtAnyHostCallLeavesExistingTargetAlone) {
       break;
     }
     // The file replaced is held until the rename and closed after it: a
-    // failed close there ends a finished rebuild.
-    const bool finished = ended.exitCode == -1 && failing->FailedCall() == jox_test::Call::Close;
+    // failed close there ends a finished rebuild. So does a failed look at
+    // a name that might hold a killed run's work file: it stays as it is.
+    const bool finished = ended.exitCode == -1 && (failing->FailedCall() == jox_test::Call::Close ||
+                                                   failing->FailedCall() == jox_test::Call::Stat);
     EXPECT_EQ(ReadHostFile("out.pak"), finished ? BuildPack(entries) : "precious") << n;
     EXPECT_EQ(Tree(), (std::set<std::string>{"out.pak", "test.pak"})) << n;
     for (const std::string& name : Tree()) std::filesystem::remove(Path(name));
