@@ -126,10 +126,14 @@ class Gatherer {
   // A file the listing calls one is opened and described through what was
   // opened, one name look-up where a look and an open take two, and a small
   // one is read there and then (while what is held stays under a bound).
-  // False: it is no file now; the caller looks at what it is.
+  // False: it is no file now (or a link to none); the caller looks at what
+  // it is.
   bool OpenAndLook(int folder, const std::string& path, const std::string& leaf, Child& child) {
     int fd = -1;
-    if (const int error = files_.OpenFrom(folder, leaf, false, fd); error != 0) FailIo(path, "cannot open", error);
+    if (const int error = files_.OpenFrom(folder, leaf, false, fd); error != 0) {
+      if (error == ENOENT || error == ELOOP) return false;
+      FailIo(path, "cannot open", error);
+    }
     OpenFile file = OpenFile::Measured(files_, fd, path);
     if (const int error = files_.StatHandle(fd, child.info); error != 0) FailIo(path, "cannot read it", error);
     if (child.info.kind != host_files::FileKind::File) return false;
