@@ -186,14 +186,14 @@ void Open(fuse_req_t request, fuse_ino_t, fuse_file_info*) { Fuse().fuse_reply_e
 void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fuse_file_info* file) {
   MountedPack& pack = Pack(request);
   NodeId id = 0;
-  bool keepCache = false;
   int error = pack.Create(parent, name, id);
-  if (error == 0) error = pack.Open(id, true, false, keepCache);
+  if (error == 0) error = pack.Open(id, true, false);
   if (error != 0) {
     Fuse().fuse_reply_err(request, error);
     return;
   }
-  file->keep_cache = keepCache;
+  // Only this process changes the pack, and through the kernel.
+  file->keep_cache = 1;
   const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
   if (Fuse().fuse_reply_create(request, &entry, file) == 0) pack.Hold(id);
 }

@@ -224,7 +224,7 @@ int MountedPack::Write(NodeId id, const void* bytes, size_t count, uint64_t offs
   if (!node) return EBADF;
   if (readOnly_) return EROFS;
   if (offset + count > kFieldLimit) return TooLarge(*node);
-  const int error = Guarded([&] {
+  return Guarded([&] {
     const uint64_t from = std::min(offset, node->data.size);
     Prepare(*node, from, std::max(offset + count, node->data.size));
     WriteZeros(*node, node->data.size, offset);
@@ -233,8 +233,6 @@ int MountedPack::Write(NodeId id, const void* bytes, size_t count, uint64_t offs
     node->data.size = std::max(node->data.size, offset + count);
     node->changed = true;
   });
-  if (error != 0) node->cacheValid = false;
-  return error;
 }
 
 int MountedPack::Resize(NodeId id, uint64_t size) {
@@ -243,7 +241,7 @@ int MountedPack::Resize(NodeId id, uint64_t size) {
   if (readOnly_) return EROFS;
   if (size > kFieldLimit) return TooLarge(*node);
   if (size == node->data.size) return 0;
-  const int error = Guarded([&] {
+  return Guarded([&] {
     if (size > node->data.size) {
       changedPack_ = true;
       Prepare(*node, node->data.size, size);
@@ -252,8 +250,6 @@ int MountedPack::Resize(NodeId id, uint64_t size) {
     node->data.size = size;
     node->changed = true;
   });
-  if (error != 0) node->cacheValid = false;
-  return error;
 }
 
 int MountedPack::ReadPlace(NodeId id, uint64_t offset, size_t count, uint64_t& at, size_t& length) {
@@ -303,7 +299,6 @@ int MountedPack::Create(NodeId parent, const std::string& name, NodeId& made) {
   Node& file = tree_.Add(parent, name, false);
   file.order = nextOrder_++;
   file.changed = true;
-  file.cacheValid = true;
   made = file.id;
   return 0;
 }
@@ -376,14 +371,12 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
   return Guarded([&] { Commit(nullptr, false); });
 }
 
-int MountedPack::Open(NodeId id, bool write, bool truncate, bool& keepCache) {
+int MountedPack::Open(NodeId id, bool write, bool truncate) {
   Node* node = tree_.Find(id);
   if (!node) return ENOENT;
   if (write && readOnly_) return EROFS;
   if (truncate && !node->folder)
     if (const int error = Resize(id, 0); error != 0) return error;
-  keepCache = node->cacheValid;
-  node->cacheValid = true;
   return 0;
 }
 

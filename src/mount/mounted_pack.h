@@ -57,8 +57,8 @@ class MountedPack {
   // folder.
   int Rename(NodeId from, const std::string& name, NodeId to, const std::string& newName, bool noReplace);
 
-  // `keepCache`: the kernel's cached pages of the file are still its bytes.
-  int Open(NodeId id, bool write, bool truncate, bool& keepCache);
+  // An open of a file for reading or writing, emptied when `truncate`.
+  int Open(NodeId id, bool write, bool truncate);
   // The last close of a file: commits it if it changed.
   void Release(NodeId id);
   // The kernel knows a node by one more lookup, or forgets `count` of them:

@@ -43,7 +43,6 @@ struct Node {
   std::optional<NameField> field;  // the record's own name while its path is unchanged
   uint64_t order = 0;              // place in the pack's directory
   uint64_t held = 0;  // the kernel's lookups of it and opens: while held, its bytes stay
-  bool cacheValid = false;  // the kernel's pages of it are its present bytes
 
   uint64_t Size() const { return data.size; }
 };

@@ -113,11 +113,10 @@ TEST(MountedPack, FilesWrittenAtOnceKeepTheirOwnBytes) {
   auto files = host_files::MakePosixFileSystem();
   Mounted m(*files, dir.Path("t.pak"));
   pack_mount::NodeId a = 0, b = 0;
-  bool keep = false;
   ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "a.bin", a), 0);
   ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "b.bin", b), 0);
-  ASSERT_EQ(m.pack.Open(a, true, false, keep), 0);
-  ASSERT_EQ(m.pack.Open(b, true, false, keep), 0);
+  ASSERT_EQ(m.pack.Open(a, true, false), 0);
+  ASSERT_EQ(m.pack.Open(b, true, false), 0);
   std::string wantA, wantB;
   for (int round = 0; round < 6; ++round) {
     const std::string pieceA((700 << 10) + static_cast<size_t>(round), static_cast<char>('a' + round));
@@ -222,8 +221,7 @@ TEST(MountedPack, AFullDiskFailsTheWriteAndChangesNothing) {
   files.FailCall(jox_test::Call::WriteAt, 1, ENOSPC);
   pack_mount::NodeId made = 0;
   ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "new.bin", made), 0);
-  bool keep = false;
-  ASSERT_EQ(m.pack.Open(made, true, false, keep), 0);
+  ASSERT_EQ(m.pack.Open(made, true, false), 0);
   EXPECT_EQ(m.pack.Write(made, "data", 4, 0), ENOSPC);
   EXPECT_EQ(dir.Get("t.pak"), BuildPack(old));
   // The file was made all the same, as on any file system.

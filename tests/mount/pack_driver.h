@@ -50,8 +50,7 @@ class PackDriver {
     pack_mount::NodeId id = Find(path);
     int error = 0;
     if (id == 0) error = pack_.Create(Find(Folder(path)), Name(path), id);
-    bool keep = false;
-    if (error == 0) error = pack_.Open(id, true, true, keep);
+    if (error == 0) error = pack_.Open(id, true, true);
     if (error != 0) return error;
     uint64_t at = 0;
     for (const std::string& piece : pieces) {
@@ -64,8 +63,7 @@ class PackDriver {
   // Writes bytes at a position of an existing file, then closes it.
   int Patch(const std::string& path, uint64_t at, const std::string& bytes) {
     const pack_mount::NodeId id = Find(path);
-    bool keep = false;
-    int error = id == 0 ? ENOENT : pack_.Open(id, true, false, keep);
+    int error = id == 0 ? ENOENT : pack_.Open(id, true, false);
     if (error != 0) return error;
     error = pack_.Write(id, bytes.data(), bytes.size(), at);
     return Close(id, error);
@@ -73,8 +71,7 @@ class PackDriver {
 
   int Resize(const std::string& path, uint64_t size) {
     const pack_mount::NodeId id = Find(path);
-    bool keep = false;
-    int error = id == 0 ? ENOENT : pack_.Open(id, true, false, keep);
+    int error = id == 0 ? ENOENT : pack_.Open(id, true, false);
     if (error != 0) return error;
     error = pack_.Resize(id, size);
     return Close(id, error);
