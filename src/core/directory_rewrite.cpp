@@ -26,6 +26,13 @@ void Append(RewritePlan& plan, RewritePlan more) {
   plan.insert(plan.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// The guard of a change of records only: the copy lies behind the new
+// records at the directory's offset and behind `cutAt`.
+RewritePlan GuardForRecords(const PackHeader& onDisk, uint64_t fileLength, uint64_t recordBytes, uint64_t cutAt) {
+  const uint64_t finalEnd = static_cast<uint64_t>(static_cast<uint32_t>(onDisk.dirOffset)) + recordBytes;
+  return PlanGuard(onDisk, onDisk.dirOffset, fileLength, std::max(finalEnd, cutAt));
+}
+
 }  // namespace
 
 RewritePlan PlanGuard(const PackHeader& onDisk, int32_t heldDirOffset, uint64_t fileLength, uint64_t finalEnd) {
@@ -40,10 +47,9 @@ RewritePlan PlanGuard(const PackHeader& onDisk, int32_t heldDirOffset, uint64_t 
   return plan;
 }
 
-RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint8_t> records, uint64_t cutAt) {
+RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, uint64_t recordBytes, uint64_t cutAt) {
   RewritePlan plan;
-  if (!records.empty())
-    plan.push_back(Write(static_cast<uint32_t>(dirOffset), std::move(records)));
+  if (recordBytes != 0) plan.push_back({RewriteStep::Kind::Write, static_cast<uint32_t>(dirOffset), 0, recordBytes, {}});
   plan.push_back(Commit());
   PointHeader(plan, dirOffset, dirLength, true);
   plan.push_back({RewriteStep::Kind::Cut, cutAt, 0, 0, {}});
@@ -51,10 +57,21 @@ RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint
   return plan;
 }
 
+RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint8_t> records, uint64_t cutAt) {
+  RewritePlan plan = PlanWriteBack(dirOffset, dirLength, records.size(), cutAt);
+  if (!records.empty()) plan.front().bytes = std::move(records);
+  return plan;
+}
+
+RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, uint64_t recordBytes, uint64_t cutAt) {
+  RewritePlan plan = GuardForRecords(onDisk, fileLength, recordBytes, cutAt);
+  Append(plan, PlanWriteBack(onDisk.dirOffset, static_cast<int32_t>(recordBytes), recordBytes, cutAt));
+  return plan;
+}
+
 RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, std::vector<uint8_t> records,
                               uint64_t cutAt) {
-  const uint64_t finalEnd = static_cast<uint64_t>(static_cast<uint32_t>(onDisk.dirOffset)) + records.size();
-  RewritePlan plan = PlanGuard(onDisk, onDisk.dirOffset, fileLength, std::max(finalEnd, cutAt));
+  RewritePlan plan = GuardForRecords(onDisk, fileLength, records.size(), cutAt);
   const auto dirLength = static_cast<int32_t>(records.size());
   Append(plan, PlanWriteBack(onDisk.dirOffset, dirLength, std::move(records), cutAt));
   return plan;

@@ -23,7 +23,9 @@
 namespace core {
 
 // One file call of a plan. Copy: `count` bytes from position `from` to
-// position `at`. Write: `bytes` at `at`. Commit: make everything written so
+// position `at`. Write: `bytes` at `at`; in a plan made for records its
+// caller holds, `bytes` is empty and the caller writes those records,
+// `count` bytes of them, there. Commit: make everything written so
 // far durable. Cut: make the file `at` bytes long. A write of the header's
 // placement fields `movesHeader`; the one that puts the final directory in
 // force is the change's commit point: once it is written the change is in
@@ -49,11 +51,16 @@ RewritePlan PlanGuard(const PackHeader& onDisk, int32_t heldDirOffset, uint64_t 
 // The write-back: `records` (64 bytes each) at dirOffset, committed, the
 // header pointed at them with dirLength, and the file cut at `cutAt`.
 RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, std::vector<uint8_t> records, uint64_t cutAt);
+// The same for `recordBytes` of records the caller writes itself.
+RewritePlan PlanWriteBack(int32_t dirOffset, int32_t dirLength, uint64_t recordBytes, uint64_t cutAt);
 // Guard and write-back together, for a change of records only (a removal,
 // a rename): the new records go to the directory's unchanged offset and
 // the file is cut at `cutAt`.
 RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, std::vector<uint8_t> records,
                               uint64_t cutAt);
+// The same for `recordBytes` of records the caller writes itself (a huge
+// directory is then never held a second time as bytes).
+RewritePlan PlanRecordRewrite(const PackHeader& onDisk, uint64_t fileLength, uint64_t recordBytes, uint64_t cutAt);
 
 // Whether `count` records may be written at dirOffset without touching the
 // header's placement fields (bytes 4-11) or the data of `kept` (entries of

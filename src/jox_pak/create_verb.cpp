@@ -30,7 +30,7 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
       context.console.Processing(shown);
   }
   if (context.line.dryRun) {
-    paklib::RequireFits(packName, nullptr, entries);
+    paklib::RequireFits(packName, entries);
     context.console.Result(changes);
     return paklib::ExitCode::Ok;
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,39 +18,43 @@
 namespace jox_pak {
 namespace {
 
-// The pack opened for writing and locked, with what it holds.
+// The pack opened for writing and locked, with what it holds: its records
+// are the change's, changed where they lie.
 struct EditedPack {
   paklib::OpenFile file;
-  paklib::PackContents contents;
-  std::vector<paklib::PlannedEntry> entries;  // the old entries, kept where they are
+  paklib::PackChange change;
+  paklib::PackBefore before;
 
   // A dry run reads the pack only.
   EditedPack(host_files::FileSystem& files, const std::string& name, bool dryRun)
       : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForChanging(files, name)),
-        dryRun_(dryRun) {
-    contents = paklib::ReadPack(file);
-    paklib::RequireWholeData(name, contents);
-    entries.reserve(contents.entries.size());
-    for (const core::PackEntry& entry : contents.entries)
-      entries.push_back({entry.name, nullptr, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
-  }
+        before(Read(file, name, change)),
+        dryRun_(dryRun) {}
 
   // What a change does: in a dry run said on standard output once the
   // change is known to fit, else shown as the name processed with -v.
-  void Say(Console& console, const std::string& change, const std::string& processed) {
+  void Say(Console& console, const std::string& what, const std::string& processed) {
     if (dryRun_)
-      changes_ += change + "\n";
+      changes_ += what + "\n";
     else
       console.Processing(processed);
   }
 
   void Write(Console& console) {
-    if (!dryRun_) return paklib::WritePackInPlace(file, contents, entries, console);
-    paklib::RequireFits(file.Name(), &contents, entries);
+    if (!dryRun_) return paklib::WritePackInPlace(file, before, change, console);
+    paklib::RequireFits(file.Name(), before, change);
     console.Result(changes_);
   }
 
  private:
+  static paklib::PackBefore Read(paklib::OpenFile& file, const std::string& name, paklib::PackChange& change) {
+    paklib::PackContents contents = paklib::ReadPack(file);
+    paklib::RequireWholeData(name, contents);
+    const paklib::PackBefore before(contents);
+    change.records = std::move(contents.entries);
+    return before;
+  }
+
   bool dryRun_;
   std::string changes_;
 };
@@ -70,7 +75,7 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
   const std::vector<paklib::InputFile> inputs = GatherCommandInputs(context, pack.file.Info().identity);
   // A name the pack holds already replaces the entry read by that name: add
   // never makes a duplicate. Input names differ from each other.
-  const paklib::NameIndex index(pack.contents.entries);
+  const paklib::NameIndex index(pack.change.records);
   std::optional<PictureInput> pictures;
   if (context.line.png) {
     const std::optional<std::vector<uint8_t>> own = PackPalette(pack.file);
@@ -83,14 +88,16 @@ paklib::ExitCode RunAdd(const VerbContext& context) {
     const std::optional<uint32_t> old = index.First(name);
     const bool replaced = old.has_value();
     if (replaced)
-      pack.entries[*old] = added;
+      pack.change.replaced.emplace_back(*old, added);
     else
-      pack.entries.push_back(added);
+      pack.change.added.push_back(added);
     const std::string shown = context.names.Shown(name);
     pack.Say(context.console, (replaced ? "replace " : "add ") + shown, shown);
   }
+  std::sort(pack.change.replaced.begin(), pack.change.replaced.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   pack.Write(context.console);
-  NoteEntryCount(context.console, packName, pack.entries.size());
+  NoteEntryCount(context.console, packName, pack.change.Size());
   return paklib::ExitCode::Ok;
 }
 
@@ -105,28 +112,33 @@ paklib::ExitCode RunRemove(const VerbContext& context) {
   if (arguments.empty())
     throw paklib::Failure(paklib::ExitCode::Usage, "remove: no entries named (jox-pak remove --help says what it takes)");
   EditedPack pack(context.files, packName, line.dryRun);
-  const paklib::Selection selection = paklib::SelectEntries(pack.contents, arguments, line.wildcards, context.names);
-  // Every entry of a name goes; where there were more, the count is said.
-  const paklib::NameIndex index(pack.contents.entries);
-  // The kept entries move up in place: no second list of every entry.
-  size_t kept = 0;
-  size_t next = 0;
-  for (size_t i = 0; i < pack.entries.size(); ++i) {
-    if (next < selection.entries.size() && selection.entries[next] == i) {
-      const std::string_view name = paklib::EntryName(pack.contents.entries[i]);
+  std::vector<core::PackEntry>& records = pack.change.records;
+  const paklib::Selection selection = paklib::SelectEntries(records, arguments, line.wildcards, context.names);
+  {
+    // Every entry of a name goes; where there were more, the count is said.
+    const paklib::NameIndex index(records);
+    for (const size_t i : selection.entries) {
+      const std::string_view name = paklib::EntryName(records[i]);
       const std::string shown = context.names.Shown(name);
       pack.Say(context.console, "remove " + shown, shown);
       if (const size_t held = index.All(name).size(); held > 1 && index.First(name) == i)
         context.console.Note(paklib::ShownName(packName) + ": " + shown + ": " + std::to_string(held) +
                              " entries have that name" + (line.dryRun ? "" : "; all are removed"));
+    }
+  }
+  // The kept records move up in place: no second list of every entry.
+  size_t kept = 0;
+  size_t next = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (next < selection.entries.size() && selection.entries[next] == i) {
       ++next;
       continue;
     }
-    if (kept != i) pack.entries[kept] = std::move(pack.entries[i]);
+    if (kept != i) records[kept] = records[i];
     ++kept;
   }
   if (!selection.entries.empty()) {
-    pack.entries.resize(kept);
+    records.resize(kept);
     pack.Write(context.console);
   }
   const std::string unchanged = selection.entries.empty() ? "; nothing was changed" : "";
@@ -145,7 +157,7 @@ paklib::ExitCode RunRename(const VerbContext& context) {
   EditedPack pack(context.files, packName, context.line.dryRun);
   const auto field = paklib::NameField(to, names);
   // The entry read by the old name, the first of it, takes the new one.
-  const paklib::NameIndex index(pack.contents.entries);
+  const paklib::NameIndex index(pack.change.records);
   if (from != to && index.First(to))
     throw paklib::Failure(paklib::ExitCode::Refused, paklib::ShownName(packName) + ": an entry " + names.Shown(to) +
                                                          " exists; nothing was changed");
@@ -155,7 +167,7 @@ paklib::ExitCode RunRename(const VerbContext& context) {
                                                          "; nothing was changed");
   const std::string change = names.Shown(from) + " -> " + names.Shown(to);
   pack.Say(context.console, "rename " + change, change);
-  pack.entries[*old].name = field;
+  pack.change.records[*old].name = field;
   pack.Write(context.console);
   return paklib::ExitCode::Ok;
 }

@@ -96,11 +96,16 @@ bool Picks(const std::string& argument, std::string_view name, bool wildcards) {
 
 Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards,
                         const NameCoding& coding) {
+  return SelectEntries(pack.entries, arguments, wildcards, coding);
+}
+
+Selection SelectEntries(std::span<const core::PackEntry> entries, const std::vector<std::string>& arguments,
+                        bool wildcards, const NameCoding& coding) {
   Selector selector(arguments, wildcards, coding);
   Selection selection;
-  if (arguments.empty()) selection.entries.reserve(pack.entries.size());
-  for (uint32_t i = 0; i < pack.entries.size(); ++i)
-    if (selector.Picks(EntryName(pack.entries[i]))) selection.entries.push_back(i);
+  if (arguments.empty()) selection.entries.reserve(entries.size());
+  for (uint32_t i = 0; i < entries.size(); ++i)
+    if (selector.Picks(EntryName(entries[i]))) selection.entries.push_back(i);
   selection.missing = selector.Missing();
   selection.notFound = selector.MissingTexts();
   return selection;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,8 @@ bool Picks(const std::string& argument, std::string_view name, bool wildcards);
 // With no arguments, every entry.
 Selection SelectEntries(const PackContents& pack, const std::vector<std::string>& arguments, bool wildcards,
                         const NameCoding& coding);
+Selection SelectEntries(std::span<const core::PackEntry> entries, const std::vector<std::string>& arguments,
+                        bool wildcards, const NameCoding& coding);
 // Whether an --exclude pattern matches the name or one of its folders
 // ("maps", "maps/" and "m*" all leave out maps/e1.bsp).
 bool Excluded(const std::vector<std::string>& excludes, std::string_view name, bool wildcards);

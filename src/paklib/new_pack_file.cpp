@@ -5,6 +5,7 @@
 #include "paklib/after_commit.h"
 #include "paklib/failure.h"
 #include "paklib/pack_writer.h"
+#include "paklib/record_writing.h"
 
 namespace paklib {
 namespace {
@@ -32,13 +33,11 @@ NewPackFile::NewPackFile(host_files::FileSystem& files, const std::string& path,
       file_(OpenFile::Temporary(files, host_files::DirectoryOf(path), path)) {}
 
 void NewPackFile::Finish(const std::vector<core::PackEntry>& records, uint64_t dirOffset) {
-  std::vector<uint8_t> bytes(core::kRecordBytes * records.size());
-  for (size_t i = 0; i < records.size(); ++i) core::EncodeEntry(records[i], &bytes[core::kRecordBytes * i]);
-  file_.WriteAll(bytes.data(), bytes.size(), dirOffset);
+  WriteRecords(file_, {records}, dirOffset);
   core::PackHeader header;
   header.magic = core::kPackMagic;
   header.dirOffset = static_cast<int32_t>(dirOffset);
-  header.dirLength = static_cast<int32_t>(bytes.size());
+  header.dirLength = static_cast<int32_t>(core::kRecordBytes * records.size());
   uint8_t headerBytes[core::kHeaderBytes];
   core::EncodeHeader(header, headerBytes);
   file_.WriteAll(headerBytes, core::kHeaderBytes, 0);

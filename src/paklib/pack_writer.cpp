@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "core/directory_rewrite.h"
@@ -14,6 +15,7 @@
 #include "paklib/failure.h"
 #include "paklib/file_copier.h"
 #include "paklib/new_pack_file.h"
+#include "paklib/record_writing.h"
 
 namespace paklib {
 namespace {
@@ -28,10 +30,16 @@ struct Layout {
   uint64_t end = 0;
 };
 
+// An empty entry takes the offset where the next data begins, or 0 where
+// that would be the directory itself, so that the directory stays strictly
+// behind every offset.
+void KeepEmptyOffTheDirectory(std::span<core::PackEntry> records, uint64_t dirOffset) {
+  for (core::PackEntry& record : records)
+    if (record.size == 0 && static_cast<uint64_t>(record.offset) >= dirOffset) record.offset = 0;
+}
+
 // New data back to back from `start`, in directory order; kept entries keep
-// their offsets. An empty entry takes the offset where the next data
-// begins, or 0 where that would be the directory itself, so that the
-// directory stays strictly behind every offset.
+// their offsets.
 Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
   Layout layout;
   layout.records.reserve(entries.size());
@@ -50,19 +58,25 @@ Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
   }
   layout.dirOffset = at;
   layout.end = at + core::kRecordBytes * entries.size();
-  for (core::PackEntry& record : layout.records)
-    if (record.size == 0 && static_cast<uint64_t>(record.offset) >= layout.dirOffset) record.offset = 0;
+  KeepEmptyOffTheDirectory(layout.records, layout.dirOffset);
   return layout;
 }
 
-void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entries, const Layout& layout) {
-  for (const PlannedEntry& entry : entries)
-    if (entry.size > kFieldLimit)
-      throw Failure(ExitCode::Refused, core::ShownName(name) + ": an entry of " + std::to_string(entry.size) +
-                                           " bytes is larger than a pack can hold (2 GiB - 1); nothing was changed");
-  if (layout.end > kFieldLimit)
-    throw Failure(ExitCode::Refused, core::ShownName(name) + ": the pack would grow to " + std::to_string(layout.end) +
+void CheckEntrySize(const std::string& name, const PlannedEntry& entry) {
+  if (entry.size > kFieldLimit)
+    throw Failure(ExitCode::Refused, core::ShownName(name) + ": an entry of " + std::to_string(entry.size) +
+                                         " bytes is larger than a pack can hold (2 GiB - 1); nothing was changed");
+}
+
+void CheckEnd(const std::string& name, uint64_t end) {
+  if (end > kFieldLimit)
+    throw Failure(ExitCode::Refused, core::ShownName(name) + ": the pack would grow to " + std::to_string(end) +
                                          " bytes, more than its format can address (2 GiB - 1); nothing was changed");
+}
+
+void CheckLimits(const std::string& name, const std::vector<PlannedEntry>& entries, const Layout& layout) {
+  for (const PlannedEntry& entry : entries) CheckEntrySize(name, entry);
+  CheckEnd(name, layout.end);
 }
 
 std::vector<uint8_t> Records(const std::vector<core::PackEntry>& records) {
@@ -186,7 +200,8 @@ void StreamEntry(host_files::FileSystem& files, const PlannedEntry& entry, Strea
 // Each step through the pack's own calls; a commit makes it durable.
 // `headerMoved` is set before the first write of the header's placement,
 // from which on the old length no longer holds the directory it names.
-void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) {
+// A Write step without bytes writes `records`.
+void CarryOut(OpenFile& pack, const core::RewritePlan& plan, RecordParts records, bool& headerMoved) {
   enum class Phase { Before, Made, Durable } phase = Phase::Before;
   for (const core::RewriteStep& step : plan) {
     const auto run = [&] {
@@ -202,7 +217,12 @@ void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) 
           }
           break;
         }
-        case core::RewriteStep::Kind::Write: pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at); break;
+        case core::RewriteStep::Kind::Write:
+          if (step.bytes.empty())
+            WriteRecords(pack, records, step.at);
+          else
+            pack.WriteAll(step.bytes.data(), step.bytes.size(), step.at);
+          break;
         case core::RewriteStep::Kind::Commit: pack.Sync(); break;
         case core::RewriteStep::Kind::Cut: pack.Truncate(step.at); break;
       }
@@ -245,36 +265,41 @@ void CarryOut(OpenFile& pack, const core::RewritePlan& plan, bool& headerMoved) 
 // further. False, with nothing written, where that is not possible (the
 // records would lie over kept data, or the temporary copy past what the
 // header can address); the caller then writes a new directory behind.
-bool RewriteRecords(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                    bool& headerMoved) {
-  if (entries.size() > old.entries.size()) return false;
-  std::vector<core::PackEntry> kept;
-  kept.reserve(entries.size());
-  for (const PlannedEntry& entry : entries) {
-    if (entry.NewData()) return false;
-    kept.push_back({entry.name, static_cast<int32_t>(entry.position), static_cast<int32_t>(entry.size)});
-  }
-  if (!core::RecordsFitAt(old.header.dirOffset, kept.size(), kept)) return false;
-  uint64_t cutAt = old.DirectoryOffset() + core::kRecordBytes * kept.size();
+bool RewriteRecords(OpenFile& pack, const PackBefore& before, const PackChange& change, bool& headerMoved) {
+  const std::vector<core::PackEntry>& kept = change.records;
+  if (!change.replaced.empty() || !change.added.empty() || kept.size() > before.entries) return false;
+  if (!core::RecordsFitAt(before.header.dirOffset, kept.size(), kept)) return false;
+  uint64_t cutAt = before.DirectoryOffset() + core::kRecordBytes * kept.size();
   for (const core::PackEntry& entry : kept)
     cutAt = std::max(cutAt, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
-  if (std::max(old.fileSize, cutAt) + core::kRecordBytes * old.entries.size() > kFieldLimit) return false;
-  std::vector<uint8_t> records(core::kRecordBytes * kept.size());
-  for (size_t i = 0; i < kept.size(); ++i) core::EncodeEntry(kept[i], &records[core::kRecordBytes * i]);
-  kept = {};  // the records hold them now
-  CarryOut(pack, core::PlanRecordRewrite(old.header, old.fileSize, std::move(records), cutAt), headerMoved);
+  if (std::max(before.fileSize, cutAt) + core::kRecordBytes * before.entries > kFieldLimit) return false;
+  const uint64_t recordBytes = core::kRecordBytes * kept.size();
+  CarryOut(pack, core::PlanRecordRewrite(before.header, before.fileSize, recordBytes, cutAt), {kept}, headerMoved);
   return true;
+}
+
+uint64_t NewBytes(const PackChange& change) {
+  uint64_t total = 0;
+  for (const auto& [index, entry] : change.replaced) total += entry.size;
+  for (const PlannedEntry& entry : change.added) total += entry.size;
+  return total;
 }
 
 // Where a change in place puts new data and the directory: behind the last
 // entry's data where that is clear of the directory, else behind it.
-Layout PlaceInPlace(const PackContents& old, const std::vector<PlannedEntry>& entries) {
-  uint64_t start = core::kHeaderBytes;
-  for (const core::PackEntry& entry : old.entries)
-    start = std::max(start, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
-  const Layout layout = Place(entries, start);
-  const bool clearOfDirectory = layout.end <= old.DirectoryOffset() || start >= old.DirectoryEnd();
-  return clearOfDirectory ? layout : Place(entries, std::max(start, old.DirectoryEnd()));
+// Returns where the new data begins and where the file ends.
+std::pair<uint64_t, uint64_t> PlaceInPlace(const PackBefore& before, const PackChange& change) {
+  const uint64_t grows = NewBytes(change) + core::kRecordBytes * change.Size();
+  const uint64_t start = before.dataEnd;
+  const bool clearOfDirectory = start + grows <= before.DirectoryOffset() || start >= before.DirectoryEnd();
+  const uint64_t at = clearOfDirectory ? start : std::max(start, before.DirectoryEnd());
+  return {at, at + grows};
+}
+
+void CheckChange(const std::string& name, const PackBefore& before, const PackChange& change) {
+  for (const auto& [index, entry] : change.replaced) CheckEntrySize(name, entry);
+  for (const PlannedEntry& entry : change.added) CheckEntrySize(name, entry);
+  CheckEnd(name, PlaceInPlace(before, change).second);
 }
 
 }  // namespace
@@ -303,42 +328,68 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 
 namespace {
 
-void CommitRecords(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt,
-                   bool& headerMoved) {
-  std::vector<uint8_t> bytes = Records(records);
-  const auto length = static_cast<int32_t>(bytes.size());
-  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(at), length, std::move(bytes), cutAt), headerMoved);
+void CommitRecords(OpenFile& pack, RecordParts records, uint64_t at, uint64_t cutAt, bool& headerMoved) {
+  uint64_t recordBytes = 0;
+  for (const std::span<const core::PackEntry> part : records) recordBytes += core::kRecordBytes * part.size();
+  const auto length = static_cast<int32_t>(recordBytes);
+  CarryOut(pack, core::PlanWriteBack(static_cast<int32_t>(at), length, recordBytes, cutAt), records, headerMoved);
 }
 
-void WriteInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries, Reporter& reporter,
+// New data goes back to back from `at`: the replaced entries' in directory
+// order, then the added ones'; the change's records take their places.
+void WriteInPlace(OpenFile& pack, const PackBefore& before, PackChange& change, Reporter& reporter,
                   bool& headerMoved) {
-  if (RewriteRecords(pack, old, entries, headerMoved)) return;
-  const Layout layout = PlaceInPlace(old, entries);
-  CheckLimits(pack.Name(), entries, layout);
-  CopyData(pack, entries, layout, reporter);
-  CommitRecords(pack, layout.records, layout.dirOffset, layout.end, headerMoved);
+  if (RewriteRecords(pack, before, change, headerMoved)) return;
+  CheckChange(pack.Name(), before, change);
+  const std::pair<uint64_t, uint64_t> placed = PlaceInPlace(before, change);
+  uint64_t at = placed.first;
+  // Only the entries with new data are listed again, to be copied.
+  Layout fresh;
+  std::vector<PlannedEntry> copied;
+  const auto place = [&](core::PackEntry& record, const PlannedEntry& entry) {
+    record = {entry.name, static_cast<int32_t>(at), static_cast<int32_t>(entry.size)};
+    at += entry.size;
+    copied.push_back(entry);
+    fresh.records.push_back(record);
+  };
+  for (const auto& [index, entry] : change.replaced) place(change.records.at(index), entry);
+  std::vector<core::PackEntry> added(change.added.size());
+  for (size_t i = 0; i < added.size(); ++i) place(added[i], change.added[i]);
+  KeepEmptyOffTheDirectory(change.records, at);
+  KeepEmptyOffTheDirectory(added, at);
+  CopyData(pack, copied, fresh, reporter);
+  CommitRecords(pack, {change.records, added}, at, placed.second, headerMoved);
 }
 
 }  // namespace
 
-void CommitDirectory(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt) {
-  bool headerMoved = false;
-  CommitRecords(pack, records, at, cutAt, headerMoved);
+PackBefore::PackBefore(const PackContents& contents)
+    : header(contents.header), fileSize(contents.fileSize), entries(contents.entries.size()), dataEnd(core::kHeaderBytes) {
+  for (const core::PackEntry& entry : contents.entries)
+    dataEnd = std::max(dataEnd, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
 }
 
-void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                      Reporter& reporter) {
+void CommitDirectory(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt) {
+  bool headerMoved = false;
+  CommitRecords(pack, {records}, at, cutAt, headerMoved);
+}
+
+void WritePackInPlace(OpenFile& pack, const PackBefore& before, PackChange& change, Reporter& reporter) {
   bool headerMoved = false;
   try {
-    WriteInPlace(pack, old, entries, reporter, headerMoved);
+    WriteInPlace(pack, before, change, reporter, headerMoved);
   } catch (const Failure& failure) {
     if (failure.Code() == ExitCode::AfterCommit || headerMoved) throw;
-    CutBackAndRethrow(pack, old.fileSize, failure);
+    CutBackAndRethrow(pack, before.fileSize, failure);
   }
 }
 
-void RequireFits(const std::string& name, const PackContents* old, const std::vector<PlannedEntry>& entries) {
-  CheckLimits(name, entries, old ? PlaceInPlace(*old, entries) : Place(entries, core::kHeaderBytes));
+void RequireFits(const std::string& name, const std::vector<PlannedEntry>& entries) {
+  CheckLimits(name, entries, Place(entries, core::kHeaderBytes));
+}
+
+void RequireFits(const std::string& name, const PackBefore& before, const PackChange& change) {
+  CheckChange(name, before, change);
 }
 
 void WritePackToStream(host_files::FileSystem& files, int fd, const std::string& name,

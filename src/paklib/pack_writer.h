@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/pack_format.h"
@@ -66,14 +67,42 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
 // them in one 8-byte write and cuts the file at `cutAt` (at or behind the
 // last byte anything references), made durable in turn.
 void CommitDirectory(OpenFile& pack, const std::vector<core::PackEntry>& records, uint64_t at, uint64_t cutAt);
-// `pack` is open for writing and locked; `old` is what it holds now.
-void WritePackInPlace(OpenFile& pack, const PackContents& old, const std::vector<PlannedEntry>& entries,
-                      Reporter& reporter);
+
+// What an in-place change needs to know of the pack as it was read: a
+// change takes the read records over, so they are not held twice.
+struct PackBefore {
+  core::PackHeader header;
+  uint64_t fileSize = 0;
+  size_t entries = 0;
+  uint64_t dataEnd = 0;  // behind the header and every entry's data
+
+  explicit PackBefore(const PackContents& contents);
+  uint64_t DirectoryOffset() const { return core::DirectoryOffset(header); }
+  uint64_t DirectoryEnd() const { return DirectoryOffset() + core::kRecordBytes * entries; }
+};
+
+// A change in place: the pack's own records as they stay, in order (each
+// names data the pack holds already, unless `replaced` gives it new data:
+// by the record's index, in ascending order; the record takes the planned
+// entry's name) and the new entries behind them.
+struct PackChange {
+  std::vector<core::PackEntry> records;
+  std::vector<std::pair<size_t, PlannedEntry>> replaced;
+  std::vector<PlannedEntry> added;
+
+  size_t Size() const { return records.size() + added.size(); }
+};
+
+// `pack` is open for writing and locked; `before` is what it held when
+// `change` was made of it. The change's records are the directory's bytes
+// to be; they are changed as the writer places them.
+void WritePackInPlace(OpenFile& pack, const PackBefore& before, PackChange& change, Reporter& reporter);
 
 // Fails (Refused) as the writers do, writing nothing, when the pack would
-// not fit the format: a new one (`old` null) or `old` changed in place. For
-// dry runs.
-void RequireFits(const std::string& name, const PackContents* old, const std::vector<PlannedEntry>& entries);
+// not fit the format: a new one, or `before` changed in place. For dry
+// runs.
+void RequireFits(const std::string& name, const std::vector<PlannedEntry>& entries);
+void RequireFits(const std::string& name, const PackBefore& before, const PackChange& change);
 
 // The pack as one stream to `fd` (a pipe, say): header, every entry's data
 // in order, directory. Every entry is new data, of the size measured

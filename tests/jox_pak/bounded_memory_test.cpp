@@ -1,8 +1,8 @@
 // The memory a verb takes follows the directory the pack really holds, not
 // what its records make of it: a sparse file of a few KiB on disk whose
-// header names 64 MiB of records (a million entries of empty names, each a
-// finding) is listed, checked and extracted by the real program, and its
-// peak resident size is read from the kernel.
+// header names 64 MiB of records (a million entries, all but the first of
+// empty names, each a finding) is listed, checked, extracted and changed by
+// the real program, and its peak resident size is read from the kernel.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -25,19 +25,24 @@ constexpr uint64_t kEntries = kDirectoryBytes / 64;
 constexpr uint64_t kSlack = 16ull << 20;
 
 // A pack whose header names kDirectoryBytes of records behind it, none of
-// them written: the file is sparse.
+// them written but the first, an empty entry "a": the file is sparse.
 void MakeSparsePack(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
-  const std::string header = "PACK" + Le(12, 4) + Le(static_cast<uint32_t>(kDirectoryBytes), 4);
+  const std::string header = "PACK" + Le(12, 4) + Le(static_cast<uint32_t>(kDirectoryBytes), 4) + "a";
   ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(header.size() + kDirectoryBytes)), 0);
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(12 + kDirectoryBytes)), 0);
   ::close(fd);
 }
 
-// Runs jox-pak in `dir` with its output thrown away; returns its peak
-// resident size in bytes.
-uint64_t PeakBytes(const std::string& dir, const std::vector<std::string>& arguments) {
+struct Finished {
+  uint64_t peakBytes = 0;
+  int exitCode = -1;
+};
+
+// Runs jox-pak in `dir` with its output thrown away: its peak resident size
+// in bytes and its exit code.
+Finished RunJoxPak(const std::string& dir, const std::vector<std::string>& arguments) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -56,7 +61,7 @@ uint64_t PeakBytes(const std::string& dir, const std::vector<std::string>& argum
   EXPECT_EQ(::wait4(child, &status, 0, &usage), child);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_LT(WEXITSTATUS(status), 126) << "jox-pak did not run";
-  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+  return {static_cast<uint64_t>(usage.ru_maxrss) * 1024, WEXITSTATUS(status)};
 }
 
 // A sanitizer's shadow memory and quarantine are resident too: there the
@@ -94,7 +99,28 @@ TEST(BoundedMemory, VerbsStayWithinTheDirectorysOwnSize) {
   ASSERT_EQ(::mkdir(dir.Path("out").c_str(), 0755), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    EXPECT_LE(PeakBytes(dir.Path(), c.arguments), c.bound);
+    EXPECT_LE(RunJoxPak(dir.Path(), c.arguments).peakBytes, c.bound);
+  }
+}
+
+// A change holds the directory once as it was read and writes the new one
+// in pieces: its own copy of the records stays within a second D.
+TEST(BoundedMemory, ChangesStayWithinTwiceTheDirectorysOwnSize) {
+  if (kSanitized) GTEST_SKIP() << "peak resident size is not the program's own under AddressSanitizer";
+  jox_test::ScratchDirectory dir;
+  dir.Put("one.txt", "hi\n");
+  const uint64_t bound = 2 * kDirectoryBytes + kSlack;
+  const std::vector<std::string> changes[] = {
+      {"rename", "sparse.pak", "a", "b"},
+      {"remove", "sparse.pak", "a"},
+      {"add", "sparse.pak", "one.txt"},
+  };
+  for (const std::vector<std::string>& arguments : changes) {
+    SCOPED_TRACE(arguments[0]);
+    MakeSparsePack(dir.Path("sparse.pak"));
+    const Finished run = RunJoxPak(dir.Path(), arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_LE(run.peakBytes, bound);
   }
 }
 
