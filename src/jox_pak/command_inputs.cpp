@@ -1,8 +1,8 @@
 #include "jox_pak/command_inputs.h"
 
 #include <cerrno>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
@@ -21,7 +21,8 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
     inputs[0].name = *line.as;
     inputs[0].nameFault.clear();
   }
-  std::map<std::string, const paklib::InputFile*> seen;
+  std::unordered_map<std::string, const paklib::InputFile*> seen;
+  seen.reserve(inputs.size());
   // From here on a name is its pack bytes.
   for (paklib::InputFile& input : inputs) {
     if (!input.nameFault.empty()) throw paklib::Failure(paklib::ExitCode::Refused, input.nameFault);

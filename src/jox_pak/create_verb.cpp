@@ -19,10 +19,12 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
   std::optional<PictureInput> pictures;
   if (context.line.png) pictures.emplace(context, inputs, std::nullopt);
   std::vector<paklib::PlannedEntry> entries;
+  entries.reserve(inputs.size());
   std::string changes;  // a dry run's, said once they are known to fit
   for (const paklib::InputFile& input : inputs) {
     if (pictures && pictures->LeftOut(input)) continue;
     entries.push_back(pictures ? pictures->Plan(input) : PlanAsItIs(input, context.names));
+    if (!context.line.dryRun && !context.console.Verbose()) continue;
     const std::string shown = context.names.Shown(paklib::EntryName(core::PackEntry{entries.back().name, 0, 0}));
     if (context.line.dryRun)
       changes += "add " + shown + "\n";
