@@ -7,8 +7,8 @@
 #   program folders -> also the platform (not boot.h or machine_access.h)
 #   platform        -> platform and machine
 #   machine         -> machine and host_files
-#   hosts           -> anything but program folders (except the launcher, hosts/main.cpp)
-#                      and host_files
+#   hosts           -> anything but program folders and host_files
+#   jox             -> anything (the executable: it joins the program and a host)
 #   core            -> core only (pure code shared by both programs)
 #   host_files      -> host_files only (the one door to the host's files,
 #                      under the DOS layer and the pack library)
@@ -77,7 +77,7 @@ foreach(file ${sources})
         set(ok TRUE)
       endif()
     elseif(layer STREQUAL "hosts")
-      if((targetIsProgram EQUAL -1 AND NOT target STREQUAL "host_files") OR rel STREQUAL "hosts/main.cpp")
+      if(targetIsProgram EQUAL -1 AND NOT target STREQUAL "host_files")
         set(ok TRUE)
       endif()
     else()
