@@ -4,7 +4,8 @@
 # entries: on a sparse file of a few KiB on disk whose header names a 2 GiB
 # directory, and on a pack of ENTRIES (default 100,000) real small entries.
 # Prints each figure beside its bound: list, info, cat under 16 MB; check
-# and extract under D + 8 bytes an entry + 16 MB; changing verbs 2 D + 16 MB.
+# and extract under D + 8 bytes an entry + 16 MB; changing verbs and rebuild
+# 2 D + 16 MB.
 # Usage: bench/memory_bench.sh [path/to/jox-pak] [folder]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +41,8 @@ measure() {
   report "add (one file)" $changing "$(peak add edit.pak one.txt)"
   cp --sparse=always "$pack" edit.pak
   report "remove (one entry)" $changing "$(peak remove edit.pak "$(first_name edit.pak)")"
+  cp --sparse=always "$pack" edit.pak
+  report "rebuild" $changing "$(peak rebuild edit.pak)"
   rm -f edit.pak
 }
 first_name() { "$pak" list -1 "$1" 2>/dev/null | head -1 || true; }

@@ -36,14 +36,11 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
     paklib::RequireReplaceable(context.files, packName);
     if (!dryRun) pack.emplace(paklib::OpenFile::ForChanging(context.files, packName));
   }
-  const paklib::PackContents contents = paklib::ReadPack(*pack);
+  paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);
-  std::vector<paklib::PlannedEntry> entries;
-  entries.reserve(contents.entries.size());
-  for (const core::PackEntry& entry : contents.entries) {
-    if (context.console.Verbose()) context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
-    entries.push_back({entry.name, &*pack, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
-  }
+  if (context.console.Verbose())
+    for (const core::PackEntry& entry : contents.entries)
+      context.console.Processing(paklib::ShownName(paklib::EntryName(entry)));
   if (dryRun) {
     const int64_t compact = core::CompactSize(contents.entries);
     context.console.Result("rebuild " + paklib::ShownName(packName) + (target == packName ? "" : " into " + paklib::ShownName(target)) +
@@ -51,8 +48,8 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
                            std::to_string(contents.fileSize) + " bytes now, " + std::to_string(compact) + " after\n");
     return paklib::ExitCode::Ok;
   }
-  paklib::WriteNewPack(context.files, target, entries, context.console, target == packName);
-  NoteEntryCount(context.console, target, entries.size());
+  paklib::WriteCompactCopy(context.files, target, *pack, contents.entries, context.console, target == packName);
+  NoteEntryCount(context.console, target, contents.entries.size());
   return paklib::ExitCode::Ok;
 }
 

@@ -326,6 +326,39 @@ void WriteNewPack(host_files::FileSystem& files, const std::string& path, const 
   out.Finish(layout.records, layout.dirOffset);
 }
 
+void WriteCompactCopy(host_files::FileSystem& files, const std::string& path, OpenFile& source,
+                      std::vector<core::PackEntry>& records, Reporter& reporter, bool callerHoldsTarget) {
+  uint64_t total = 0;
+  for (const core::PackEntry& record : records) total += static_cast<uint32_t>(record.size);
+  const uint64_t dirOffset = core::kHeaderBytes + total;
+  CheckEnd(path, dirOffset + core::kRecordBytes * records.size());
+  NewPackFile out(files, path, callerHoldsTarget);
+  reporter.StartProgress(total);
+  const auto advance = [&](uint64_t bytes) { reporter.Advance(bytes); };
+  // Entries whose data follow on in the source go in one copy (empty ones
+  // between them count in): a few kernel copies, not one per entry.
+  uint64_t at = core::kHeaderBytes;
+  for (size_t i = 0; i < records.size();) {
+    if (records[i].size == 0) {
+      records[i++].offset = static_cast<int32_t>(at);
+      continue;
+    }
+    const uint64_t from = static_cast<uint32_t>(records[i].offset);
+    uint64_t length = 0;
+    for (; i < records.size(); ++i) {
+      core::PackEntry& record = records[i];
+      if (record.size != 0 && static_cast<uint32_t>(record.offset) != from + length) break;
+      record.offset = static_cast<int32_t>(at + length);
+      length += static_cast<uint32_t>(record.size);
+    }
+    out.File().CopyFrom(source, from, at, length, advance);
+    at += length;
+  }
+  reporter.EndProgress();
+  KeepEmptyOffTheDirectory(records, dirOffset);
+  out.Finish(records, dirOffset);
+}
+
 namespace {
 
 void CommitRecords(OpenFile& pack, RecordParts records, uint64_t at, uint64_t cutAt, bool& headerMoved) {

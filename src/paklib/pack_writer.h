@@ -61,6 +61,11 @@ void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
 // keeps its permission bits.
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter, bool callerHoldsTarget = false);
+// The same for a compact copy of `source`, whose records are `records`
+// (each naming its data in `source`), in directory order; the records take
+// their places in the copy. No second list of every entry is made.
+void WriteCompactCopy(host_files::FileSystem& files, const std::string& path, OpenFile& source,
+                      std::vector<core::PackEntry>& records, Reporter& reporter, bool callerHoldsTarget);
 // The step that ends an in-place change: writes `records` at `at`, which
 // must be clear of every byte the present header and directory reach,
 // makes them and all data written before durable, switches the header to

@@ -103,8 +103,8 @@ TEST(BoundedMemory, VerbsStayWithinTheDirectorysOwnSize) {
   }
 }
 
-// A change holds the directory once as it was read and writes the new one
-// in pieces: its own copy of the records stays within a second D.
+// A change (or a compact copy) holds the directory once as it was read and
+// writes the new one in pieces: all else it holds stays within a second D.
 TEST(BoundedMemory, ChangesStayWithinTwiceTheDirectorysOwnSize) {
   if (kSanitized) GTEST_SKIP() << "peak resident size is not the program's own under AddressSanitizer";
   jox_test::ScratchDirectory dir;
@@ -114,6 +114,7 @@ TEST(BoundedMemory, ChangesStayWithinTwiceTheDirectorysOwnSize) {
       {"rename", "sparse.pak", "a", "b"},
       {"remove", "sparse.pak", "a"},
       {"add", "sparse.pak", "one.txt"},
+      {"rebuild", "sparse.pak"},
   };
   for (const std::vector<std::string>& arguments : changes) {
     SCOPED_TRACE(arguments[0]);
