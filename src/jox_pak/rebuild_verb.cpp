@@ -8,6 +8,7 @@
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
+#include "paklib/new_pack_file.h"
 #include "paklib/pack_writer.h"
 
 namespace jox_pak {

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
+#include "core/shown_name.h"
 #include "paklib/after_commit.h"
 #include "paklib/failure.h"
-#include "paklib/pack_writer.h"
 #include "paklib/record_writing.h"
 
 namespace paklib {
@@ -24,6 +24,18 @@ std::optional<OpenFile> HoldReplaced(host_files::FileSystem& files, const std::s
 }
 
 }  // namespace
+
+void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
+  host_files::FileInfo named;
+  const int looked = files.Stat(path, false, named);
+  if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
+  if (looked == 0 && named.kind == host_files::FileKind::Link)
+    throw Failure(ExitCode::Io, core::ShownName(path) + ": is a symbolic link; a pack is never replaced through one: name the file it "
+                                       "leads to, so that the link stays");
+  // Nor in place of a FIFO, a device or a socket: a name of the system's.
+  if (looked == 0 && named.kind == host_files::FileKind::Other)
+    throw Failure(ExitCode::Io, core::ShownName(path) + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
+}
 
 NewPackFile::NewPackFile(host_files::FileSystem& files, const std::string& path, bool callerHoldsTarget)
     : files_(files), path_(path), held_([&] {

@@ -14,6 +14,12 @@
 
 namespace paklib {
 
+// Fails (Io) when `path` is a symbolic link (a new pack is published by a
+// rename, which would put a file in place of the link and leave the pack
+// the link leads to as it was) or a FIFO, a device or a socket (a name
+// that is no pack's).
+void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
+
 class NewPackFile {
  public:
   // Fails as RequireReplaceable, (Io) when another program holds a lock on

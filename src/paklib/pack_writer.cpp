@@ -304,19 +304,6 @@ void CheckChange(const std::string& name, const PackBefore& before, const PackCh
 
 }  // namespace
 
-void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
-  host_files::FileInfo named;
-  const int looked = files.Stat(path, false, named);
-  if (looked != 0 && looked != ENOENT) FailIo(path, "cannot look at it", looked);
-  if (looked == 0 && named.kind == host_files::FileKind::Link)
-    throw Failure(ExitCode::Io, core::ShownName(path) + ": is a symbolic link; a pack is never replaced through one: name the file it "
-                                       "leads to, so that the link stays");
-  // Nor in place of a FIFO, a device or a socket: a name of the system's.
-  if (looked == 0 && named.kind == host_files::FileKind::Other)
-    throw Failure(ExitCode::Io, core::ShownName(path) + ": is no regular file (a FIFO, a device or a socket); nothing was replaced");
-}
-
-
 void WriteNewPack(host_files::FileSystem& files, const std::string& path, const std::vector<PlannedEntry>& entries,
                   Reporter& reporter, bool callerHoldsTarget) {
   const Layout layout = Place(entries, core::kHeaderBytes);

@@ -46,14 +46,8 @@ struct PlannedEntry {
   bool NewData() const { return source != nullptr || !path.empty(); }
 };
 
-// Fails (Io) when `path` is a symbolic link (a new pack is published by a
-// rename, which would put a file in place of the link and leave the pack
-// the link leads to as it was) or a FIFO, a device or a socket (a name
-// that is no pack's).
-void RequireReplaceable(host_files::FileSystem& files, const std::string& path);
-
 // Fails (Refused) before anything is written when the pack would not fit
-// the format's signed 32-bit fields, as RequireReplaceable, and (Io) when
+// the format's signed 32-bit fields, as RequireReplaceable (new_pack_file.h), and (Io) when
 // another program holds a lock on the pack it would replace (the
 // full-screen program holds its pack so); that pack stays locked here until
 // the new one has its name. `callerHoldsTarget`: the caller has the target
