@@ -10,6 +10,7 @@
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/verbs.h"
 #include "paklib/name_text.h"
+#include "paklib/new_pack_file.h"
 #include "paklib/pack_writer.h"
 
 namespace jox_pak {
@@ -33,6 +34,7 @@ paklib::ExitCode CreatePack(const VerbContext& context, const std::vector<paklib
   }
   if (context.line.dryRun) {
     paklib::RequireFits(packName, entries);
+    if (!IsStandardStream(packName)) paklib::NewPackFile::CheckTarget(context.files, packName);
     context.console.Result(changes);
     return paklib::ExitCode::Ok;
   }

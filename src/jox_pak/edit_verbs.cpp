@@ -25,11 +25,11 @@ struct EditedPack {
   paklib::PackChange change;
   paklib::PackBefore before;
 
-  // A dry run reads the pack only.
+  // A dry run opens and locks the pack as the change does, so that it
+  // refuses what the change would (read only, held by another program),
+  // and writes nothing.
   EditedPack(host_files::FileSystem& files, const std::string& name, bool dryRun)
-      : file(dryRun ? paklib::OpenFile::ForReading(files, name) : paklib::OpenFile::ForChanging(files, name)),
-        before(Read(file, name, change)),
-        dryRun_(dryRun) {}
+      : file(paklib::OpenFile::ForChanging(files, name)), before(Read(file, name, change)), dryRun_(dryRun) {}
 
   // What a change does: in a dry run said on standard output once the
   // change is known to fit, else shown as the name processed with -v.

@@ -33,9 +33,12 @@ paklib::ExitCode RunRebuild(const VerbContext& context) {
     const std::optional<core::FileIdentity> existing = IdentityOf(context.files, named);
     if (!existing || !core::IsOpenPack(*existing, identity)) target = named;
   }
+  // A dry run asks what the rebuild would ask of its target, writing nothing.
   if (target == packName) {
     paklib::RequireReplaceable(context.files, packName);
-    if (!dryRun) pack.emplace(paklib::OpenFile::ForChanging(context.files, packName));
+    pack.emplace(paklib::OpenFile::ForChanging(context.files, packName));
+  } else if (dryRun) {
+    paklib::NewPackFile::CheckTarget(context.files, target);
   }
   paklib::PackContents contents = paklib::ReadPack(*pack);
   paklib::RequireWholeData(packName, contents);

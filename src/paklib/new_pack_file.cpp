@@ -23,6 +23,12 @@ std::optional<OpenFile> HoldReplaced(host_files::FileSystem& files, const std::s
   return OpenFile::ForReplacing(files, path);
 }
 
+// What may be replaced at `path`, held unless the caller holds it.
+std::optional<OpenFile> HoldTarget(host_files::FileSystem& files, const std::string& path, bool callerHoldsTarget) {
+  RequireReplaceable(files, path);
+  return callerHoldsTarget ? std::nullopt : HoldReplaced(files, path);
+}
+
 }  // namespace
 
 void RequireReplaceable(host_files::FileSystem& files, const std::string& path) {
@@ -38,11 +44,10 @@ void RequireReplaceable(host_files::FileSystem& files, const std::string& path) 
 }
 
 NewPackFile::NewPackFile(host_files::FileSystem& files, const std::string& path, bool callerHoldsTarget)
-    : files_(files), path_(path), held_([&] {
-        RequireReplaceable(files, path);
-        return callerHoldsTarget ? std::nullopt : HoldReplaced(files, path);
-      }()),
+    : files_(files), path_(path), held_(HoldTarget(files, path, callerHoldsTarget)),
       file_(OpenFile::Temporary(files, host_files::DirectoryOf(path), path)) {}
+
+void NewPackFile::CheckTarget(host_files::FileSystem& files, const std::string& path) { HoldTarget(files, path, false); }
 
 void NewPackFile::Finish(const std::vector<core::PackEntry>& records, uint64_t dirOffset) {
   WriteRecords(file_, {records}, dirOffset);
