@@ -135,7 +135,8 @@ TEST(Version, BothProgramsAndThePackageSayOne) {
   EXPECT_EQ(jox_test::RunShell(jox_test::ShellQuote(JOX_BINARY) + " --version").out, "jox " + version + "\n");
   const std::string control = jox_test::ReadFileBytes(std::string(JOX_SOURCE_DIR) + "/debian/control");
   const std::string description = control.substr(control.find("Description:"));
-  EXPECT_NE(description.find("jox-pak"), std::string::npos) << description;
+  for (const char* named : {"jox-pak", "converts", "mounts"})
+    EXPECT_NE(description.find(named), std::string::npos) << named << " not in " << description;
 }
 
 }  // namespace
