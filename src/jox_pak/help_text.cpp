@@ -49,11 +49,12 @@ new packs appear under their name only when complete and on the disk.
 Exit codes: 0 done; 1 check found faults, or entries were not extracted;
 2 bad command line; 3 not a pack, or too damaged for the verb; 4 a file could
 not be read or written (a change that fails before it is made leaves the old
-entries; a full disk or a file-size limit also cut the pack back to its old
-length); 5 a name missing, refused or too long, a pattern that matched
-nothing, or a pack larger than the format holds; 6 the change was made, but
-a step after it failed: it may not survive a power failure, or the file
-keeps bytes it no longer needs (the message says which);
+entries, one that fails on the write that makes it the old or the new ones,
+as the message says; a full disk or a file-size limit also cut the pack back
+to its old length); 5 a name missing, refused or too long, a pattern that
+matched nothing, or a pack larger than the format holds; 6 the change was
+made, but a step after it failed: it may not survive a power failure, or the
+file keeps bytes it no longer needs (the message says which);
 7 mount: FUSE is missing or not allowed here.
 )";
 
