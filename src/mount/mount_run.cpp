@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -164,7 +165,9 @@ void Unmount(const std::string& folder, bool lazy) {
       paklib::FailIo(program, "cannot run it", spawned);
     int status = 0;
     host_files::RetryInterrupted([&] { return ::waitpid(child, &status, 0); });
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = EBUSY;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw Failure(ExitCode::Io, folder + ": cannot unmount it: fusermount3 failed (its reason is above; a mount in "
+                                           "use is unmounted with -z once nothing uses it)");
   }
   if (error == EBUSY)
     throw Failure(ExitCode::Io, folder + ": cannot unmount it: " + std::strerror(EBUSY) +
@@ -182,7 +185,16 @@ void WaitForEnd(pid_t pid) {
     ::close(fd);
     return;
   }
-  while (::kill(pid, 0) == 0 || errno == EPERM) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Without pidfds: until it is gone, or a zombie nobody reaps.
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (;;) {
+    std::ifstream in(stat);
+    std::string text;
+    if (!std::getline(in, text)) return;
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos || text.compare(close, 3, ") Z") == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace
