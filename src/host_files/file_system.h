@@ -115,6 +115,9 @@ class FileSystem {
   virtual int ListDirectory(const std::string& path, std::vector<ListedName>& names) = 0;
   // Bytes free to an unprivileged user on the file system holding path.
   virtual int FreeSpace(const std::string& path, uint64_t& bytes) = 0;
+  // 0 when this process may make files in `directory`, else the error a
+  // create there would meet (EROFS, EACCES, ENOENT...); nothing is made.
+  virtual int MayCreateIn(const std::string& directory) = 0;
   // The process's current directory and its executable's path.
   virtual int WorkingDirectory(std::string& path) = 0;
   virtual int ExecutablePath(std::string& path) = 0;

@@ -323,6 +323,12 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
+  int MayCreateIn(const std::string& directory) override {
+    if (RetryInterrupted([&] { return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS); }) < 0)
+      return errno;
+    return 0;
+  }
+
   int WorkingDirectory(std::string& path) override {
     std::vector<char> buffer(PATH_MAX);
     if (::getcwd(buffer.data(), buffer.size()) == nullptr) return errno;

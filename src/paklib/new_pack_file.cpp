@@ -47,7 +47,10 @@ NewPackFile::NewPackFile(host_files::FileSystem& files, const std::string& path,
     : files_(files), path_(path), held_(HoldTarget(files, path, callerHoldsTarget)),
       file_(OpenFile::Temporary(files, host_files::DirectoryOf(path), path)) {}
 
-void NewPackFile::CheckTarget(host_files::FileSystem& files, const std::string& path) { HoldTarget(files, path, false); }
+void NewPackFile::CheckTarget(host_files::FileSystem& files, const std::string& path) {
+  HoldTarget(files, path, false);
+  OpenFile::CheckTemporary(files, host_files::DirectoryOf(path), path);
+}
 
 void NewPackFile::Finish(const std::vector<core::PackEntry>& records, uint64_t dirOffset) {
   WriteRecords(file_, {records}, dirOffset);

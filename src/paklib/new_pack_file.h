@@ -28,7 +28,7 @@ class NewPackFile {
   // when no nameless file can be made beside `path`.
   NewPackFile(host_files::FileSystem& files, const std::string& path, bool callerHoldsTarget = false);
   // For a dry run: fails as the constructor does on the file a new pack
-  // would replace, and makes nothing.
+  // would replace and on the folder it would be made in; makes nothing.
   static void CheckTarget(host_files::FileSystem& files, const std::string& path);
 
   // The file to write the entries' data into, behind the header.

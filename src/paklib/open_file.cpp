@@ -58,13 +58,23 @@ OpenFile OpenFile::ForWriting(host_files::FileSystem& files, const std::string& 
   return file;
 }
 
+namespace {
+
+[[noreturn]] void FailTemporary(const std::string& directory, const std::string& name, int error) {
+  if (error == EROFS) FailReadOnly(name, true);
+  FailIo(name, "cannot create a new file in " + core::ShownName(directory), error);
+}
+
+}  // namespace
+
 OpenFile OpenFile::Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name) {
   int fd = -1;
-  if (const int error = files.CreateTemporary(directory, fd); error != 0) {
-    if (error == EROFS) FailReadOnly(name, true);
-    FailIo(name, "cannot create a new file in " + core::ShownName(directory), error);
-  }
+  if (const int error = files.CreateTemporary(directory, fd); error != 0) FailTemporary(directory, name, error);
   return OpenFile(files, fd, name, true);
+}
+
+void OpenFile::CheckTemporary(host_files::FileSystem& files, const std::string& directory, const std::string& name) {
+  if (const int error = files.MayCreateIn(directory); error != 0) FailTemporary(directory, name, error);
 }
 
 OpenFile OpenFile::Measured(host_files::FileSystem& files, int fd, std::string name) {

@@ -40,6 +40,8 @@ class OpenFile {
   static OpenFile ForReplacing(host_files::FileSystem& files, const std::string& path);
   // A nameless file in `directory` that becomes `name` when published.
   static OpenFile Temporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
+  // For a dry run: fails as Temporary would, making nothing.
+  static void CheckTemporary(host_files::FileSystem& files, const std::string& directory, const std::string& name);
   // A file read for the size it was measured at (one going into a pack):
   // one that ends sooner shrank meanwhile, which is no damage but a read
   // that failed.

@@ -56,6 +56,8 @@ TEST(DryRun, RefusesWhatTheChangeWouldRefuseAndWritesNothing) {
       {Target::Fifo, "rebuild o.pak t.pak"},       {Target::Fifo, "create t.pak b.wav"},
       {Target::Link, "rebuild t.pak"},             {Target::Link, "rebuild o.pak t.pak"},
       {Target::Link, "create t.pak b.wav"},
+      // A folder that is not there for the new pack.
+      {Target::Held, "create no/t.pak b.wav"},      {Target::Held, "rebuild o.pak no/t.pak"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args) + " on target " + std::to_string(static_cast<int>(c.target)));
@@ -73,6 +75,23 @@ TEST(DryRun, RefusesWhatTheChangeWouldRefuseAndWritesNothing) {
     EXPECT_EQ(jox_test::RunShell("cd " + jox_test::ShellQuote(dir.Path()) + " && ls -l --full-time o.pak t.pak").out,
               before.out);
   }
+}
+
+// A new pack on a read-only mount: the dry run says what the change says.
+TEST(DryRun, RefusesANewPackOnAReadOnlyMount) {
+  jox_test::ScratchDirectory dir;
+  fs::create_directories(dir.Path("ro"));
+  dir.Put("ro/t.pak", BuildPack({{"a.wav", "a"}}));
+  dir.Put("ro/b.wav", "b");
+  const std::string script = "cd " + jox_test::ShellQuote(dir.Path()) +
+                             " && { mount --bind ro ro && mount -o remount,bind,ro ro || exit 99; } && cd ro && "
+                             "for v in 'create t.pak b.wav' 'create n.pak b.wav' 'rebuild t.pak n.pak'; do "
+                             "for n in -n ''; do " + jox_test::kJoxPak + " $v $n; echo \"exit $?\"; done; done 2>&1";
+  const jox_test::ShellRun run = jox_test::RunShell("unshare -m sh -c " + jox_test::ShellQuote(script) + " 2>/dev/null");
+  if (run.exitCode == 99 || run.out.empty()) GTEST_SKIP() << "no mount namespace here";
+  const std::string t = "jox-pak: t.pak: read only: it lies on a read-only mount; nothing was changed\nexit 4\n";
+  const std::string n = "jox-pak: n.pak: read only: it lies on a read-only mount; nothing was changed\nexit 4\n";
+  EXPECT_EQ(run.out, t + t + n + n + n + n);
 }
 
 }  // namespace

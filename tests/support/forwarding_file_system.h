@@ -124,6 +124,11 @@ class ForwardingFileSystem : public host_files::FileSystem {
     if (const int error = Before(Call::FreeSpace); error != 0) return error;
     return inner_->FreeSpace(path, bytes);
   }
+  // A look, as Stat is.
+  int MayCreateIn(const std::string& directory) override {
+    if (const int error = Before(Call::Stat); error != 0) return error;
+    return inner_->MayCreateIn(directory);
+  }
   int WorkingDirectory(std::string& path) override {
     if (const int error = Before(Call::WorkingDirectory); error != 0) return error;
     return inner_->WorkingDirectory(path);
