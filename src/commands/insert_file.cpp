@@ -23,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kBlockBytes = 2048;
-constexpr uint64_t kLargestOffset = 0x7FFFFFFF;
 
 void ShowNotice(std::string_view text) {
   WriteText(text);
@@ -83,7 +82,7 @@ void InsertFile() {
   std::string_view refusal;
   if (NamesOpenPack(fileName)) {
     refusal = " The pak file cannot be inserted into itself.";
-  } else if (finalEnd > kLargestOffset) {
+  } else if (finalEnd > core::kFieldLimit) {
     refusal = " The file is too large to fit into this pak file.";
   } else if (const char* inPlace = InPlaceRefusal()) {
     refusal = inPlace;

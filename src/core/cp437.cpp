@@ -74,7 +74,7 @@ int UnicodeToCp437(char32_t cp) {
   return at != kUnicodeToCp437.end() && at->unicode == cp ? at->code : -1;
 }
 
-bool Utf8ToCp437(std::string_view utf8, std::string& cp437) {
+bool Utf8ToCp437(std::string_view utf8, std::string& cp437, bool asciiControls) {
   cp437.clear();
   if (IsPlainAscii(utf8)) {
     cp437.assign(utf8);
@@ -84,7 +84,7 @@ bool Utf8ToCp437(std::string_view utf8, std::string& cp437) {
   for (size_t i = 0; i < utf8.size();) {
     const size_t length = Utf8Character(utf8, i, cp);
     if (length == 0) return false;
-    const int code = UnicodeToCp437(cp);
+    const int code = asciiControls && cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp437(cp);
     if (code < 0) return false;
     cp437 += static_cast<char>(code);
     i += length;

@@ -24,7 +24,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // lacks it.
 int UnicodeToCp437(char32_t codePoint);
 // Converts UTF-8 text; false when it is not well-formed UTF-8 (utf8.h) or
-// holds a character that CP437 lacks.
-bool Utf8ToCp437(std::string_view utf8, std::string& cp437);
+// holds a character that CP437 lacks. `asciiControls`: U+0001-U+001F and
+// U+007F are taken as those very bytes too, beside the glyphs the table
+// gives them (as libarchive decodes a zip's CP437 names).
+bool Utf8ToCp437(std::string_view utf8, std::string& cp437, bool asciiControls = false);
 
 }  // namespace core

@@ -22,6 +22,10 @@ inline constexpr std::array<uint8_t, 4> kPackMagic = {'P', 'A', 'C', 'K'};
 // (bytes 4-11): an in-place change rewrites them and never the magic.
 inline constexpr uint32_t kPlacementAt = 4;
 
+// The largest value the signed 32-bit offset and size fields hold: no
+// entry, directory or pack may end past it.
+inline constexpr uint64_t kFieldLimit = 0x7FFFFFFF;
+
 // The full-screen program's directory holds 980 entries and it opens packs
 // of at most 950, so that a loaded pack has room for 30 more.
 inline constexpr uint32_t kDirectoryCapacity = 980;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -20,7 +19,6 @@
 namespace paklib {
 namespace {
 
-constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
 constexpr uint64_t kCopyPiece = 1 << 20;
 
 // Where the new entries' data and the directory go, from `start` on.
@@ -63,13 +61,13 @@ Layout Place(const std::vector<PlannedEntry>& entries, uint64_t start) {
 }
 
 void CheckEntrySize(const std::string& name, const PlannedEntry& entry) {
-  if (entry.size > kFieldLimit)
+  if (entry.size > core::kFieldLimit)
     throw Failure(ExitCode::Refused, core::ShownName(name) + ": an entry of " + std::to_string(entry.size) +
                                          " bytes is larger than a pack can hold (2 GiB - 1); nothing was changed");
 }
 
 void CheckEnd(const std::string& name, uint64_t end) {
-  if (end > kFieldLimit)
+  if (end > core::kFieldLimit)
     throw Failure(ExitCode::Refused, core::ShownName(name) + ": the pack would grow to " + std::to_string(end) +
                                          " bytes, more than its format can address (2 GiB - 1); nothing was changed");
 }
@@ -272,7 +270,7 @@ bool RewriteRecords(OpenFile& pack, const PackBefore& before, const PackChange& 
   uint64_t cutAt = before.DirectoryOffset() + core::kRecordBytes * kept.size();
   for (const core::PackEntry& entry : kept)
     cutAt = std::max(cutAt, static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size));
-  if (std::max(before.fileSize, cutAt) + core::kRecordBytes * before.entries > kFieldLimit) return false;
+  if (std::max(before.fileSize, cutAt) + core::kRecordBytes * before.entries > core::kFieldLimit) return false;
   const uint64_t recordBytes = core::kRecordBytes * kept.size();
   CarryOut(pack, core::PlanRecordRewrite(before.header, before.fileSize, recordBytes, cutAt), {kept}, headerMoved);
   return true;

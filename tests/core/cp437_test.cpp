@@ -42,4 +42,13 @@ TEST(Cp437, RefusesWhatIsNoUtf8OrHasNoCp437Form) {
   }
 }
 
+// As libarchive reads a zip's CP437 names: control codes come as themselves.
+TEST(Cp437, AsciiControlsMayBeTakenAsTheirOwnBytes) {
+  std::string codes;
+  EXPECT_FALSE(core::Utf8ToCp437("a\x01\x7f", codes));
+  ASSERT_TRUE(core::Utf8ToCp437("a\x01\x7f\xe2\x98\xba\xc3\xa9", codes, true));  // "a", 1, 127, "☺", "é"
+  EXPECT_EQ(codes, "a\x01\x7f\x01\x82");
+  EXPECT_FALSE(core::Utf8ToCp437("\xe2\x82\xac", codes, true));  // "€" has no CP437 form either way
+}
+
 }  // namespace
