@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "paklib/entry_selection.h"
 #include "paklib/name_text.h"
@@ -21,19 +21,17 @@ std::vector<paklib::InputFile> GatherCommandInputs(const VerbContext& context, s
     inputs[0].name = *line.as;
     inputs[0].nameFault.clear();
   }
-  std::unordered_map<std::string, const paklib::InputFile*> seen;
-  seen.reserve(inputs.size());
   // From here on a name is its pack bytes.
   for (paklib::InputFile& input : inputs) {
     if (!input.nameFault.empty()) throw paklib::Failure(paklib::ExitCode::Refused, input.nameFault);
     input.name = context.names.ToPack(input.name);
     paklib::NameField(input.name, context.names);
-    const auto [at, fresh] = seen.emplace(input.name, &input);
-    if (!fresh)
-      throw paklib::Failure(paklib::ExitCode::Refused, "name " + context.names.Shown(input.name) + " given twice (" +
-                                                           paklib::ShownName(at->second->path) + " and " +
-                                                           paklib::ShownName(input.path) + "); nothing was written");
   }
+  // A name is the path below the base, so one name is one file: given
+  // again (find names a folder, then each file in it) it is taken once.
+  std::unordered_set<std::string> seen;
+  seen.reserve(inputs.size());
+  std::erase_if(inputs, [&](const paklib::InputFile& input) { return !seen.insert(input.name).second; });
   return inputs;
 }
 

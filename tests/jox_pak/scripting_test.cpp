@@ -32,6 +32,13 @@ class Scripting : public ::testing::Test {
   jox_test::ScratchDirectory dir_;
 };
 
+// `script` run by bash in the test's folder, with jox-pak on the PATH;
+// what it writes to standard output and its status (pipefail).
+jox_test::ShellRun Bash(const std::string& dir, const std::string& script) {
+  return jox_test::RunShell("cd " + jox_test::ShellQuote(dir) + " && PATH=" + jox_test::ShellQuote(JOX_BUILD_DIR) +
+                            ":$PATH bash -c " + jox_test::ShellQuote("set -o pipefail; " + script) + " 2>.err");
+}
+
 TEST_F(Scripting, ListsAndCatsWhatPatternsPick) {
   struct Case {
     const char* args;
@@ -109,6 +116,11 @@ TEST_F(Scripting, CreateAndAddTakeListsAndExcludesAndAddMakesAMissingPack) {
   auto run = RunPak(dir_.Path(), "create n.pak -C src --from list --null --exclude '*.bak' --exclude skip");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(RunPak(dir_.Path(), "list -1 n.pak").out, "maps/e1.bsp\na b.cfg\n");
+  // find names each folder and then each file in it: every file is taken once.
+  const auto found = Bash(dir_.Path(), "cd src && find -print0 | jox-pak create ../f.pak --from - --null && cd .. && "
+                                       "jox-pak add f.pak -C src maps maps/e1.bsp ./maps/e1.bsp && jox-pak list -1 f.pak");
+  EXPECT_EQ(found.exitCode, 0) << dir_.Get(".err");
+  EXPECT_EQ(found.out, "a b.cfg\nmaps/e1.bak\nmaps/e1.bsp\nskip/x.cfg\n");
   run = RunPak(dir_.Path(), "add m.pak -C src 'a b.cfg'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(RunPak(dir_.Path(), "list -1 m.pak").out, "a b.cfg\n");
@@ -212,12 +224,6 @@ TEST_F(Scripting, OldFilesAreReplacedKeptWithAnErrorOrKeptSilently) {
   EXPECT_EQ(run.exitCode, 2);
 }
 
-// `script` run by bash in the test's folder, with jox-pak on the PATH;
-// what it writes to standard output and its status (pipefail).
-jox_test::ShellRun Bash(const std::string& dir, const std::string& script) {
-  return jox_test::RunShell("cd " + jox_test::ShellQuote(dir) + " && PATH=" + jox_test::ShellQuote(JOX_BUILD_DIR) +
-                            ":$PATH bash -c " + jox_test::ShellQuote("set -o pipefail; " + script) + " 2>.err");
-}
 
 TEST_F(Scripting, StandardInputAndOutputAreThePackAsADash) {
   fs::create_directories(dir_.Path("tmp"));
