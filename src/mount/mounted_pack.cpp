@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <set>
 
 #include "core/directory_checks.h"
@@ -19,7 +18,6 @@ namespace {
 
 using paklib::Failure;
 
-constexpr uint64_t kFieldLimit = std::numeric_limits<int32_t>::max();
 // Room a file's bytes get behind everything else, so that a file being
 // written grows without moving.
 constexpr uint64_t kTailRoom = 1u << 20;
@@ -195,7 +193,7 @@ void MountedPack::Prepare(Node& node, uint64_t start, uint64_t end) {
     const uint64_t wanted = std::max(end, 2 * node.room);
     for (const uint64_t grown : {wanted, end})
       if (IsFree(node.data.offset + node.room, node.data.offset + grown, &node)) {
-        if (node.data.offset + grown + records > kFieldLimit) break;
+        if (node.data.offset + grown + records > core::kFieldLimit) break;
         node.room = grown;
         return;
       }
@@ -203,7 +201,7 @@ void MountedPack::Prepare(Node& node, uint64_t start, uint64_t end) {
   uint64_t room = 0;
   const uint64_t keep = std::max(end, node.data.size);
   const uint64_t at = Place(node, own ? std::max(keep, 2 * node.room) : keep, room);
-  if (at + keep + records > kFieldLimit) throw Failure(paklib::ExitCode::Refused, pack_.Name() + ": full: the pack would pass the format's 2 GiB", EFBIG);
+  if (at + keep + records > core::kFieldLimit) throw Failure(paklib::ExitCode::Refused, pack_.Name() + ": full: the pack would pass the format's 2 GiB", EFBIG);
   if (node.data.size > 0 && at != node.data.offset) pack_.CopyFrom(pack_, node.data.offset, at, node.data.size);
   changedPack_ = true;
   node.data.offset = at;
@@ -223,7 +221,7 @@ int MountedPack::Write(NodeId id, const void* bytes, size_t count, uint64_t offs
   Node* node = LiveFile(id);
   if (!node) return EBADF;
   if (readOnly_) return EROFS;
-  if (offset + count > kFieldLimit) return TooLarge(*node);
+  if (offset + count > core::kFieldLimit) return TooLarge(*node);
   return Guarded([&] {
     const uint64_t from = std::min(offset, node->data.size);
     Prepare(*node, from, std::max(offset + count, node->data.size));
@@ -239,7 +237,7 @@ int MountedPack::Resize(NodeId id, uint64_t size) {
   Node* node = LiveFile(id);
   if (!node) return EISDIR;
   if (readOnly_) return EROFS;
-  if (size > kFieldLimit) return TooLarge(*node);
+  if (size > core::kFieldLimit) return TooLarge(*node);
   if (size == node->data.size) return 0;
   return Guarded([&] {
     if (size > node->data.size) {
@@ -289,28 +287,30 @@ int MountedPack::NewName(const Node& parent, const std::string& name, NameField&
   return error;
 }
 
-int MountedPack::Create(NodeId parent, const std::string& name, NodeId& made) {
+int MountedPack::AddNew(NodeId parent, const std::string& name, bool folder, Node*& added) {
   if (readOnly_) return EROFS;
-  Node* folder = tree_.Find(parent);
-  if (!folder || !folder->folder) return ENOTDIR;
-  if (tree_.Child(*folder, name)) return EEXIST;
+  Node* in = tree_.Find(parent);
+  if (!in || !in->folder) return ENOTDIR;
+  if (tree_.Child(*in, name)) return EEXIST;
   NameField field{};
-  if (const int error = NewName(*folder, name, field); error != 0) return error;
-  Node& file = tree_.Add(parent, name, false);
-  file.order = nextOrder_++;
-  file.changed = true;
-  made = file.id;
+  if (const int error = NewName(*in, name, field); error != 0) return error;
+  added = &tree_.Add(parent, name, folder);
+  return 0;
+}
+
+int MountedPack::Create(NodeId parent, const std::string& name, NodeId& made) {
+  Node* file = nullptr;
+  if (const int error = AddNew(parent, name, false, file); error != 0) return error;
+  file->order = nextOrder_++;
+  file->changed = true;
+  made = file->id;
   return 0;
 }
 
 int MountedPack::MakeFolder(NodeId parent, const std::string& name, NodeId& made) {
-  if (readOnly_) return EROFS;
-  Node* folder = tree_.Find(parent);
-  if (!folder || !folder->folder) return ENOTDIR;
-  if (tree_.Child(*folder, name)) return EEXIST;
-  NameField field{};
-  if (const int error = NewName(*folder, name, field); error != 0) return error;
-  made = tree_.Add(parent, name, true).id;
+  Node* folder = nullptr;
+  if (const int error = AddNew(parent, name, true, folder); error != 0) return error;
+  made = folder->id;
   return 0;
 }
 
@@ -447,9 +447,9 @@ void MountedPack::Place(std::vector<core::PackEntry>& records) {
   } else {
     const uint64_t behind = std::max(dataEnd, directoryEnd);
     at = behind + RoomBeforeDirectory(bytes);
-    if (at + bytes > kFieldLimit) at = behind;
+    if (at + bytes > core::kFieldLimit) at = behind;
   }
-  if (at + bytes > kFieldLimit)
+  if (at + bytes > core::kFieldLimit)
     throw Failure(paklib::ExitCode::Refused, pack_.Name() + ": full: its directory would pass the format's 2 GiB", EFBIG);
   changedPack_ = true;
   // Dead bytes behind everything go, but never the present directory: a
@@ -504,10 +504,10 @@ void MountedPack::Finish() {
 
 SpaceFigures MountedPack::Space() {
   SpaceFigures figures;
-  figures.capacity = kFieldLimit;
+  figures.capacity = core::kFieldLimit;
   const uint64_t end = std::max(DataEnd(nullptr), directoryAt_ + DirectoryBytes(durable_.size()));
-  const uint64_t format = end + DirectoryBytes(durable_.size() + 1) < kFieldLimit
-                              ? kFieldLimit - end - DirectoryBytes(durable_.size() + 1)
+  const uint64_t format = end + DirectoryBytes(durable_.size() + 1) < core::kFieldLimit
+                              ? core::kFieldLimit - end - DirectoryBytes(durable_.size() + 1)
                               : 0;
   struct statvfs host {};
   uint64_t hostFree = format;

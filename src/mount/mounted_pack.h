@@ -105,6 +105,9 @@ class MountedPack {
   void Place(std::vector<core::PackEntry>& records);
   int Guarded(const std::function<void()>& work);
   int NewName(const Node& parent, const std::string& name, NameField& field);
+  // A new file or folder `name` in the folder `parent`, once the mount is
+  // writable and the name is free and one a pack may hold; else an errno.
+  int AddNew(NodeId parent, const std::string& name, bool folder, Node*& added);
   Node* LiveFile(NodeId id);
   // EFBIG, said.
   int TooLarge(Node& node);
