@@ -17,29 +17,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 pak=$(realpath "${1:-$top/build/jox-pak}")
-if [ $# -le 1 ]; then
-  status=0
-  "$0" "$pak" "${TMPDIR:-/tmp}" || status=$?
-  if [ -d /dev/shm ] && [ -w /dev/shm ]; then "$0" "$pak" /dev/shm || status=$?; fi
-  exit $status
-fi
-shift
-if [ $# -gt 1 ]; then
-  status=0
-  for dir in "$@"; do "$0" "$pak" "$dir" || status=$?; done
-  exit $status
-fi
-work=$(mktemp -d "$1/jox-pak-bench-XXXXXX")
+. "$top/bench/whole_process.sh"
+on_each_place "$0" "$pak" "${@:2}"
+work=$(mktemp -d "$2/jox-pak-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# ~900 files in 30 folders, 1 KiB to ~450 KiB each, ~200 MB in all.
-mkdir tree
-for i in $(seq 1 900); do
-  dir="tree/dir$((i % 30))"
-  mkdir -p "$dir"
-  head -c $(( (i * 7919 % 450) * 1024 + 1024 )) /dev/urandom > "$dir/file$i.dat"
-done
+make_tree tree
 head -c $((100 * 1024 * 1024)) /dev/urandom > big.bin
 "$pak" create tree.pak -C tree .
 tar -cf tree.tar -C tree .
@@ -47,8 +31,6 @@ tar -cf tree.tar -C tree .
 mkdir many && for i in $(seq 1 950); do : > "many/f$i"; done && "$pak" create many.pak -C many .
 sync
 
-micros() { local start end; start=$(date +%s%N); "$@" > /dev/null; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 fresh() { rm -rf "$@"; sync; }
 
 ours=() peer=() peer2=() floor=()

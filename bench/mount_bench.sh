@@ -15,19 +15,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 pak=$(realpath "${1:-$top/build/jox-pak}")
-if [ $# -le 1 ]; then
-  status=0
-  "$0" "$pak" "${TMPDIR:-/tmp}" || status=$?
-  if [ -d /dev/shm ] && [ -w /dev/shm ]; then "$0" "$pak" /dev/shm || status=$?; fi
-  exit $status
-fi
-shift
-if [ $# -gt 1 ]; then
-  status=0
-  for dir in "$@"; do "$0" "$pak" "$dir" || status=$?; done
-  exit $status
-fi
-work=$(mktemp -d "$1/jox-mount-bench-XXXXXX")
+. "$top/bench/whole_process.sh"
+on_each_place "$0" "$pak" "${@:2}"
+work=$(mktemp -d "$2/jox-mount-bench-XXXXXX")
 cleanup() {
   mountpoint -q "$work/m" && "$pak" unmount "$work/m"
   rm -rf "$work"
@@ -35,13 +25,9 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-# ~900 files in 30 folders, 1 KiB to ~450 KiB each, ~200 MB in all; 4,000
-# small files in 40 folders; a 100 MiB file.
-mkdir tree many m
-for i in $(seq 1 900); do
-  mkdir -p "tree/dir$((i % 30))"
-  head -c $(( (i * 7919 % 450) * 1024 + 1024 )) /dev/urandom > "tree/dir$((i % 30))/file$i.dat"
-done
+# The ~200 MB tree; 4,000 small files in 40 folders; a 100 MiB file.
+mkdir many m
+make_tree tree
 for i in $(seq 1 4000); do mkdir -p "many/d$((i % 40))" && echo "$i" > "many/d$((i % 40))/f$i"; done
 head -c $((100 * 1024 * 1024)) /dev/urandom > big.bin
 "$pak" create tree.pak -C tree .
@@ -50,8 +36,6 @@ head -c $((100 * 1024 * 1024)) /dev/urandom > big.bin
 mkdir out outmany && "$pak" extract tree.pak -C out && "$pak" extract many.pak -C outmany
 sync
 
-micros() { local start end; start=$(date +%s%N); "$@" > /dev/null; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 readall() { find "$1" -type f -exec cat {} + > /dev/null; }
 ratio() {  # label, goal, our times, peer times (as two quoted lists)
   local o p
