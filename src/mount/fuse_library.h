@@ -7,6 +7,9 @@
 #include <fuse_lowlevel.h>
 
 #include <string>
+#include <vector>
+
+#include "paklib/shared_library.h"
 
 namespace pack_mount {
 
@@ -19,12 +22,11 @@ namespace pack_mount {
   X(fuse_reply_statfs) X(fuse_reply_xattr) X(fuse_add_direntry) X(fuse_add_direntry_plus)
 
 struct FuseFunctions {
-#define JOX_FUSE_POINTER(name) decltype(&::name) name = nullptr;
-  JOX_FUSE_FUNCTIONS(JOX_FUSE_POINTER)
-#undef JOX_FUSE_POINTER
+  JOX_FUSE_FUNCTIONS(JOX_LIBRARY_POINTER)
+  std::vector<paklib::LibraryFunction> Slots() { return {JOX_FUSE_FUNCTIONS(JOX_LIBRARY_SLOT)}; }
 };
 
-inline constexpr const char* kFuseLibrary = "libfuse3.so.3";
+inline constexpr paklib::LibraryOrigin kFuseLibrary{"libfuse3.so.3", "libfuse3-3"};
 
 // libfuse for this process, loaded by the first call; nullptr, and why in
 // `problem`, when it cannot be (the library or one of its functions is

@@ -1,13 +1,11 @@
 #include "paklib/formats/archive_reader.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <utility>
 
 #include "core/shown_name.h"
 #include "paklib/failure.h"
+#include "paklib/formats/archive_library.h"
 
 namespace paklib::formats {
 namespace {
@@ -17,34 +15,34 @@ constexpr size_t kBufferBytes = 1 << 20;
 }  // namespace
 
 ArchiveReader::ArchiveReader(OpenFile& file)
-    : file_(file), size_(file.Info().size), buffer_(new uint8_t[kBufferBytes]), archive_(archive_read_new()) {
+    : file_(file), size_(file.Info().size), buffer_(new uint8_t[kBufferBytes]), archive_(Archive().archive_read_new()) {
   if (archive_ == nullptr) throw Failure(ExitCode::Io, core::ShownName(file.Name()) + ": out of memory for the archive reader");
-  archive_read_support_format_all(archive_);
-  archive_read_support_filter_all(archive_);
+  Archive().archive_read_support_format_all(archive_);
+  Archive().archive_read_support_filter_all(archive_);
   // Zip names without the UTF-8 flag are CP437, zip's legacy set.
-  archive_read_set_format_option(archive_, "zip", "hdrcharset", "CP437");
-  archive_read_set_callback_data(archive_, this);
-  archive_read_set_read_callback(archive_, [](struct archive* a, void* self, const void** buffer) {
+  Archive().archive_read_set_format_option(archive_, "zip", "hdrcharset", "CP437");
+  Archive().archive_read_set_callback_data(archive_, this);
+  Archive().archive_read_set_read_callback(archive_, [](struct archive* a, void* self, const void** buffer) {
     return static_cast<la_ssize_t>(Read(a, self, buffer));
   });
-  archive_read_set_seek_callback(archive_, [](struct archive* a, void* self, la_int64_t offset, int whence) {
+  Archive().archive_read_set_seek_callback(archive_, [](struct archive* a, void* self, la_int64_t offset, int whence) {
     return static_cast<la_int64_t>(Seek(a, self, offset, whence));
   });
-  archive_read_set_skip_callback(archive_, [](struct archive* a, void* self, la_int64_t request) {
+  Archive().archive_read_set_skip_callback(archive_, [](struct archive* a, void* self, la_int64_t request) {
     return static_cast<la_int64_t>(Skip(a, self, request));
   });
-  if (archive_read_open1(archive_) != ARCHIVE_OK) {
+  if (Archive().archive_read_open1(archive_) != ARCHIVE_OK) {
     if (failure_) {
-      archive_read_free(archive_);
+      Archive().archive_read_free(archive_);
       std::rethrow_exception(failure_);
     }
-    const std::string why = archive_error_string(archive_) ? archive_error_string(archive_) : "unknown format";
-    archive_read_free(archive_);
+    const std::string why = Archive().archive_error_string(archive_) ? Archive().archive_error_string(archive_) : "unknown format";
+    Archive().archive_read_free(archive_);
     throw Failure(ExitCode::NotAPack, core::ShownName(file.Name()) + ": not an archive that can be read (" + core::ShownName(why) + ")");
   }
 }
 
-ArchiveReader::~ArchiveReader() { archive_read_free(archive_); }
+ArchiveReader::~ArchiveReader() { Archive().archive_read_free(archive_); }
 
 // A failure of the disk cannot pass through libarchive's C code: it is kept
 // and thrown once libarchive has given up.
@@ -87,22 +85,22 @@ long long ArchiveReader::Skip(struct archive*, void* self, long long request) {
 
 bool ArchiveReader::Next(ArchiveItem& item) {
   item = {};
-  const int result = archive_read_next_header(archive_, &entry_);
+  const int result = Archive().archive_read_next_header(archive_, &entry_);
   if (result == ARCHIVE_EOF) return false;
   ThrowKeptFailure();
   if (result != ARCHIVE_OK && result != ARCHIVE_WARN)
     throw Failure(ExitCode::NotAPack, core::ShownName(file_.Name()) + ": " + LibraryError("damaged archive"));
-  const char* name = archive_entry_pathname_utf8(entry_);
-  if (name == nullptr) name = archive_entry_pathname(entry_);
+  const char* name = Archive().archive_entry_pathname_utf8(entry_);
+  if (name == nullptr) name = Archive().archive_entry_pathname(entry_);
   if (name == nullptr || result == ARCHIVE_WARN)
     item.nameFault = LibraryError("its name cannot be read");
   item.name = name ? name : "";
   std::replace(item.name.begin(), item.name.end(), '\\', '/');
-  const mode_t type = archive_entry_filetype(entry_);
-  item.kind = type == AE_IFREG && archive_entry_hardlink(entry_) == nullptr ? ArchiveItem::Kind::File
+  const mode_t type = Archive().archive_entry_filetype(entry_);
+  item.kind = type == AE_IFREG && Archive().archive_entry_hardlink(entry_) == nullptr ? ArchiveItem::Kind::File
               : type == AE_IFDIR                                           ? ArchiveItem::Kind::Directory
                                                                            : ArchiveItem::Kind::Other;
-  item.encrypted = archive_entry_is_data_encrypted(entry_) != 0;
+  item.encrypted = Archive().archive_entry_is_data_encrypted(entry_) != 0;
   return true;
 }
 
@@ -113,7 +111,7 @@ std::string ArchiveReader::ReadData(const std::function<void(std::span<const uin
     const void* piece = nullptr;
     size_t length = 0;
     la_int64_t offset = 0;
-    const int result = archive_read_data_block(archive_, &piece, &length, &offset);
+    const int result = Archive().archive_read_data_block(archive_, &piece, &length, &offset);
     ThrowKeptFailure();
     if (result == ARCHIVE_EOF) return {};
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN)
@@ -130,7 +128,7 @@ std::string ArchiveReader::ReadData(const std::function<void(std::span<const uin
 }
 
 std::string ArchiveReader::LibraryError(const char* otherwise) const {
-  const char* said = archive_error_string(archive_);
+  const char* said = Archive().archive_error_string(archive_);
   return core::ShownName(said ? said : otherwise);
 }
 
