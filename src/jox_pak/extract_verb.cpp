@@ -1,18 +1,21 @@
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/directory_checks.h"
 #include "core/safe_names.h"
 #include "jox_pak/entry_output.h"
+#include "jox_pak/landed_files.h"
 #include "jox_pak/pack_operand.h"
 #include "jox_pak/picture_output.h"
 #include "jox_pak/verbs.h"
 #include "paklib/entry_selection.h"
 #include "paklib/extraction_target.h"
+#include "paklib/name_coding.h"
 #include "paklib/name_index.h"
 #include "paklib/name_text.h"
 #include "paklib/pack_contents.h"
@@ -24,6 +27,20 @@ std::string Joined(const std::vector<std::string_view>& levels) {
   std::string path;
   for (const std::string_view level : levels) (path.empty() ? path : path += '/') += level;
   return path;
+}
+
+// An entry's levels as host names, flat or as a tree.
+std::vector<std::string> HostLevels(const core::ParsedName& parsed, bool flat, const paklib::NameCoding& names) {
+  std::vector<std::string> levels;
+  if (flat)
+    levels.push_back(names.ToHost(parsed.Bare()));
+  else
+    for (const std::string_view level : parsed.Tree()) levels.push_back(names.ToHost(level));
+  return levels;
+}
+
+std::vector<std::string_view> Stripped(const std::vector<std::string>& levels, size_t strip) {
+  return {levels.begin() + static_cast<std::ptrdiff_t>(strip), levels.end()};
 }
 
 }  // namespace
@@ -81,7 +98,14 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
       if (core::InsideFile(pack.entries[i], pack.fileSize)) total += static_cast<uint64_t>(pack.entries[i].size);
     context.console.StartProgress(total);
     const auto advance = [&](uint64_t bytes) { context.console.Advance(bytes); };
-    std::unordered_map<std::string, size_t> landed;  // the files this run wrote, and by which entry
+    // The files this run wrote, and by which entry: a hash of each path, the
+    // path itself made again from the held directory when a hash matches.
+    LandedFiles landed;
+    const auto pathOf = [&](uint32_t j) {
+      const std::vector<std::string> host =
+          HostLevels(core::ParsedName(paklib::NameFieldOf(pack.entries[j])), line.flat, context.names);
+      return Joined(Stripped(host, strip));
+    };
     for (const size_t i : chosen) {
       const core::PackEntry& entry = pack.entries[i];
       std::string why;
@@ -94,16 +118,12 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
         why = "its data lies outside the pack file";
       } else {
         // Judged as pack bytes above, written as host names.
-        std::vector<std::string> hostLevels;
-        if (line.flat)
-          hostLevels.push_back(context.names.ToHost(parsed.Bare()));
-        else
-          for (const std::string_view level : parsed.Tree()) hostLevels.push_back(context.names.ToHost(level));
-        std::vector<std::string_view> levels(hostLevels.begin(), hostLevels.end());
-        levels.erase(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(strip));
+        const std::vector<std::string> hostLevels = HostLevels(parsed, line.flat, context.names);
+        const std::vector<std::string_view> levels = Stripped(hostLevels, strip);
         const std::string path = Joined(levels);
-        if (const auto earlier = landed.find(path); earlier != landed.end()) {
-          context.console.Error(said(i) + " skipped: entry " + std::to_string(earlier->second + 1) + " was written to " +
+        const uint64_t hash = std::hash<std::string_view>{}(path);
+        if (const auto earlier = landed.Find(hash, [&](uint32_t j) { return pathOf(j) == path; })) {
+          context.console.Error(said(i) + " skipped: entry " + std::to_string(*earlier + 1) + " was written to " +
                                 paklib::ShownName(path) + " before it");
           code = paklib::ExitCode::Findings;
           continue;
@@ -113,7 +133,7 @@ paklib::ExitCode RunExtract(const VerbContext& context) {
             pictures ? pictures->Extract(target, levels, i, entry, advance)
                      : target.Write(levels, file, static_cast<uint64_t>(entry.offset),
                                     static_cast<uint64_t>(entry.size), advance);
-        if (result.written) landed.emplace(path, i);
+        if (result.written) landed.Add(hash, static_cast<uint32_t>(i));
         why = result.refusal;
       }
       if (!why.empty()) {
