@@ -271,13 +271,7 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  int NameLeadsTo(const std::string& path, int fd) override {
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) < 0) return errno;
-    if (RetryInterrupted([&] { return ::stat(path.c_str(), &named); }) < 0)
-      return errno == ENOENT || errno == ENOTDIR ? ESTALE : errno;
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino ? 0 : ESTALE;
-  }
+  int NameLeadsTo(const std::string& path, int fd) override { return NameStillLeadsTo(AT_FDCWD, path.c_str(), fd, 0); }
 
   int MakeDirectory(const std::string& path) override {
     return Result(RetryInterrupted([&] { return ::mkdir(path.c_str(), 0777); }));

@@ -25,10 +25,9 @@ void RemoveIfStale(int dir, const char* name) {
   const int fd = RetryInterrupted(
       [&] { return ::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return;
-  struct stat held {}, named {};
+  struct stat held {};
   if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && TakeWholeFileLock(fd, true) == 0 &&
-      ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-      named.st_ino == held.st_ino)
+      NameStillLeadsTo(dir, name, fd, AT_SYMLINK_NOFOLLOW) == 0)
     RetryInterrupted([&] { return ::unlinkat(dir, name, 0); });
   ::close(fd);
 }
