@@ -99,4 +99,10 @@ int ConfinedFileSystem::RemoveBelow(int at, const host_files::Levels& levels) {
   return ForwardingFileSystem::RemoveBelow(at, levels);
 }
 
+int ConfinedFileSystem::CreateReplacementBelow(int at, const host_files::Levels& levels, int& fd,
+                                               host_files::FileInfo& info) {
+  CheckBelow(at, levels, "create in place of a file");
+  return ForwardingFileSystem::CreateReplacementBelow(at, levels, fd, info);
+}
+
 }  // namespace jox_fuzz

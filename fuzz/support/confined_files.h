@@ -29,6 +29,7 @@ class ConfinedFileSystem final : public jox_test::ForwardingFileSystem {
   int OpenDirectoryBelow(int at, const host_files::Levels& levels, int& fd) override;
   int MakeDirectoryBelow(int at, const host_files::Levels& levels) override;
   int RemoveBelow(int at, const host_files::Levels& levels) override;
+  int CreateReplacementBelow(int at, const host_files::Levels& levels, int& fd, host_files::FileInfo& info) override;
 
  private:
   void Check(const std::string& path, const char* call) const;
