@@ -175,7 +175,8 @@ std::array<uint8_t, core::kNameBytes> NameField(const std::string& name, const N
                                          "a terminating zero byte, which a name of 56 leaves no room for");
   if (name.find('\\') != std::string::npos) refuse("extraction reads '\\' as a separator");
   if (name.find('\0') != std::string::npos) refuse("it holds a zero byte");
-  if (core::TreeFault(name) != core::NameFault::None || core::FlatFault(name) != core::NameFault::None)
+  const core::ParsedName parsed(name);
+  if (parsed.TreeFault() != core::NameFault::None || parsed.FlatFault() != core::NameFault::None)
     refuse("extraction would refuse it");
   std::array<uint8_t, core::kNameBytes> field{};
   std::copy(name.begin(), name.end(), field.begin());

@@ -77,7 +77,8 @@ PictureExport ExportPicture(PictureKind kind, std::span<const uint8_t> bytes, co
       std::set<std::string> taken;
       for (const WadPicture& picture : pictures.pictures) {
         const std::string label = "its lump " + core::ShownName(picture.name);
-        if (core::FlatFault(picture.name) != core::NameFault::None || core::BareName(picture.name) != picture.name) {
+        const core::ParsedName parsed(picture.name);
+        if (parsed.FlatFault() != core::NameFault::None || parsed.Bare() != picture.name) {
           out.notes.push_back(label + " has a name no file may have; no PNG made of it");
         } else if (!taken.insert(picture.name).second) {
           out.notes.push_back(label + " has the name of an earlier lump; only the first is a PNG");
