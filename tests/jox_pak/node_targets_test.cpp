@@ -28,7 +28,7 @@ std::vector<Node> Nodes() {
   return nodes;
 }
 
-TEST(SpecialTargets, NoVerbReplacesAFifoOrADeviceNode) {
+TEST(NodeTargets, NoVerbReplacesAFifoOrADeviceNode) {
   const std::string pack = BuildPack({{"a.txt", "aaaa"}, {"node", "entry data"}});
   struct Case {
     const char* args;
