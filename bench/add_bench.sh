@@ -16,8 +16,8 @@ memory=${3:-/dev/shm}
 runs=${RUNS:-3}
 sizes=${SIZES:-1000 4000 16000 64000}
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+# seconds and median, shared with the other whole-process benchmarks.
+. "$top/bench/whole_process.sh"
 # N one-line files below the folder, ten to a subfolder as packs hold them.
 make_files() {
   local folder=$1 n=$2

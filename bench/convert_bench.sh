@@ -17,14 +17,14 @@ for tool in zip unzip python3; do
   command -v "$tool" >/dev/null || { echo "convert_bench: $tool is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+# seconds and median, shared with the other whole-process benchmarks.
+. "$top/bench/whole_process.sh"
 
 # The tree: 900 files in 30 folders, 222 KiB on average.
 make_tree() {
   python3 - "$1" <<'PY'
 import os, random, sys, base64
-random.seed(30)
+random.seed(7)
 top = sys.argv[1]
 for i in range(900):
     folder = os.path.join(top, "dir%02d" % (i % 30))

@@ -13,8 +13,8 @@ cd "$work"
 runs=${RUNS:-5}
 sizes=${SIZES:-1000 16000 64000}
 
-seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+# seconds and median, shared with the other whole-process benchmarks.
+. "$top/bench/whole_process.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 extract_all() { rm -rf out && mkdir out && "$pak" -q extract -C out test.pak; }
 extract_named() { rm -rf out && mkdir out && "$pak" -q extract -C out --from names.txt test.pak; }

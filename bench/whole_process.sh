@@ -1,6 +1,6 @@
 # Sourced by the benchmarks that time jox-pak as whole processes against
-# peers (bench/jox_pak_bench.sh, bench/mount_bench.sh): where they run,
-# the tree they pack, and their timing.
+# peers (jox_pak, mount, add, select and convert benchmarks): where they
+# run, the tree they pack, and their timing.
 
 # Called as `on_each_place "$0" TOOL [DIR ...]`: returns when one DIR is
 # named; with none it runs the script again on the disk ($TMPDIR or /tmp)
@@ -29,6 +29,7 @@ make_tree() {
   done
 }
 
-# Microseconds a command takes, its output dropped.
+# Microseconds a command takes; micros drops its output, seconds keeps it.
+seconds() { local start end; start=$(date +%s%N); "$@"; end=$(date +%s%N); echo $(((end - start) / 1000)); }
 micros() { local start end; start=$(date +%s%N); "$@" > /dev/null; end=$(date +%s%N); echo $(((end - start) / 1000)); }
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
