@@ -18,6 +18,12 @@ namespace {
 constexpr double kCacheSeconds = 365.0 * 24 * 3600;
 // Reads and writes of up to 1 MiB per request.
 constexpr unsigned kLargestRequest = 1u << 20;
+// The buffer size programs take from st_blksize. Each write is a request
+// to this process, so a file being written asks for the largest; reads
+// come from the kernel's cache whatever the buffer, and a reader of many
+// small files pays for a large buffer on each.
+constexpr blksize_t kWritingBuffer = kLargestRequest;
+constexpr blksize_t kReadingBuffer = 128 * 1024;
 
 FuseFront& Front(fuse_req_t request) { return *static_cast<FuseFront*>(Fuse().fuse_req_userdata(request)); }
 MountedPack& Pack(fuse_req_t request) { return Front(request).Pack(); }
@@ -330,7 +336,7 @@ struct stat FuseFront::Attributes(const Node& node) const {
     status.st_size = static_cast<off_t>(node.Size());
     status.st_blocks = static_cast<blkcnt_t>((node.Size() + 511) / 512);
   }
-  status.st_blksize = kLargestRequest;
+  status.st_blksize = node.changed ? kWritingBuffer : kReadingBuffer;
   status.st_uid = owner_;
   status.st_gid = group_;
   status.st_atim = time_;

@@ -15,11 +15,12 @@ namespace pack_mount {
 
 // Every libfuse function the mount calls.
 #define JOX_FUSE_FUNCTIONS(X)                                                                                   \
-  X(fuse_session_new) X(fuse_session_mount) X(fuse_session_loop) X(fuse_session_unmount)                       \
-  X(fuse_session_destroy) X(fuse_set_signal_handlers) X(fuse_remove_signal_handlers) X(fuse_opt_free_args)     \
-  X(fuse_req_userdata) X(fuse_reply_err) X(fuse_reply_none) X(fuse_reply_entry) X(fuse_reply_create)           \
-  X(fuse_reply_attr) X(fuse_reply_open) X(fuse_reply_write) X(fuse_reply_buf) X(fuse_reply_data)               \
-  X(fuse_reply_statfs) X(fuse_reply_xattr) X(fuse_add_direntry) X(fuse_add_direntry_plus)
+  X(fuse_session_new) X(fuse_session_mount) X(fuse_session_fd) X(fuse_session_receive_buf)                     \
+  X(fuse_session_process_buf) X(fuse_session_exited) X(fuse_session_unmount) X(fuse_session_destroy)          \
+  X(fuse_set_signal_handlers) X(fuse_remove_signal_handlers) X(fuse_opt_free_args) X(fuse_req_userdata)       \
+  X(fuse_reply_err) X(fuse_reply_none) X(fuse_reply_entry) X(fuse_reply_create) X(fuse_reply_attr)            \
+  X(fuse_reply_open) X(fuse_reply_write) X(fuse_reply_buf) X(fuse_reply_data) X(fuse_reply_statfs)            \
+  X(fuse_reply_xattr) X(fuse_add_direntry) X(fuse_add_direntry_plus)
 
 struct FuseFunctions {
   JOX_FUSE_FUNCTIONS(JOX_LIBRARY_POINTER)

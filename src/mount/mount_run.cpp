@@ -21,6 +21,7 @@
 #include "host_files/retry_interrupted.h"
 #include "mount/fuse_front.h"
 #include "mount/mount_points.h"
+#include "mount/request_loop.h"
 #include "paklib/open_file.h"
 
 extern char** environ;
@@ -142,7 +143,7 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Serves requests until the kernel ends the session or a signal does.
-  int Serve() { return Fuse().fuse_session_loop(session_); }
+  void Serve() { ServeRequests(session_); }
 
  private:
   fuse_session* session_ = nullptr;
