@@ -4,6 +4,9 @@
 # prints the ratios (the medians of five alternating runs):
 #   every byte of every file of a ~200 MB, ~900-entry pack read again
 #     (find -type f -exec cat), against the extracted tree read again   goal <= 1.2
+#     (the pass after the first, and the one after that: the first read
+#     leaves each file's access time stale in the kernel, which asks for
+#     it once on the next pass of a writable mount)
 #   the same on the first read after mounting                           goal <= 3 (1.5 the stretch)
 #   a second `find` over a 4,000-entry pack, against its extracted tree goal <= 1.5
 #   cp of a 100 MiB file into the mount and jox-pak unmount, against
@@ -46,15 +49,17 @@ ratio() {  # label, goal, our times, peer times (as two quoted lists)
 
 echo "file system: $(df -T . | awk 'NR == 2 { print $2 }') at $work; pack $(stat -c %s tree.pak) bytes, 900 entries"
 readall out
-first="" again="" tree=""
+first="" again="" later="" tree=""
 for _ in 1 2 3 4 5; do
   "$pak" mount tree.pak m
   first+=" $(micros readall m)"
   again+=" $(micros readall m)"
+  later+=" $(micros readall m)"
   "$pak" unmount m
   tree+=" $(micros readall out)"
 done
 ratio "read again (find -exec cat, mount / tree)" 1.2 "$again" "$tree"
+ratio "read again, the pass after that (mount / tree)" 1.2 "$later" "$tree"
 ratio "first read after mounting (mount / tree read again)" "3 (1.5)" "$first" "$tree"
 
 ours="" peer=""

@@ -200,6 +200,10 @@ void Create(fuse_req_t request, fuse_ino_t parent, const char* name, mode_t, fus
   }
   // Only this process changes the pack, and through the kernel.
   file->keep_cache = 1;
+  // A file made to be written only can be neither read nor mapped through
+  // this open, so its bytes may come straight from the writer's buffer,
+  // with no copy kept in the kernel's cache on the way.
+  file->direct_io = (file->flags & O_ACCMODE) == O_WRONLY ? 1 : 0;
   const fuse_entry_param entry = Front(request).Entry(pack.Tree().Get(id));
   if (Fuse().fuse_reply_create(request, &entry, file) == 0) pack.Hold(id);
 }

@@ -474,8 +474,9 @@ void MountedPack::Finish() {
   const uint64_t bytes = DirectoryBytes(durable_.size());
   const uint64_t dataEnd = DataEnd(nullptr);
   if (dataEnd < directoryAt_ && directoryAt_ - dataEnd >= bytes) {
-    // The room left for more files is no longer needed.
-    paklib::CommitDirectory(pack_, durable_, dataEnd, directoryAt_ + bytes);
+    // The room left for more files is no longer needed, nor anything
+    // behind the directory once the header leads to it.
+    paklib::CommitDirectory(pack_, durable_, dataEnd, dataEnd + bytes);
     directoryAt_ = dataEnd;
   }
   const uint64_t end = std::max(dataEnd, directoryAt_ + bytes);
