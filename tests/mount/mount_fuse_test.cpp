@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <map>
+#include <sstream>
 
 #include "mount_fixture.h"
 #include "pack_driver.h"
@@ -271,6 +275,63 @@ TEST(RealMount, AFullDiskFailsTheWriteAndLosesNothing) {
   const std::string big = m.Dir().Get("big.bin");
   for (size_t i = Game().size(); i < files->size(); ++i)
     EXPECT_EQ(big.compare(0, (*files)[i].second.size(), (*files)[i].second), 0) << "big.bin holds bytes nobody wrote";
+}
+
+// Files made for writing only take their bytes past the kernel's cache;
+// readers of the file meanwhile still see every byte written, and a file
+// made for reading and writing can still be mapped and written through the
+// map, as programs that build files in place (databases, linkers) do.
+TEST(RealMount, FilesBeingWrittenReadBackAndMapAsOnAnyFileSystem) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  m.Dir().Put("t.py",
+              "import mmap, os\n"
+              "w = os.open('m/log.txt', os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)\n"
+              "os.write(w, b'first\\n')\n"
+              "r = os.open('m/log.txt', os.O_RDONLY)\n"
+              "seen = [os.pread(r, 100, 0)]\n"
+              "os.write(w, b'second\\n')\n"
+              "seen.append(os.pread(r, 100, 0))\n"
+              "os.close(w); os.close(r)\n"
+              "f = os.open('m/mapped.bin', os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o644)\n"
+              "os.ftruncate(f, 8192)\n"
+              "with mmap.mmap(f, 8192) as map:\n"
+              "    map[0:5] = b'hello'; map[8187:8192] = b'world'; map.flush()\n"
+              "os.close(f)\n"
+              "print(seen)\n");
+  const auto run = m.Shell("python3 t.py");
+  EXPECT_EQ(run.out, "[b'first\\n', b'first\\nsecond\\n']\n");
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  std::map<std::string, std::string> held(files->begin(), files->end());
+  EXPECT_EQ(held["log.txt"], "first\nsecond\n");
+  const std::string& mapped = held["mapped.bin"];
+  EXPECT_TRUE(mapped == "hello" + std::string(8182, '\0') + "world")
+      << mapped.size() << " bytes: " << mapped.substr(0, 5) << "..." << mapped.substr(mapped.size() - std::min<size_t>(5, mapped.size()));
+}
+
+// Between requests the mount sleeps: an idle one takes no processor time.
+TEST(RealMount, AnIdleMountTakesNoProcessorTime) {
+  RealMount m(Game());
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const pid_t server = m.Server();
+  ASSERT_GT(server, 0);
+  const auto ticks = [&] {
+    const std::string stat = jox_test::ReadFileBytes("/proc/" + std::to_string(server) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long used = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i >= 14) used += std::stol(field);  // user and system time
+    return used;
+  };
+  m.Shell("cat m/maps/e1m1.bsp m/default.cfg > /dev/null && ls -lR m > /dev/null");
+  const long before = ticks();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // A loop that never slept would have taken about the whole second.
+  EXPECT_LE(ticks() - before, ::sysconf(_SC_CLK_TCK) / 10);
+  EXPECT_EQ(m.Unmount().exitCode, 0);
 }
 
 TEST(FuseUnavailable, SaysWhatIsMissing) {
