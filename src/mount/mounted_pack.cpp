@@ -496,11 +496,11 @@ void MountedPack::Finish() {
     reach = std::max(reach, span.end);
   }
   if ((end - referenced) * 4 <= end) return;
-  std::vector<paklib::PlannedEntry> entries;
-  for (const core::PackEntry& entry : durable_)
-    entries.push_back({entry.name, &pack_, {}, static_cast<uint64_t>(entry.offset), static_cast<uint64_t>(entry.size)});
+  // As rebuild does it: a compact copy takes the pack's name in one step.
+  // This process holds the pack's lock, which keeps others off until then.
+  std::vector<core::PackEntry> records = durable_;
   SayingReporter reporter(say_);
-  paklib::WriteNewPack(pack_.Files(), pack_.Name(), entries, reporter);
+  paklib::WriteCompactCopy(pack_.Files(), pack_.Name(), pack_, records, reporter, true);
 }
 
 SpaceFigures MountedPack::Space() {

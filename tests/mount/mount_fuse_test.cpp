@@ -70,6 +70,11 @@ TEST(RealMount, EditsWithTheUsualToolsReachThePack) {
   EXPECT_EQ(held["tree/a.txt"], "onemore\n");
   EXPECT_EQ(held["tree/sub/b.bin"], m.Dir().Get("tree/sub/b.bin"));
   EXPECT_EQ(m.Pak("check p.pak").exitCode, 0);
+  // Most of the pack was dead (a 300 KB map cut to 3 bytes): the unmount
+  // compacted it, though the mount itself held the pack's lock.
+  size_t data = 0;
+  for (const auto& [name, bytes] : held) data += bytes.size();
+  EXPECT_EQ(m.Pack().size(), 12 + data + 64 * held.size());
 }
 
 TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {

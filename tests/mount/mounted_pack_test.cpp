@@ -24,7 +24,7 @@ using jox_test::PackFiles;
 
 struct Mounted {
   Mounted(host_files::FileSystem& files, const std::string& path)
-      : pack(paklib::OpenFile::ForWriting(files, path), false, [this](const std::string& line) { said.push_back(line); }),
+      : pack(paklib::OpenFile::ForChanging(files, path), false, [this](const std::string& line) { said.push_back(line); }),
         driver(pack) {}
   std::vector<std::string> said;
   pack_mount::MountedPack pack;
