@@ -6,7 +6,8 @@
 #     (find -type f -exec cat), against the extracted tree read again   goal <= 1.2
 #     (the pass after the first, and the one after that: the first read
 #     leaves each file's access time stale in the kernel, which asks for
-#     it once on the next pass of a writable mount)
+#     it once on the next pass of a writable mount), and the same on a
+#     read-only mount, where a close costs nothing
 #   the same on the first read after mounting                           goal <= 3 (1.5 the stretch)
 #   a second `find` over a 4,000-entry pack, against its extracted tree goal <= 1.5
 #   cp of a 100 MiB file into the mount and jox-pak unmount, against
@@ -60,6 +61,15 @@ for _ in 1 2 3 4 5; do
 done
 ratio "read again (find -exec cat, mount / tree)" 1.2 "$again" "$tree"
 ratio "read again, the pass after that (mount / tree)" 1.2 "$later" "$tree"
+ro="" rotree=""
+for _ in 1 2 3 4 5; do
+  "$pak" mount -o ro tree.pak m
+  readall m
+  ro+=" $(micros readall m)"
+  "$pak" unmount m
+  rotree+=" $(micros readall out)"
+done
+ratio "read again, mounted -o ro (mount / tree)" 1.2 "$ro" "$rotree"
 ratio "first read after mounting (mount / tree read again)" "3 (1.5)" "$first" "$tree"
 
 ours="" peer=""

@@ -233,7 +233,13 @@ void Write(fuse_req_t request, fuse_ino_t ino, const char* bytes, size_t size, o
   Fuse().fuse_reply_write(request, size);
 }
 
-void Flush(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) { Fuse().fuse_reply_err(request, Pack(request).Flush(ino)); }
+// A read-only mount has nothing to commit at a close: "not supported"
+// turns the kernel's flush off for the whole mount, which saves every
+// close its round trip to this process.
+void Flush(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) {
+  MountedPack& pack = Pack(request);
+  Fuse().fuse_reply_err(request, pack.ReadOnly() ? ENOSYS : pack.Flush(ino));
+}
 
 void Release(fuse_req_t request, fuse_ino_t ino, fuse_file_info*) {
   Pack(request).Release(ino);
