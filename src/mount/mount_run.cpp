@@ -47,6 +47,16 @@ std::string OptionValue(const std::string& text) {
   return out;
 }
 
+// The file a pack's name leads to, links followed: the unmount's compact
+// copy takes that file's place, and a link to it stays a link.
+std::string PackPath(const std::string& given) {
+  char* resolved = ::realpath(given.c_str(), nullptr);
+  if (resolved == nullptr) return AbsolutePath(given);
+  std::string path = resolved;
+  std::free(resolved);
+  return path;
+}
+
 // The pack opened and locked for the mount; read only where it must be.
 struct OpenedPack {
   std::optional<paklib::OpenFile> file;
@@ -206,7 +216,7 @@ ExitCode RunMount(host_files::FileSystem& files, const MountRequest& request, co
   if (std::string why; LoadFuse(why) == nullptr) throw Failure(ExitCode::FuseMissing, why);
   const std::string folder = AbsolutePath(request.folder);
   RequireLiveFolder(folder);
-  const std::string packPath = AbsolutePath(request.pack);
+  const std::string packPath = PackPath(request.pack);
   OpenedPack opened = OpenForMount(files, packPath, request.readOnly, say);
   MountedPack pack(std::move(*opened.file), opened.readOnly, say);
   struct stat packStatus {};

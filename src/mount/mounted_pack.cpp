@@ -267,7 +267,7 @@ int MountedPack::Lookup(NodeId parent, const std::string& name, NodeId& found) {
   return 0;
 }
 
-int MountedPack::NewName(const Node& parent, const std::string& name, NameField& field) {
+int MountedPack::NewName(const Node& parent, const std::string& name, NameField& field, bool replacing) {
   std::vector<std::string> levels = tree_.Levels(parent);
   levels.push_back(name);
   const int error = PackNameOf(levels, field);
@@ -278,7 +278,7 @@ int MountedPack::NewName(const Node& parent, const std::string& name, NameField&
     say_(shown + ": refused (ENAMETOOLONG): a pack's names hold at most " + std::to_string(kNewNameLimit) + " bytes");
   if (error == EILSEQ) say_(shown + ": refused (EILSEQ): a character of it has no CP437 form");
   if (error == EINVAL) say_(shown + ": refused (EINVAL): readers could not write that name out ('\\', a drive, \"..\")");
-  if (error == 0)
+  if (error == 0 && !replacing)
     for (const auto& [order, entry] : hidden_)
       if (paklib::EntryName(entry) == std::string_view(reinterpret_cast<const char*>(field.data()))) {
         say_(shown + ": refused (EEXIST): an entry the mount does not show holds that name");
@@ -293,7 +293,7 @@ int MountedPack::AddNew(NodeId parent, const std::string& name, bool folder, Nod
   if (!in || !in->folder) return ENOTDIR;
   if (tree_.Child(*in, name)) return EEXIST;
   NameField field{};
-  if (const int error = NewName(*in, name, field); error != 0) return error;
+  if (const int error = NewName(*in, name, field, false); error != 0) return error;
   added = &tree_.Add(parent, name, folder);
   return 0;
 }
@@ -349,9 +349,12 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
   if (existing && noReplace) return EEXIST;
   if (existing && existing->folder != node.folder) return existing->folder ? EISDIR : ENOTDIR;
   if (existing && existing->folder && !existing->children.empty()) return ENOTEMPTY;
-  // Every entry below the new name must have a name the pack can hold.
+  // Every entry below the new name must have a name the pack can hold. A
+  // shown file replaced keeps its name's place, ahead of any later entry of
+  // that name the mount does not show.
+  const bool overFile = existing && !existing->folder;
   NameField field{};
-  if (const int error = NewName(*target, newName, field); error != 0) return error;
+  if (const int error = NewName(*target, newName, field, overFile); error != 0) return error;
   const std::vector<std::string> oldLevels = tree_.Levels(node);
   std::vector<Node*> moved{&node};
   for (size_t i = 0; i < moved.size(); ++i)
@@ -365,6 +368,7 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
     levels.insert(levels.end(), own.begin() + static_cast<ptrdiff_t>(oldLevels.size()), own.end());
     if (const int error = PackNameOf(levels, field); error != 0) return error;
   }
+  if (overFile) node.order = existing->order;
   if (existing) tree_.Unlink(*existing);
   tree_.Move(node, to, newName);
   for (Node* below : moved) below->field.reset();
@@ -496,6 +500,12 @@ void MountedPack::Finish() {
     reach = std::max(reach, span.end);
   }
   if ((end - referenced) * 4 <= end) return;
+  // A pack moved away while mounted: whatever now has its name is not ours
+  // to replace.
+  if (pack_.Files().NameLeadsTo(pack_.Name(), pack_.Descriptor()) != 0) {
+    say_(paklib::ShownName(pack_.Name()) + ": not compacted: that name no longer leads to the mounted pack");
+    return;
+  }
   // As rebuild does it: a compact copy takes the pack's name in one step.
   // This process holds the pack's lock, which keeps others off until then.
   std::vector<core::PackEntry> records = durable_;

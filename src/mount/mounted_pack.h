@@ -104,7 +104,8 @@ class MountedPack {
   void Commit(const Node* publish, bool all);
   void Place(std::vector<core::PackEntry>& records);
   int Guarded(const std::function<void()>& work);
-  int NewName(const Node& parent, const std::string& name, NameField& field);
+  // `replacing`: the name is a shown file's, which the call takes over.
+  int NewName(const Node& parent, const std::string& name, NameField& field, bool replacing);
   // A new file or folder `name` in the folder `parent`, once the mount is
   // writable and the name is free and one a pack may hold; else an errno.
   int AddNew(NodeId parent, const std::string& name, bool folder, Node*& added);

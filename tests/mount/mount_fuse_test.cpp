@@ -127,11 +127,15 @@ TEST(RealMount, NamesTheEntriesItCannotShowOnceAndKeepsThem) {
   EXPECT_NE(mount.out.find("entry 6 a//b is not shown"), std::string::npos) << mount.out;
   EXPECT_NE(mount.out.find("entry 7 progs is not shown: its name is also a folder"), std::string::npos) << mount.out;
   EXPECT_EQ(m.Shell("cat m/default.cfg").out, Game()[2].data);
-  ASSERT_EQ(m.Shell("echo x > m/x.txt").exitCode, 0);
+  // An editor's save over the shown one of a duplicated name: it stays the
+  // first of that name, ahead of the hidden one.
+  const auto edited = m.Shell("echo x > m/x.txt && sed -i s/jump/moveup/ m/default.cfg");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out;
   ASSERT_EQ(m.Unmount().exitCode, 0);
   const auto files = jox_test::FilesIn(m.Pack());
   ASSERT_TRUE(files);
   ASSERT_EQ(files->size(), 8u);
+  EXPECT_EQ((*files)[2], (std::pair<std::string, std::string>("default.cfg", "bind k +moveup\nbind j +attack\n")));
   EXPECT_EQ((*files)[4], (std::pair<std::string, std::string>("default.cfg", "a later one")));
   EXPECT_EQ((*files)[5], (std::pair<std::string, std::string>("a//b", "empty level")));
   EXPECT_EQ((*files)[6], (std::pair<std::string, std::string>("progs", "a file that is a folder")));
