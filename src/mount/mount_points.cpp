@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "paklib/failure.h"
 
@@ -32,6 +34,25 @@ std::string Unescaped(const std::string& field) {
     }
   }
   return out;
+}
+
+// The folders' links resolved, the last level as it is.
+std::string FoldersResolved(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const size_t slash = trimmed.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
+  const std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) paklib::FailIo(path, "cannot find its folder", errno);
+  std::string absolute = resolved;
+  std::free(resolved);
+  if (last.empty() || last == ".") return absolute;
+  if (last == "..") {
+    const size_t up = absolute.find_last_of('/');
+    return up == 0 ? "/" : absolute.substr(0, up);
+  }
+  return absolute == "/" ? "/" + last : absolute + "/" + last;
 }
 
 }  // namespace
@@ -64,21 +85,17 @@ std::string FuseUnavailable(const std::string& device, bool root, const std::str
 }
 
 std::string AbsolutePath(const std::string& path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const size_t slash = trimmed.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
-  const std::string last = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-  char* resolved = ::realpath(folder.c_str(), nullptr);
-  if (resolved == nullptr) paklib::FailIo(path, "cannot find its folder", errno);
-  std::string absolute = resolved;
-  std::free(resolved);
-  if (last.empty() || last == ".") return absolute;
-  if (last == "..") {
-    const size_t up = absolute.find_last_of('/');
-    return up == 0 ? "/" : absolute.substr(0, up);
+  std::string absolute = FoldersResolved(path);
+  // The last level's links are read, never the folder they lead to: the
+  // kernel mounts on that folder, and a dead mount there answers nothing.
+  for (int links = 0; links < 40; ++links) {
+    std::vector<char> target(PATH_MAX);
+    const ssize_t length = ::readlink(absolute.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) break;
+    const std::string to(target.data(), static_cast<size_t>(length));
+    absolute = FoldersResolved(to.front() == '/' ? to : absolute.substr(0, absolute.find_last_of('/') + 1) + to);
   }
-  return absolute == "/" ? "/" + last : absolute + "/" + last;
+  return absolute;
 }
 
 void RequireLiveFolder(const std::string& directory) {

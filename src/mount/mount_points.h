@@ -26,8 +26,8 @@ std::string FindProgram(const std::string& name, const std::string& searchPath);
 // folder.
 void RequireLiveFolder(const std::string& directory);
 
-// An absolute path for `path` with its folders' links resolved, the last
-// level kept as it is (a dead mount point cannot be resolved itself).
+// An absolute path for `path` with no link in it (a dead mount point is
+// never looked into, only the links that lead to it read).
 std::string AbsolutePath(const std::string& path);
 
 struct MountEntry {

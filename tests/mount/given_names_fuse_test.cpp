@@ -1,5 +1,6 @@
-// The pack's own name through a real mount: the compact copy the unmount
-// makes takes the place of the file the mount held, and of nothing else.
+// The names a user gives a real mount, links among them: the compact copy
+// the unmount makes takes the place of the file the mount held and of
+// nothing else; a mount point reached through a link unmounts by it.
 #include <gtest/gtest.h>
 
 #include "mount_fixture.h"
@@ -16,7 +17,7 @@ std::vector<TestEntry> MostlyOneMap() {
 
 // A pack reached through a link, as game folders often are: the link stays
 // and leads to the compacted pack.
-TEST(MountedPackName, ALinkToThePackStaysAndLeadsToTheCompactedPack) {
+TEST(GivenNames, ALinkToThePackStaysAndLeadsToTheCompactedPack) {
   RealMount m(MostlyOneMap());
   ASSERT_EQ(m.Shell("mkdir store && mv p.pak store/real.pak && ln -s store/real.pak p.pak").exitCode, 0);
   ASSERT_EQ(m.Mount().exitCode, 0);
@@ -28,7 +29,7 @@ TEST(MountedPackName, ALinkToThePackStaysAndLeadsToTheCompactedPack) {
 
 // The pack moved away while mounted and another file put in its place:
 // the unmount changes only the pack it held, never what now has its name.
-TEST(MountedPackName, TheFileThatTookThePacksNameStaysAsItIs) {
+TEST(GivenNames, TheFileThatTookThePacksNameStaysAsItIs) {
   RealMount m(MostlyOneMap());
   ASSERT_EQ(m.Mount().exitCode, 0);
   ASSERT_EQ(m.Shell("mv p.pak moved.pak && echo not a pack > p.pak && rm m/maps/e1m1.bsp").exitCode, 0);
@@ -37,6 +38,18 @@ TEST(MountedPackName, TheFileThatTookThePacksNameStaysAsItIs) {
   const auto files = jox_test::FilesIn(m.Dir().Get("moved.pak"));
   ASSERT_TRUE(files);
   EXPECT_EQ(*files, (jox_test::PackFiles{{"default.cfg", "bind k +jump\n"}}));
+}
+
+TEST(GivenNames, AMountPointReachedThroughALinkUnmountsByIt) {
+  RealMount m(MostlyOneMap());
+  ASSERT_EQ(m.Shell("ln -s m link").exitCode, 0);
+  ASSERT_EQ(m.Pak("mount p.pak link/").exitCode, 0);
+  ASSERT_EQ(m.Shell("echo new > link/new.txt").exitCode, 0);
+  const auto unmounted = m.Pak("unmount link");
+  EXPECT_EQ(unmounted.exitCode, 0) << unmounted.out;
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->back(), (std::pair<std::string, std::string>("new.txt", "new\n")));
 }
 
 }  // namespace
