@@ -100,6 +100,9 @@ class Detachment {
     }
     ::close(channel[0]);
     ::setsid();
+    // Every path it uses is absolute by now; the folder it was started in
+    // is the user's to unmount.
+    if (::chdir("/") != 0) paklib::FailIo("jox-pak mount", "cannot leave the folder it was started in", errno);
     return Detachment(channel[1]);
   }
 

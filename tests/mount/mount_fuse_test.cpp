@@ -286,6 +286,19 @@ TEST(RealMount, AFullDiskFailsTheWriteAndLosesNothing) {
     EXPECT_EQ(big.compare(0, (*files)[i].second.size(), (*files)[i].second), 0) << "big.bin holds bytes nobody wrote";
 }
 
+// The detached mount keeps no folder busy but the pack's and its own: the
+// folder it was started in (here a disk of its own) unmounts meanwhile.
+TEST(RealMount, TheFolderItWasStartedInCanBeUnmountedMeanwhile) {
+  RealMount m(Game());
+  const std::string pak = jox_test::kJoxPak;
+  const std::string script = "mkdir disk && mount -t tmpfs tmpfs disk || exit 99; cd disk && " + pak +
+                             " mount ../p.pak ../m || exit 98; cd .. && umount disk; echo \"umount $?\"; " + pak +
+                             " unmount m; umount disk 2>/dev/null";
+  const auto run = m.Shell("unshare -m sh -c " + jox_test::ShellQuote(script));
+  if (run.exitCode == 99) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_NE(run.out.find("umount 0"), std::string::npos) << run.out;
+}
+
 // Files made for writing only take their bytes past the kernel's cache;
 // readers of the file meanwhile still see every byte written, and a file
 // made for reading and writing can still be mapped and written through the
