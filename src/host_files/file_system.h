@@ -21,6 +21,8 @@ struct FileInfo {
   FileKind kind = FileKind::Other;
   uint64_t size = 0;
   uint32_t mode = 0;  // permission bits
+  uint32_t owner = 0;
+  uint32_t group = 0;
   core::FileIdentity identity;
 
   // The owner's permission bits, which the DOS layer checks itself because
@@ -84,8 +86,10 @@ class FileSystem {
   // meanwhile; else a hint only. Errors are those of the writing itself,
   // which Sync or Close report.
   virtual void StartWriteback(int fd, uint64_t offset, uint64_t length, bool durable) = 0;
-  // Sets the permission bits.
-  virtual int SetMode(int fd, uint32_t mode) = 0;
+  // Gives the file the owner and group of `like` as far as the process may
+  // (root may; others keep what they cannot give, as cp -p does), then its
+  // permission bits.
+  virtual int SetOwnerAndMode(int fd, const FileInfo& like) = 0;
   // Takes an advisory lock on the whole file for as long as fd is open (an
   // open-file-description lock, which other programs' record locks meet):
   // exclusive for a writer, shared for a reader. EAGAIN when another open

@@ -30,6 +30,8 @@ void Describe(const struct stat& st, FileInfo& info) {
                                     : FileKind::Other;
   info.size = static_cast<uint64_t>(st.st_size);
   info.mode = static_cast<uint32_t>(st.st_mode & 07777);
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
   info.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
@@ -226,8 +228,13 @@ class PosixFileSystem final : public FileSystem {
     ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
   }
 
-  int SetMode(int fd, uint32_t mode) override {
-    return Result(RetryInterrupted([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); }));
+  int SetOwnerAndMode(int fd, const FileInfo& like) override {
+    // Before the mode: a change of owner clears set-user-ID bits.
+    int owned = Result(RetryInterrupted([&] { return ::fchown(fd, like.owner, like.group); }));
+    // Only root gives a file away; a user may still give it a group of theirs.
+    if (owned == EPERM) owned = Result(RetryInterrupted([&] { return ::fchown(fd, static_cast<uid_t>(-1), like.group); }));
+    if (owned != 0 && owned != EPERM) return owned;
+    return Result(RetryInterrupted([&] { return ::fchmod(fd, static_cast<mode_t>(like.mode)); }));
   }
 
   int Lock(int fd, const std::string& path, bool exclusive) override {

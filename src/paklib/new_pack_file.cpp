@@ -67,7 +67,7 @@ void NewPackFile::Finish(const std::vector<core::PackEntry>& records, uint64_t d
 void NewPackFile::Publish() {
   host_files::FileInfo replaced;
   const int error = files_.Stat(path_, true, replaced);
-  if (error == 0 && replaced.kind == host_files::FileKind::File) file_.SetMode(replaced.mode);
+  if (error == 0 && replaced.kind == host_files::FileKind::File) file_.SetOwnerAndMode(replaced);
   if (error != 0 && error != ENOENT) FailIo(path_, "cannot look at it", error);
   file_.Sync();
   file_.Publish(path_);

@@ -190,8 +190,9 @@ void OpenFile::Truncate(uint64_t length) {
   if (const int error = files_->Truncate(fd_, length); error != 0) FailIo(name_, "cannot cut it", error);
 }
 
-void OpenFile::SetMode(uint32_t mode) {
-  if (const int error = files_->SetMode(fd_, mode); error != 0) FailIo(name_, "cannot set its permissions", error);
+void OpenFile::SetOwnerAndMode(const host_files::FileInfo& like) {
+  if (const int error = files_->SetOwnerAndMode(fd_, like); error != 0)
+    FailIo(name_, "cannot set its owner and permissions", error);
 }
 
 

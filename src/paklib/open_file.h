@@ -61,7 +61,8 @@ class OpenFile {
                 const std::function<void(uint64_t)>& progress = {});
   void Sync();
   void Truncate(uint64_t length);
-  void SetMode(uint32_t mode);
+  // The owner, group and permissions of the file it is to replace.
+  void SetOwnerAndMode(const host_files::FileInfo& like);
   // Makes the (synced) temporary file `path`.
   void Publish(const std::string& path);
   // A close whose failure is reported; the destructor closes quietly.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -182,13 +183,23 @@ TEST_F(Verbs, RebuildWritesTheCompactLayout) {
   EXPECT_EQ(Pack(), pack);
   EXPECT_EQ(jox_test::ReadFileBytes(dir_.Path("copy.pak")),
             Header("PACK", 32, 128) + "0123456789" + "0123456789" + Record("a.wav", 12, 10) + Record("b.wav", 22, 10));
-  // The pack rebuilt in place keeps its permissions.
+  // The pack rebuilt in place keeps its permissions, and rebuilt by root
+  // its owner and group too.
   const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   fs::permissions(dir_.Path("t.pak"), mode);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(dir_.Path("t.pak").c_str(), 65534, 65534), 0);
+  }
   run = RunPak(dir_.Path(), "rebuild t.pak");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Pack(), jox_test::ReadFileBytes(dir_.Path("copy.pak")));
   EXPECT_EQ(fs::status(dir_.Path("t.pak")).permissions(), mode);
+  struct stat rebuilt {};
+  ASSERT_EQ(::stat(dir_.Path("t.pak").c_str(), &rebuilt), 0);
+  if (root) {
+    EXPECT_EQ(std::make_pair(rebuilt.st_uid, rebuilt.st_gid), std::make_pair(uid_t{65534}, gid_t{65534}));
+  }
   // A last empty entry keeps the directory behind every offset.
   dir_.Put("t.pak", BuildPack({{"a.wav", "x"}, {"e.dat", ""}}));
   ASSERT_EQ(RunPak(dir_.Path(), "rebuild t.pak").exitCode, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -49,6 +50,11 @@ TEST(RealMount, ShowsThePackAsFoldersAndFiles) {
 
 TEST(RealMount, EditsWithTheUsualToolsReachThePack) {
   RealMount m(Game());
+  // Mounted by root, a user's pack stays the user's, compacted or not.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(m.Path("p.pak").c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(m.Mount().exitCode, 0);
   const std::string commands =
       "sed -i 's/+jump/+moveup/' m/default.cfg"
@@ -75,6 +81,11 @@ TEST(RealMount, EditsWithTheUsualToolsReachThePack) {
   size_t data = 0;
   for (const auto& [name, bytes] : held) data += bytes.size();
   EXPECT_EQ(m.Pack().size(), 12 + data + 64 * held.size());
+  struct stat pack {};
+  ASSERT_EQ(::stat(m.Path("p.pak").c_str(), &pack), 0);
+  if (root) {
+    EXPECT_EQ(std::make_pair(pack.st_uid, pack.st_gid), std::make_pair(uid_t{65534}, gid_t{65534}));
+  }
 }
 
 TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {

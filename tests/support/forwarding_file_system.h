@@ -18,7 +18,7 @@ namespace jox_test {
 // and OpenFrom as Open: the same question, asked from a directory).
 enum class Call {
   Open, CreateTemporary, Publish, SyncDirectoryOf, Read, Write, Seek, ReadAt, WriteAt, CopyAt, Truncate, Sync,
-  SetMode, Lock, StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace,
+  SetOwnerAndMode, Lock, StatHandle, Close, Stat, NameLeadsTo, MakeDirectory, Rename, Remove, ListDirectory, FreeSpace,
   WorkingDirectory, ExecutablePath, OpenDirectory, OpenBelow, OpenDirectoryBelow, MakeDirectoryBelow, RemoveBelow,
   StatBelow, CreateReplacementBelow, PutInPlace,
 };
@@ -84,9 +84,9 @@ class ForwardingFileSystem : public host_files::FileSystem {
     if (const int error = Before(Call::Truncate); error != 0) return error;
     return inner_->Truncate(fd, length);
   }
-  int SetMode(int fd, uint32_t mode) override {
-    if (const int error = Before(Call::SetMode); error != 0) return error;
-    return inner_->SetMode(fd, mode);
+  int SetOwnerAndMode(int fd, const host_files::FileInfo& like) override {
+    if (const int error = Before(Call::SetOwnerAndMode); error != 0) return error;
+    return inner_->SetOwnerAndMode(fd, like);
   }
   int Lock(int fd, const std::string& path, bool exclusive) override {
     if (const int error = Before(Call::Lock); error != 0) return error;
