@@ -14,6 +14,7 @@
 
 namespace {
 
+using jox_test::PackFiles;
 using jox_test::RealMount;
 
 std::vector<TestEntry> Old() {
@@ -29,9 +30,9 @@ constexpr char kScript[] =
 
 // The server under strace (`inject`: its fault injection, or none), the
 // script run against it, then the mount ended whatever happened.
-void RunScript(const RealMount& m, const std::string& trace) {
+void RunScript(const RealMount& m, const std::string& trace, const std::string& script = kScript) {
   m.Shell("(strace -f -qq " + trace + " " + jox_test::kJoxPak + " mount -f p.pak m >/dev/null 2>server.err &) ; " +
-          "for i in $(seq 200); do mountpoint -q m && break; sleep 0.02; done; " + kScript + " ; " + jox_test::kJoxPak +
+          "for i in $(seq 200); do mountpoint -q m && break; sleep 0.02; done; " + script + " ; " + jox_test::kJoxPak +
           " unmount m || { sleep 0.1; fusermount3 -u m || umount -l m; }");
 }
 
@@ -80,6 +81,47 @@ TEST(MountKills, AKillAtAnyChangeOfThePackLeavesEachEntryOldOrNew) {
     }
   }
   EXPECT_GT(killed, 3);
+}
+
+// Removing most of the pack makes the unmount compact it into a new file
+// that takes the pack's name: a kill at any call of that leaves the pack
+// as the removal committed it, or compacted, and at most one work file.
+TEST(MountKills, AKillWhileTheUnmountCompactsLeavesThePackWhole) {
+  if (!jox_test::StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  // The removed entry's bytes lie in front of the others: dead space that
+  // only a compact copy gives back.
+  std::vector<TestEntry> entries = {{"big.bin", std::string(300000, 'b')}};
+  for (const TestEntry& entry : Old()) entries.push_back(entry);
+  RealMount m(entries);
+  const std::string script = "rm m/big.bin";
+  RunScript(m, "-o trace.log", script);
+  const std::string compacted = m.Pack();
+  ASSERT_EQ(compacted, BuildPack(Old())) << m.Dir().Get("server.err");
+  std::ifstream log(m.Path("trace.log"));
+  const std::regex call(R"(^\d+\s+(pwrite64|fdatasync|fsync|ftruncate|copy_file_range|linkat|rename|renameat2)\()");
+  std::map<std::string, int> counts;
+  for (std::string line; std::getline(log, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, call)) ++counts[match[1]];
+  }
+  ASSERT_GT(counts["copy_file_range"], 0);
+  ASSERT_GT(counts["linkat"] + counts["rename"] + counts["renameat2"], 0);
+  for (const auto& [kind, count] : counts) {
+    for (int n = 1; n <= count; ++n) {
+      m.Dir().Put("p.pak", BuildPack(entries));
+      RunScript(m, "-o /dev/null -e inject=" + kind + ":signal=KILL:when=" + std::to_string(n), script);
+      const std::string when = "killed at " + kind + " " + std::to_string(n);
+      const auto files = jox_test::FilesIn(m.Pack());
+      ASSERT_TRUE(files) << when << ": the pack does not load";
+      PackFiles old;
+      for (const TestEntry& entry : Old()) old.emplace_back(entry.name, entry.data);
+      PackFiles all = {{"big.bin", entries.front().data}};
+      all.insert(all.end(), old.begin(), old.end());
+      EXPECT_TRUE(*files == old || *files == all) << when;
+      EXPECT_LE(std::stoi(m.Shell("ls -A | grep -c '^\\.jox-pak' || true").out), 1) << when;
+      m.Shell("rm -f .jox-pak*");
+    }
+  }
 }
 
 }  // namespace
