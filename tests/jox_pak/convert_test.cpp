@@ -13,6 +13,7 @@
 
 #include "pak_fixture.h"
 #include "support/failing_file_system.h"
+#include "support/game_server.h"
 #include "support/pack_builder.h"
 
 namespace {
@@ -337,8 +338,8 @@ TEST_F(Convert, DarkplacesReadsAConvertedPk3) {
   ASSERT_EQ(RunPak(dir_.Path(), "create mod.pak -C src .").exitCode, 0);
   fs::create_directories(dir_.Path("base/id1"));
   ASSERT_EQ(RunPak(dir_.Path(), "convert mod.pak base/id1/pak0.pk3").exitCode, 0);
-  const auto run = RunShell("cd " + ShellQuote(dir_.Path()) + " && HOME=" + ShellQuote(dir_.Path()) + " timeout 60 " +
-                            engine + " -basedir " + ShellQuote(dir_.Path("base")) + " 2>&1");
+  const auto run = RunShell("cd " + ShellQuote(dir_.Path()) + " && HOME=" + ShellQuote(dir_.Path()) + " " +
+                            jox_test::GameServer(engine + " -basedir " + ShellQuote(dir_.Path("base"))) + " 2>&1");
   EXPECT_NE(run.out.find("JOX_FIRST_MARKER"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("JOX_SECOND_MARKER"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("couldn't exec"), std::string::npos) << run.out;

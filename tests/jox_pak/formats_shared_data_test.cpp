@@ -9,6 +9,7 @@
 
 #include "pak_fixture.h"
 #include "paklib/formats/png_image.h"
+#include "support/game_server.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ TEST(FormatsSharedData, QuakespasmRunsAModZippedByZipOnceItIsAPack) {
   dir.Put("src/maps/second.cfg", "echo JOX_SECOND_MARKER\n");
   ASSERT_EQ(RunShell("cd " + ShellQuote(dir.Path("src")) + " && zip -q -r ../mod.zip .").exitCode, 0);
   ASSERT_EQ(RunPak(dir.Path(), "convert mod.zip base/id1/pak0.pak").exitCode, 0);
-  const auto run = RunShell("cd " + ShellQuote(dir.Path()) + " && HOME=" + ShellQuote(dir.Path()) + " timeout 60 " +
-                            engine + " -dedicated -basedir " + ShellQuote(dir.Path("base")) + " +quit 2>&1");
+  const auto run = RunShell("cd " + ShellQuote(dir.Path()) + " && HOME=" + ShellQuote(dir.Path()) + " " +
+                            jox_test::GameServer(engine + " -dedicated -basedir " + ShellQuote(dir.Path("base")) + " +quit") +
+                            " 2>&1");
   EXPECT_NE(run.out.find("JOX_FIRST_MARKER"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("JOX_SECOND_MARKER"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("couldn't exec"), std::string::npos) << run.out;

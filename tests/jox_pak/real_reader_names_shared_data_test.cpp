@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "pak_fixture.h"
+#include "support/game_server.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ class RealReader : public ::testing::Test {
   }
 
   std::string Engine() {
-    return jox_test::RunShell("timeout 60 " + std::string(kEngine) + " -dedicated -basedir " +
-                              ShellQuote(dir_.Path("game")) + " 2>&1")
+    return jox_test::RunShell(jox_test::GameServer(std::string(kEngine) + " -dedicated -basedir " +
+                                                  ShellQuote(dir_.Path("game"))) +
+                              " 2>&1")
         .out;
   }
 

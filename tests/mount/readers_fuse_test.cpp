@@ -10,6 +10,7 @@
 
 #include "mount_fixture.h"
 #include "pack_driver.h"
+#include "support/game_server.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ TEST(MountReaders, AnEngineReadsWhatTheMountWrote) {
       "echo 'echo SECOND-MARKER' > m/maps/x.cfg && sed -i s/SECOND/THE-SECOND/ m/maps/x.cfg");
   ASSERT_EQ(written.exitCode, 0) << written.out;
   ASSERT_EQ(m.Unmount().exitCode, 0);
-  const auto run = m.Shell("mkdir -p base/id1 && cp p.pak base/id1/pak0.pak && timeout 60 " + engine +
-                           " -dedicated -basedir base");
+  const auto run = m.Shell("mkdir -p base/id1 && cp p.pak base/id1/pak0.pak && " + jox_test::GameServer(engine + " -dedicated -basedir base"));
   EXPECT_NE(run.out.find("FIRST-MARKER"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("THE-SECOND-MARKER"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("couldn't exec"), std::string::npos) << run.out;
