@@ -246,6 +246,9 @@ change to the disk, released the pack and ended, so that jox-pak unmount m &&
 jox-pak add p.pak x is safe. A mount in use (a file open in it, a shell in
 it) is refused with "Device or resource busy" (exit 4); -z (--lazy) unmounts
 it at once, and the pack is written when the last file in it closes.
+What the mount's last steps say is said here (a compaction the disk has no
+room for: every change is kept, exit 0); a failure of its last commit is
+its exit code, and a mount killed before its end fails with exit 4.
 fusermount3 -u DIR ends a mount cleanly too, without waiting. A mount point
 left by a killed mount is cleared.
 )"},

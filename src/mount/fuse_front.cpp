@@ -135,7 +135,12 @@ void HardLink(fuse_req_t request, fuse_ino_t, fuse_ino_t, const char* name) {
   Refuse(request, name, "a pack holds no hard links", EPERM);
 }
 void ReadLink(fuse_req_t request, fuse_ino_t) { Fuse().fuse_reply_err(request, EINVAL); }
-void SetExtended(fuse_req_t request, fuse_ino_t, const char* name, const char*, size_t, int) {
+void SetExtended(fuse_req_t request, fuse_ino_t ino, const char* name, const char* value, size_t size, int) {
+  // The one attribute taken: where an unmount that waits listens.
+  if (ino == kRootNode && std::string(name) == kReportAttribute) {
+    Fuse().fuse_reply_err(request, Front(request).Final().Listen(std::string(value, size)));
+    return;
+  }
   Refuse(request, name, "a pack holds no extended attributes", ENOTSUP);
 }
 // The one attribute there is: the root's names the serving process, for
@@ -323,13 +328,15 @@ void FileSystemStatus(fuse_req_t request, fuse_ino_t) {
 
 }  // namespace
 
-FuseFront::FuseFront(MountedPack& pack, const struct stat& packStatus, pack_mount::Say say, std::function<void()> ready)
+FuseFront::FuseFront(MountedPack& pack, const struct stat& packStatus, pack_mount::Say say, std::function<void()> ready,
+                     FinalWord& finalWord)
     : pack_(pack),
       time_(packStatus.st_mtim),
       owner_(::getuid()),
       group_(::getgid()),
       say_(std::move(say)),
-      ready_(std::move(ready)) {}
+      ready_(std::move(ready)),
+      finalWord_(finalWord) {}
 
 struct stat FuseFront::Attributes(const Node& node) const {
   struct stat status {};

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "mount/final_word.h"
 #include "mount/fuse_library.h"
 #include "mount/mounted_pack.h"
 
@@ -14,7 +15,9 @@ class FuseFront {
  public:
   // `ready` is called once the kernel has started the session. `say`
   // names refused and unkept calls (the foreground's standard error).
-  FuseFront(MountedPack& pack, const struct stat& packStatus, Say say, std::function<void()> ready);
+  // `finalWord` listens where an unmount asks it to.
+  FuseFront(MountedPack& pack, const struct stat& packStatus, Say say, std::function<void()> ready,
+            FinalWord& finalWord);
 
   static const fuse_lowlevel_ops& Operations();
 
@@ -26,6 +29,7 @@ class FuseFront {
   void Ready() {
     if (ready_) ready_();
   }
+  FinalWord& Final() { return finalWord_; }
 
  private:
   MountedPack& pack_;
@@ -34,6 +38,7 @@ class FuseFront {
   gid_t group_;
   pack_mount::Say say_;
   std::function<void()> ready_;
+  FinalWord& finalWord_;
 };
 
 }  // namespace pack_mount

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "host_files/retry_interrupted.h"
+#include "mount/final_word.h"
 #include "mount/fuse_front.h"
 #include "mount/mount_points.h"
 #include "mount/request_loop.h"
@@ -221,22 +223,38 @@ ExitCode RunMount(host_files::FileSystem& files, const MountRequest& request, co
   RequireLiveFolder(folder);
   const std::string packPath = PackPath(request.pack);
   OpenedPack opened = OpenForMount(files, packPath, request.readOnly, say);
-  MountedPack pack(std::move(*opened.file), opened.readOnly, say);
+  // What the pack says at the end reaches the unmount that waits, if any.
+  FinalWord finalWord;
+  const Say sayAlso = [&](const std::string& line) {
+    say(line);
+    finalWord.Say(line);
+  };
+  MountedPack pack(std::move(*opened.file), opened.readOnly, sayAlso);
   struct stat packStatus {};
   if (::fstat(pack.Descriptor(), &packStatus) != 0) paklib::FailIo(packPath, "cannot look at it", errno);
   std::optional<Detachment> detached;
   if (!request.foreground) detached.emplace(Detachment::Start());
   const Say quiet = [](const std::string&) {};
-  FuseFront front(pack, packStatus, request.foreground ? say : quiet, [&] {
-    if (detached) detached->Ready();
-  });
+  FuseFront front(
+      pack, packStatus, request.foreground ? say : quiet,
+      [&] {
+        if (detached) detached->Ready();
+      },
+      finalWord);
   std::string options = "fsname=" + OptionValue(packPath) + ",subtype=jox-pak,default_permissions";
   if (pack.ReadOnly()) options += ",ro";
   {
     Session session(front, folder, options);
     session.Serve();
   }
-  pack.Finish();
+  try {
+    pack.Finish();
+  } catch (const Failure& failure) {
+    finalWord.Say(failure.what());
+    finalWord.End(failure.Code());
+    throw;
+  }
+  finalWord.End(ExitCode::Ok);
   return ExitCode::Ok;
 }
 
@@ -247,13 +265,28 @@ ExitCode RunUnmount(const std::string& folder, bool lazy, const Say& say) {
   if (mount->type != kMountType)
     throw Failure(ExitCode::Usage, point + ": not a pack that jox-pak mounted (a " + mount->type + " mount)");
   const std::optional<pid_t> server = ServerOf(point);
+  // How the mount's process ends is heard, unless the unmount is lazy (or
+  // read only: nothing is written at its end).
+  std::optional<FinalWordListener> listener;
+  if (server && !lazy) {
+    listener.emplace();
+    const std::string name = listener->Name();
+    if (::setxattr(point.c_str(), kReportAttribute, name.data(), name.size(), 0) == 0)
+      listener->Heard();
+    else
+      listener.reset();
+  }
   Unmount(point, lazy);
   if (lazy) {
     say(point + ": unmounted; the pack is written once no file in it is open");
     return ExitCode::Ok;
   }
+  const std::optional<ExitCode> ended = listener ? listener->Wait(say) : std::nullopt;
   if (server) WaitForEnd(*server);
-  return ExitCode::Ok;
+  if (listener && !ended)
+    throw Failure(ExitCode::Io, point + ": the mount's program ended before it said that every change was written (was "
+                                        "it killed?); the pack holds what its last commit made");
+  return ended.value_or(ExitCode::Ok);
 }
 
 }  // namespace pack_mount

@@ -510,7 +510,12 @@ void MountedPack::Finish() {
   // This process holds the pack's lock, which keeps others off until then.
   std::vector<core::PackEntry> records = durable_;
   SayingReporter reporter(say_);
-  paklib::WriteCompactCopy(pack_.Files(), pack_.Name(), pack_, records, reporter, true);
+  try {
+    paklib::WriteCompactCopy(pack_.Files(), pack_.Name(), pack_, records, reporter, true);
+  } catch (const Failure& failure) {
+    // Every change is in the pack already; only its dead bytes stay.
+    say_(std::string(failure.what()) + "; not compacted: the pack holds every change (jox-pak rebuild compacts it)");
+  }
 }
 
 SpaceFigures MountedPack::Space() {

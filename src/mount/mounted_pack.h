@@ -75,8 +75,9 @@ class MountedPack {
 
   // At the end of the mount: commits every file, cuts the pack behind its
   // directory, and compacts it (as an in-place rebuild does) when
-  // unreferenced bytes exceed a quarter of it. Fails (Failure) as the
-  // pack's writes do; the pack is then the last commit's.
+  // unreferenced bytes exceed a quarter of it (a compaction that fails is
+  // said, and leaves the pack as it is). Fails (Failure) as the pack's
+  // writes do; the pack is then the last commit's.
   void Finish();
 
   SpaceFigures Space();
