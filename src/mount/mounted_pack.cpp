@@ -350,8 +350,9 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
   if (existing && existing->folder != node.folder) return existing->folder ? EISDIR : ENOTDIR;
   if (existing && existing->folder && !existing->children.empty()) return ENOTEMPTY;
   // Every entry below the new name must have a name the pack can hold. A
-  // shown file replaced keeps its name's place, ahead of any later entry of
-  // that name the mount does not show.
+  // shown file replaced (an editor's save) stays that entry: its name as
+  // the pack spells it, and its place ahead of any later entry of that name
+  // the mount does not show.
   const bool overFile = existing && !existing->folder;
   NameField field{};
   if (const int error = NewName(*target, newName, field, overFile); error != 0) return error;
@@ -368,10 +369,13 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
     levels.insert(levels.end(), own.begin() + static_cast<ptrdiff_t>(oldLevels.size()), own.end());
     if (const int error = PackNameOf(levels, field); error != 0) return error;
   }
-  if (overFile) node.order = existing->order;
   if (existing) tree_.Unlink(*existing);
   tree_.Move(node, to, newName);
   for (Node* below : moved) below->field.reset();
+  if (overFile) {
+    node.order = existing->order;
+    node.field = existing->field;
+  }
   return Guarded([&] { Commit(nullptr, false); });
 }
 

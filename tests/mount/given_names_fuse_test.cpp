@@ -1,6 +1,7 @@
-// The names a user gives a real mount, links among them: the compact copy
-// the unmount makes takes the place of the file the mount held and of
-// nothing else; a mount point reached through a link unmounts by it.
+// Names through a real mount: the compact copy the unmount makes takes the
+// place of the file the mount held and of nothing else; a mount point
+// reached through a link unmounts by it; an entry keeps its own name when
+// an editor saves over it.
 #include <gtest/gtest.h>
 
 #include "mount_fixture.h"
@@ -50,6 +51,19 @@ TEST(GivenNames, AMountPointReachedThroughALinkUnmountsByIt) {
   const auto files = jox_test::FilesIn(m.Pack());
   ASSERT_TRUE(files);
   EXPECT_EQ(files->back(), (std::pair<std::string, std::string>("new.txt", "new\n")));
+}
+
+// Saved as editors save (a new file renamed over it), an entry is still
+// the same entry: its name keeps its '\' levels and its directory place.
+TEST(GivenNames, AnEditorsSaveKeepsTheEntrysOwnName) {
+  RealMount m({{"sound\\misc\\door.wav", "wav"}, {"default.cfg", "bind k +jump\n"}});
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const auto saved = m.Shell("sed -i s/wav/WAV/ m/sound/misc/door.wav");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out;
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  EXPECT_EQ(*files, (jox_test::PackFiles{{"sound\\misc\\door.wav", "WAV"}, {"default.cfg", "bind k +jump\n"}}));
 }
 
 }  // namespace
