@@ -34,7 +34,7 @@ void Send(int fd, const std::string& text) {
 }  // namespace
 
 FinalWord::~FinalWord() {
-  if (fd_ >= 0) ::close(fd_);
+  for (const int fd : fds_) ::close(fd);
 }
 
 int FinalWord::Listen(const std::string& named) {
@@ -51,24 +51,23 @@ int FinalWord::Listen(const std::string& named) {
     ::close(opened);
     return EINVAL;
   }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = opened;
+  fds_.push_back(opened);
   return 0;
 }
 
 void FinalWord::Say(const std::string& line) {
-  if (fd_ < 0) return;
   std::string text = kSaid + line;
   for (char& c : text)
     if (c == '\n') c = ' ';
-  Send(fd_, text + "\n");
+  for (const int fd : fds_) Send(fd, text + "\n");
 }
 
 void FinalWord::End(paklib::ExitCode code) {
-  if (fd_ < 0) return;
-  Send(fd_, kEnded + std::to_string(static_cast<int>(code)) + "\n");
-  ::close(fd_);
-  fd_ = -1;
+  for (const int fd : fds_) {
+    Send(fd, kEnded + std::to_string(static_cast<int>(code)) + "\n");
+    ::close(fd);
+  }
+  fds_.clear();
 }
 
 FinalWordListener::FinalWordListener() {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mount/mounted_pack.h"
 #include "paklib/failure.h"
@@ -25,15 +26,15 @@ class FinalWord {
   FinalWord(const FinalWord&) = delete;
   FinalWord& operator=(const FinalWord&) = delete;
 
-  // Opens the pipe `named` ("PID FD") in place of any earlier one (an
-  // unmount that was refused); 0 or an errno value.
+  // Opens the pipe `named` ("PID FD"), beside any earlier one (an unmount
+  // that was refused, or one run at the same time); 0 or an errno value.
   int Listen(const std::string& named);
-  // Passes a line on to the unmount that listens, if one does.
+  // Passes a line on to every unmount that listens.
   void Say(const std::string& line);
   void End(paklib::ExitCode code);
 
  private:
-  int fd_ = -1;
+  std::vector<int> fds_;
 };
 
 // The unmount's side.
