@@ -40,14 +40,18 @@ FinalWord::~FinalWord() {
 int FinalWord::Listen(const std::string& named) {
   std::istringstream fields(named);
   long pid = 0, fd = -1;
-  if (!(fields >> pid >> fd) || pid <= 0 || fd < 0) return EINVAL;
+  unsigned long long pipe = 0;
+  if (!(fields >> pid >> fd >> pipe) || pid <= 0 || fd < 0) return EINVAL;
   const std::string path = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
   // Without waiting for a reader that is gone; and a pipe only, never a
   // file (this process's own pack among them).
   const int opened = host_files::RetryInterrupted([&] { return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); });
   if (opened < 0) return errno;
   struct stat status {};
-  if (::fstat(opened, &status) != 0 || !S_ISFIFO(status.st_mode) || ::fcntl(opened, F_SETFL, 0) != 0) {
+  // The pipe's own number too: a process of that number in another PID
+  // namespace is another process.
+  if (::fstat(opened, &status) != 0 || !S_ISFIFO(status.st_mode) || status.st_ino != pipe ||
+      ::fcntl(opened, F_SETFL, 0) != 0) {
     ::close(opened);
     return EINVAL;
   }
@@ -82,7 +86,11 @@ FinalWordListener::~FinalWordListener() {
   if (write_ >= 0) ::close(write_);
 }
 
-std::string FinalWordListener::Name() const { return std::to_string(::getpid()) + " " + std::to_string(write_); }
+std::string FinalWordListener::Name() const {
+  struct stat status {};
+  ::fstat(write_, &status);
+  return std::to_string(::getpid()) + " " + std::to_string(write_) + " " + std::to_string(status.st_ino);
+}
 
 void FinalWordListener::Heard() {
   ::close(write_);

@@ -1,9 +1,9 @@
 // What the mount's detached process says at its end, to the jox-pak
 // unmount that waits for it: the lines said once the unmount listens (the
 // last commit's and the compaction's) and the exit code. The unmount makes
-// a pipe and names its writing end ("PID FD") in the mount root's attribute
-// kReportAttribute; the mount opens it through /proc, which the kernel
-// allows to the same user only.
+// a pipe and names its writing end ("PID FD INODE") in the mount root's
+// attribute kReportAttribute; the mount opens it through /proc, which the
+// kernel allows to the same user only.
 #pragma once
 #include <sys/types.h>
 
@@ -26,7 +26,7 @@ class FinalWord {
   FinalWord(const FinalWord&) = delete;
   FinalWord& operator=(const FinalWord&) = delete;
 
-  // Opens the pipe `named` ("PID FD"), beside any earlier one (an unmount
+  // Opens the pipe `named` ("PID FD INODE"), beside any earlier one (an unmount
   // that was refused, or one run at the same time); 0 or an errno value.
   int Listen(const std::string& named);
   // Passes a line on to every unmount that listens.
