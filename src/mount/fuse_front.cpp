@@ -221,6 +221,7 @@ void Read(fuse_req_t request, fuse_ino_t ino, size_t size, off_t offset, fuse_fi
     Fuse().fuse_reply_err(request, error);
     return;
   }
+  if (length > 0) Front(request).FileRead(pack.Tree().Get(ino));
   // Straight from the pack file into the kernel's buffer where it can.
   fuse_bufvec bytes = FUSE_BUFVEC_INIT(length);
   bytes.buf[0].flags = static_cast<fuse_buf_flags>(FUSE_BUF_IS_FD | FUSE_BUF_FD_SEEK | FUSE_BUF_FD_RETRY);
@@ -260,6 +261,7 @@ void OpenFolder(fuse_req_t request, fuse_ino_t ino, fuse_file_info* file) {
     Fuse().fuse_reply_err(request, folder ? ENOTDIR : ENOENT);
     return;
   }
+  Front(request).FolderListed(ino);
   auto listing = std::make_unique<Listing>();
   listing->items.push_back({".", folder->id});
   listing->items.push_back({"..", folder->parent});
@@ -360,6 +362,10 @@ struct stat FuseFront::Attributes(const Node& node) const {
   status.st_mtim = time_;
   status.st_ctim = time_;
   return status;
+}
+
+void FuseFront::FileRead(const Node& file) {
+  if (refresh_ && dropped_.insert(file.parent).second) refresh_->Drop(file.parent);
 }
 
 fuse_entry_param FuseFront::Entry(const Node& node) const {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "mount/final_word.h"
 #include "mount/fuse_library.h"
+#include "mount/listing_refresh.h"
 #include "mount/mounted_pack.h"
 
 namespace pack_mount {
@@ -30,6 +32,12 @@ class FuseFront {
     if (ready_) ready_();
   }
   FinalWord& Final() { return finalWord_; }
+  // While requests are served, listings are dropped through `refresh`.
+  void RefreshListingsThrough(ListingRefresh* refresh) { refresh_ = refresh; }
+  // A file's bytes were read from the pack: its folder is to be listed
+  // afresh next time (ListingRefresh says why), once until it is.
+  void FileRead(const Node& file);
+  void FolderListed(NodeId folder) { dropped_.erase(folder); }
 
  private:
   MountedPack& pack_;
@@ -39,6 +47,8 @@ class FuseFront {
   pack_mount::Say say_;
   std::function<void()> ready_;
   FinalWord& finalWord_;
+  ListingRefresh* refresh_ = nullptr;
+  std::unordered_set<NodeId> dropped_;  // folders whose listing is dropped and not listed since
 };
 
 }  // namespace pack_mount

@@ -20,7 +20,7 @@ namespace pack_mount {
   X(fuse_set_signal_handlers) X(fuse_remove_signal_handlers) X(fuse_opt_free_args) X(fuse_req_userdata)       \
   X(fuse_reply_err) X(fuse_reply_none) X(fuse_reply_entry) X(fuse_reply_create) X(fuse_reply_attr)            \
   X(fuse_reply_open) X(fuse_reply_write) X(fuse_reply_buf) X(fuse_reply_data) X(fuse_reply_statfs)            \
-  X(fuse_reply_xattr) X(fuse_add_direntry) X(fuse_add_direntry_plus)
+  X(fuse_reply_xattr) X(fuse_add_direntry) X(fuse_add_direntry_plus) X(fuse_lowlevel_notify_inval_inode)
 
 struct FuseFunctions {
   JOX_FUSE_FUNCTIONS(JOX_LIBRARY_POINTER)

@@ -158,7 +158,12 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Serves requests until the kernel ends the session or a signal does.
-  void Serve() { ServeRequests(session_); }
+  void Serve(FuseFront& front) {
+    ListingRefresh refresh(session_);
+    front.RefreshListingsThrough(&refresh);
+    ServeRequests(session_);
+    front.RefreshListingsThrough(nullptr);
+  }
 
  private:
   fuse_session* session_ = nullptr;
@@ -245,7 +250,7 @@ ExitCode RunMount(host_files::FileSystem& files, const MountRequest& request, co
   if (pack.ReadOnly()) options += ",ro";
   {
     Session session(front, folder, options);
-    session.Serve();
+    session.Serve(front);
   }
   try {
     pack.Finish();
