@@ -217,6 +217,37 @@ TEST(RealMount, ABusyMountRefusesAndALazyOneWaitsForTheLastFile) {
   EXPECT_EQ((*files)[2].second, Game()[2].data + "held\n");
 }
 
+// As a user other than root does it: fusermount3 mounts and unmounts, the
+// unmount still waits for the whole end. Run as nobody, with a /dev/fuse of
+// its own in a mount namespace (the host's may be root's only).
+TEST(RealMount, AUserOtherThanRootMountsAndUnmounts) {
+  RealMount m(Game());
+  const std::string pak = jox_test::kJoxPak;
+  const std::string user = "jox-pak mount p.pak m && echo new > m/new.txt && rm m/maps/e1m1.bsp && "
+                           "(exec 3<m/default.cfg; jox-pak unmount m; echo \"busy $?\") ; jox-pak unmount m; "
+                           "echo \"unmount $?\"";
+  const std::string script =
+      "[ \"$(id -u)\" = 0 ] && mknod fuse c 10 229 && chmod 666 fuse && mount --bind fuse /dev/fuse && "
+      "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'exec 3<>/dev/fuse' 2>/dev/null || exit 99; "
+      "chown -R 65534:65534 . && PATH=" + std::string(JOX_BUILD_DIR) + ":$PATH setpriv --reuid=65534 --regid=65534 "
+      "--clear-groups sh -c " + jox_test::ShellQuote(user) + "; " + pak + " unmount m 2>/dev/null; true";
+  const auto run = m.Shell("unshare -m sh -c " + jox_test::ShellQuote(script));
+  if (run.exitCode == 99) GTEST_SKIP() << "not root, or no mount namespace here";
+  EXPECT_NE(run.out.find("Device or resource busy"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("busy 4"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("unmount 0"), std::string::npos) << run.out;
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files) << run.out;
+  EXPECT_EQ(files->back(), (std::pair<std::string, std::string>("new.txt", "new\n")));
+  // Compacted once the 300 KB map went, and still the user's.
+  size_t data = 0;
+  for (const auto& [name, bytes] : *files) data += bytes.size();
+  EXPECT_EQ(m.Pack().size(), 12 + data + 64 * files->size());
+  struct stat pack {};
+  ASSERT_EQ(::stat(m.Path("p.pak").c_str(), &pack), 0);
+  EXPECT_EQ(pack.st_uid, uid_t{65534});
+}
+
 TEST(RealMount, FusermountEndsItCleanly) {
   RealMount m(Game());
   ASSERT_EQ(m.Mount().exitCode, 0);
