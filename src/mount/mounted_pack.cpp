@@ -173,7 +173,10 @@ bool MountedPack::IsFree(uint64_t start, uint64_t end, const Node* except) {
 }
 
 uint64_t MountedPack::Place(const Node& node, uint64_t need, uint64_t& room) {
-  const uint64_t dataEnd = DataEnd(&node);
+  // The file's bytes are copied from where they are: the new place may
+  // begin at them (the last data: nothing moves), never run into them.
+  const uint64_t others = DataEnd(&node);
+  const uint64_t dataEnd = others <= node.data.offset ? node.data.offset : std::max(others, node.data.End());
   const uint64_t directoryEnd = directoryAt_ + DirectoryBytes(durable_.size());
   if (dataEnd <= directoryAt_ && directoryAt_ - dataEnd >= need) {
     room = directoryAt_ - dataEnd;

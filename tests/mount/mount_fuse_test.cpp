@@ -88,6 +88,26 @@ TEST(RealMount, EditsWithTheUsualToolsReachThePack) {
   }
 }
 
+// A file appended to and then written at its head in one open, as programs
+// that update a header after the data do: the bytes it had, the new ones
+// and the new head, each where it was written. A removed file left room
+// behind it, which its moved bytes were copied into over their own tail.
+TEST(RealMount, AFileAppendedToAndThenWrittenAtItsHeadKeepsEveryByte) {
+  RealMount m({{"f", std::string(1200000, 'f')}, {"g", std::string(3000000, 'g')}});
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const auto edited = m.Shell(
+      "rm m/g && echo x >> m/f && python3 -c \"with open('m/f', 'r+b') as h: h.seek(0, 2); h.write(b'y' * 100000); "
+      "h.seek(0); h.write(b'X')\"");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out;
+  const std::string expected = "X" + std::string(1199999, 'f') + "x\n" + std::string(100000, 'y');
+  EXPECT_TRUE(m.Dir().Get("m/f") == expected);
+  ASSERT_EQ(m.Unmount().exitCode, 0);
+  const auto files = jox_test::FilesIn(m.Pack());
+  ASSERT_TRUE(files);
+  ASSERT_EQ(files->size(), 1u);
+  EXPECT_TRUE((*files)[0].second == expected);
+}
+
 TEST(RealMount, RefusesWhatThePackCannotHoldAndNamesIt) {
   RealMount m(Game());
   const auto mount = m.Pak("mount -f p.pak m >/dev/null 2>err.txt & for i in $(seq 100); do mountpoint -q m && break; sleep 0.05; done");
