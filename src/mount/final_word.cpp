@@ -1,6 +1,7 @@
 #include "mount/final_word.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,14 @@ int FinalWord::Listen(const std::string& named) {
   // file (this process's own pack among them).
   const int opened = host_files::RetryInterrupted([&] { return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); });
   if (opened < 0) return errno;
+  // Pipes whose unmount has gone (refused as busy) are let go: a script
+  // that tries until the mount is free leaves one each time.
+  std::erase_if(fds_, [](int held) {
+    pollfd gone{held, POLLOUT, 0};
+    if (::poll(&gone, 1, 0) != 1 || (gone.revents & POLLERR) == 0) return false;
+    ::close(held);
+    return true;
+  });
   struct stat status {};
   // The pipe's own number too: a process of that number in another PID
   // namespace is another process.

@@ -51,4 +51,22 @@ TEST(Unmount, FailsWhenTheMountIsKilledBeforeItsEnd) {
   EXPECT_EQ(jox_test::FilesIn(m.Pack())->back(), (std::pair<std::string, std::string>("new.txt", "new\n")));
 }
 
+// A script that tries to unmount until the mount is free: each refused
+// try leaves the mount nothing to hold (it would run out of descriptors,
+// and then fail its compaction), and the try that succeeds still hears it.
+TEST(Unmount, RefusedTriesLeaveTheMountNothingToHold) {
+  RealMount m(std::vector<TestEntry>{{"default.cfg", "bind k +jump\n"}});
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  const pid_t server = m.Server();
+  ASSERT_GT(server, 0);
+  const std::string held = "ls /proc/" + std::to_string(server) + "/fd | wc -l";
+  const auto before = m.Shell(held);
+  const auto tries = m.Shell("exec 3<m/default.cfg; for i in $(seq 20); do " + jox_test::kJoxPak +
+                             " unmount m >/dev/null 2>&1 && echo unmounted; done");
+  EXPECT_EQ(tries.out, "");
+  EXPECT_LE(std::stoi(m.Shell(held).out), std::stoi(before.out) + 1);
+  EXPECT_EQ(m.Unmount().exitCode, 0);
+  EXPECT_TRUE(RealMount::Ended(server));
+}
+
 }  // namespace
