@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/in_place_edit.h"
 #include "mount/mounted_pack.h"
 #include "program/pack_check.h"
 
@@ -30,6 +31,16 @@ inline std::optional<PackFiles> FilesIn(const std::string& bytes) {
                        bytes.substr(static_cast<size_t>(record.offset), static_cast<size_t>(record.size)));
   }
   return files;
+}
+
+// The directory behind every entry's data: the full-screen program can then
+// change the pack in place.
+inline bool DirectoryLast(const std::string& bytes) {
+  const auto records = LoadRecords(bytes);
+  if (!records) return false;
+  std::vector<core::PackEntry> entries;
+  for (const PackRecord& record : *records) entries.push_back({{}, record.offset, record.size});
+  return core::InPlaceEditSparesData(static_cast<int32_t>(GetLe32(bytes, 4)), entries);
 }
 
 class PackDriver {
