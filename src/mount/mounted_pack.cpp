@@ -208,7 +208,9 @@ void MountedPack::Prepare(Node& node, uint64_t start, uint64_t end) {
   if (node.data.size > 0 && at != node.data.offset) pack_.CopyFrom(pack_, node.data.offset, at, node.data.size);
   changedPack_ = true;
   node.data.offset = at;
-  node.room = std::max(room, keep);
+  // Room a write may fill without a check must leave the directory below
+  // the format's limit, or a close could never commit the file.
+  node.room = std::max(std::min(room, core::kFieldLimit - records - at), keep);
 }
 
 void MountedPack::WriteZeros(const Node& node, uint64_t from, uint64_t to) {

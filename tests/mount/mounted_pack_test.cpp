@@ -1,13 +1,14 @@
 // The mount's pack, driven in this process: what it shows, how its changes
 // reach the pack file, what it refuses, and that a failure or a loss of
 // power at any host call leaves the pack as one of its commits made it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
 #include <set>
 
-#include "core/in_place_edit.h"
 #include "pack_driver.h"
 #include "paklib/failure.h"
 #include "paklib/open_file.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using jox_test::DirectoryLast;
 using jox_test::PackDriver;
 using jox_test::PackFiles;
 
@@ -35,16 +37,6 @@ PackFiles FilesOf(const std::vector<TestEntry>& entries) {
   PackFiles files;
   for (const TestEntry& entry : entries) files.emplace_back(entry.name, entry.data);
   return files;
-}
-
-// The directory behind every entry's data: the full-screen program can then
-// change the pack in place.
-bool DirectoryLast(const std::string& bytes) {
-  const auto records = LoadRecords(bytes);
-  if (!records) return false;
-  std::vector<core::PackEntry> entries;
-  for (const PackRecord& record : *records) entries.push_back({{}, record.offset, record.size});
-  return core::InPlaceEditSparesData(static_cast<int32_t>(GetLe32(bytes, 4)), entries);
 }
 
 TEST(MountedPack, ShowsEveryPathOnceAndNamesTheRest) {
@@ -209,6 +201,42 @@ TEST(MountedPack, RefusesWhatThePackCannotHold) {
   EXPECT_FALSE(m.said.empty());
   m.pack.Finish();
   EXPECT_EQ(jox_test::FilesIn(dir.Get("t.pak"))->at(2).first, "caf\x82.txt");
+}
+
+// A pack near the format's 2 GiB (its big entry sparse): the write that
+// would pass the limit fails, and what was written before it commits.
+TEST(MountedPack, AFileGrownToTheFormatsLimitKeepsWhatFits) {
+  jox_test::ScratchDirectory dir;
+  const int64_t big = int64_t{core::kFieldLimit} - (3 << 20);
+  {
+    const std::string header = Header("PACK", 12 + big, 64), record = Record("big.bin", 12, big);
+    const int fd = ::open(dir.Path("t.pak").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), 12);
+    ASSERT_EQ(::pwrite(fd, record.data(), record.size(), 12 + big), 64);
+    ::close(fd);
+  }
+  auto files = host_files::MakePosixFileSystem();
+  std::string written;
+  {
+    Mounted m(*files, dir.Path("t.pak"));
+    pack_mount::NodeId made = 0;
+    ASSERT_EQ(m.pack.Create(pack_mount::kRootNode, "new.bin", made), 0);
+    ASSERT_EQ(m.pack.Open(made, true, false), 0);
+    int error = 0;
+    for (char c = 'a'; error == 0 && c <= 'z'; ++c) {
+      const std::string piece(256 << 10, c);
+      error = m.pack.Write(made, piece.data(), piece.size(), written.size());
+      if (error == 0) written += piece;
+    }
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_GE(written.size(), size_t{2} << 20);
+    EXPECT_EQ(m.pack.Flush(made), 0);
+    m.pack.Release(made);
+    m.pack.Finish();
+  }
+  Mounted again(*files, dir.Path("t.pak"));
+  EXPECT_EQ(again.driver.Get("new.bin"), written);
 }
 
 // A full disk fails the write that meets it, and the pack stays as it was.
