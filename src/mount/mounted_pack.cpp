@@ -325,8 +325,15 @@ int MountedPack::Unlink(NodeId parent, const std::string& name) {
   if (const int error = Lookup(parent, name, id); error != 0) return error;
   Node& node = tree_.Get(id);
   if (node.folder) return EISDIR;
+  return Removed(node);
+}
+
+int MountedPack::Removed(Node& node) {
   tree_.Unlink(node);
-  return Guarded([&] { Commit(nullptr, false); });
+  const int error = Guarded([&] { Commit(nullptr, false); });
+  // A removal the pack did not take did not happen: the caller was told so.
+  if (error != 0) tree_.Relink(node);
+  return error;
 }
 
 int MountedPack::RemoveFolder(NodeId parent, const std::string& name) {
@@ -336,8 +343,7 @@ int MountedPack::RemoveFolder(NodeId parent, const std::string& name) {
   Node& node = tree_.Get(id);
   if (!node.folder) return ENOTDIR;
   if (!node.children.empty()) return ENOTEMPTY;
-  tree_.Unlink(node);
-  return Guarded([&] { Commit(nullptr, false); });
+  return Removed(node);
 }
 
 int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const std::string& newName, bool noReplace) {
@@ -374,6 +380,12 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
     levels.insert(levels.end(), own.begin() + static_cast<ptrdiff_t>(oldLevels.size()), own.end());
     if (const int error = PackNameOf(levels, field); error != 0) return error;
   }
+  // What the move changes, to put back when the pack does not take it.
+  const NodeId oldParent = node.parent;
+  const std::string oldName = node.name;
+  const uint64_t oldOrder = node.order;
+  std::vector<std::optional<NameField>> oldFields;
+  for (const Node* below : moved) oldFields.push_back(below->field);
   if (existing) tree_.Unlink(*existing);
   tree_.Move(node, to, newName);
   for (Node* below : moved) below->field.reset();
@@ -381,7 +393,14 @@ int MountedPack::Rename(NodeId from, const std::string& name, NodeId to, const s
     node.order = existing->order;
     node.field = existing->field;
   }
-  return Guarded([&] { Commit(nullptr, false); });
+  const int error = Guarded([&] { Commit(nullptr, false); });
+  if (error != 0) {
+    tree_.Move(node, oldParent, oldName);
+    if (existing) tree_.Relink(*existing);
+    node.order = oldOrder;
+    for (size_t i = 0; i < moved.size(); ++i) moved[i]->field = oldFields[i];
+  }
+  return error;
 }
 
 int MountedPack::Open(NodeId id, bool write, bool truncate) {

@@ -110,6 +110,9 @@ class MountedPack {
   // A new file or folder `name` in the folder `parent`, once the mount is
   // writable and the name is free and one a pack may hold; else an errno.
   int AddNew(NodeId parent, const std::string& name, bool folder, Node*& added);
+  // Unlinks a file or an empty folder and commits; a failed commit links
+  // it back.
+  int Removed(Node& node);
   Node* LiveFile(NodeId id);
   // EFBIG, said.
   int TooLarge(Node& node);

@@ -39,6 +39,11 @@ void NameTree::Unlink(Node& node) {
   node.linked = false;
 }
 
+void NameTree::Relink(Node& node) {
+  Get(node.parent).children[node.name] = node.id;
+  node.linked = true;
+}
+
 void NameTree::Move(Node& node, NodeId parent, const std::string& name) {
   Get(node.parent).children.erase(node.name);
   node.parent = parent;

@@ -59,6 +59,8 @@ class NameTree {
   Node& Add(NodeId parent, const std::string& name, bool folder);
   // Links a node's name out of its folder; the node stays.
   void Unlink(Node& node);
+  // Links an unlinked node back under its name (free there).
+  void Relink(Node& node);
   // Moves a linked node to another folder and name (free there).
   void Move(Node& node, NodeId parent, const std::string& name);
   // The host levels from the root down to the node.

@@ -260,6 +260,34 @@ TEST(MountedPack, AFullDiskFailsTheWriteAndChangesNothing) {
   EXPECT_EQ(jox_test::FilesIn(dir.Get("t.pak")), expected);
 }
 
+// A removal or a rename whose commit fails (a full disk) did not happen:
+// the caller is told so, the live view stays as it was, and a later commit
+// (the unmount's) does not make it after all.
+TEST(MountedPack, AChangeWhoseCommitFailsIsUndone) {
+  const std::vector<TestEntry> old = {{"a.cfg", "a"}, {"b.cfg", "b"}, {"maps/m.bsp", "map"}};
+  struct Case {
+    std::string what;
+    std::function<int(PackDriver&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"unlink", [](PackDriver& d) { return d.Unlink("a.cfg"); }},
+      {"rename over", [](PackDriver& d) { return d.Rename("a.cfg", "b.cfg"); }},
+      {"rename a folder", [](PackDriver& d) { return d.Rename("maps", "levels"); }},
+  };
+  for (const Case& c : cases) {
+    jox_test::ScratchDirectory dir;
+    dir.Put("t.pak", BuildPack(old));
+    jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(), jox_test::DiskSyncs::Skipped);
+    Mounted m(files, dir.Path("t.pak"));
+    files.FailCall(jox_test::Call::WriteAt, 1, ENOSPC);
+    EXPECT_EQ(c.change(m.driver), ENOSPC) << c.what;
+    for (const TestEntry& entry : old) EXPECT_EQ(m.driver.Get(entry.name), entry.data) << c.what << ": " << entry.name;
+    EXPECT_EQ(m.driver.Find("levels"), 0u) << c.what;
+    m.pack.Finish();
+    EXPECT_EQ(jox_test::FilesIn(dir.Get("t.pak")), FilesOf(old)) << c.what;
+  }
+}
+
 // One run of the kinds of change the mount makes, from the pack of Old(),
 // stopped at the first call that fails as a careful script stops.
 void Script(Mounted& m) {
