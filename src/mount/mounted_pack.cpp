@@ -201,6 +201,7 @@ void MountedPack::Prepare(Node& node, uint64_t start, uint64_t end) {
         return;
       }
   }
+  RequireOwnPack();
   uint64_t room = 0;
   const uint64_t keep = std::max(end, node.data.size);
   const uint64_t at = Place(node, own ? std::max(keep, 2 * node.room) : keep, room);
@@ -483,6 +484,7 @@ void MountedPack::Place(std::vector<core::PackEntry>& records) {
   }
   if (at + bytes > core::kFieldLimit)
     throw Failure(paklib::ExitCode::Refused, pack_.Name() + ": full: its directory would pass the format's 2 GiB", EFBIG);
+  RequireOwnPack();
   changedPack_ = true;
   // Dead bytes behind everything go, but never the present directory: a
   // disk may keep the cut and lose the header's switch.
@@ -492,14 +494,39 @@ void MountedPack::Place(std::vector<core::PackEntry>& records) {
   } catch (const Failure&) {
     // The header may have reached the disk all the same: those bytes stay.
     reserved_.push_back({at, at + bytes});
+    triedHeaders_.push_back({at, bytes});
     throw;
   }
   durable_ = std::move(records);
   directoryAt_ = at;
+  triedHeaders_.clear();
+}
+
+void MountedPack::RequireOwnPack() {
+  if (!replaced_) {
+    const uint64_t bytes = DirectoryBytes(durable_.size());
+    bool own = pack_.Info().size >= directoryAt_ + bytes;
+    if (own) {
+      uint8_t start[core::kHeaderBytes];
+      pack_.ReadExact(start, sizeof start, 0);
+      const core::PackHeader header = core::DecodeHeader(start);
+      const std::pair<uint64_t, uint64_t> found{core::DirectoryOffset(header), DirectoryBytes(core::RecordCount(header))};
+      own = core::HasPackMagic(header) && (found == std::pair{directoryAt_, bytes} ||
+                                           std::find(triedHeaders_.begin(), triedHeaders_.end(), found) != triedHeaders_.end());
+    }
+    replaced_ = !own;
+  }
+  if (replaced_)
+    throw Failure(paklib::ExitCode::Io,
+                  pack_.Name() + ": changed by another program while mounted (its header is not the one this mount "
+                                 "wrote): the mount writes nothing more to it; changes since its last commit are not in it",
+                  EIO);
 }
 
 void MountedPack::Finish() {
   if (readOnly_) return;
+  // Neither cut nor compacted when another program wrote it.
+  if (changedPack_) RequireOwnPack();
   Commit(nullptr, true);
   // A pack only read stays byte for byte as it was.
   if (!changedPack_) return;

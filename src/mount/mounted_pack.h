@@ -104,6 +104,10 @@ class MountedPack {
   // unchanged; `all`: every file's present bytes).
   void Commit(const Node* publish, bool all);
   void Place(std::vector<core::PackEntry>& records);
+  // Fails (EIO, said) once the pack no longer starts with a header this
+  // mount wrote: another program wrote it despite the lock, and what this
+  // mount would write could only land among that program's bytes.
+  void RequireOwnPack();
   int Guarded(const std::function<void()>& work);
   // `replacing`: the name is a shown file's, which the call takes over.
   int NewName(const Node& parent, const std::string& name, NameField& field, bool replacing);
@@ -126,6 +130,8 @@ class MountedPack {
   std::vector<std::pair<uint64_t, core::PackEntry>> hidden_;  // by directory order
   uint64_t nextOrder_ = 0;
   std::vector<Span> reserved_;  // directories whose commit failed midway
+  std::vector<std::pair<uint64_t, uint64_t>> triedHeaders_;  // their offsets and bytes, since the last commit
+  bool replaced_ = false;
   bool changedPack_ = false;
 };
 

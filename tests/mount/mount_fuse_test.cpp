@@ -192,6 +192,25 @@ TEST(RealMount, LocksThePackWhileMounted) {
   EXPECT_EQ(m.Pak("add p.pak new.txt").exitCode, 0);
 }
 
+// A program that ignores the lock and writes the pack over (cp): the mount
+// writes nothing more into the other program's bytes, and says so; its
+// old directory, written behind them, would have made of them entries of
+// zeros and stray bytes.
+TEST(RealMount, APackAnotherProgramWroteOverIsLeftToIt) {
+  RealMount m({{"a.bin", std::string(300000, 'a')}, {"h.txt", "hello"}});
+  ASSERT_EQ(m.Mount().exitCode, 0);
+  ASSERT_EQ(m.Shell("echo new > m/n.txt").exitCode, 0);
+  const std::string other = BuildPack({{"o.txt", "other"}});
+  m.Dir().Put("other.pak", other);
+  ASSERT_EQ(m.Shell("cp other.pak p.pak").exitCode, 0);
+  const auto write = m.Shell("echo more > m/n2.txt");
+  EXPECT_NE(write.exitCode, 0) << write.out;
+  const auto unmount = m.Unmount();
+  EXPECT_NE(unmount.exitCode, 0);
+  EXPECT_NE(unmount.out.find("changed by another program while mounted"), std::string::npos) << unmount.out;
+  EXPECT_EQ(m.Pack(), other);
+}
+
 TEST(RealMount, ReadOnlyWhenAsked) {
   RealMount m(Game());
   ASSERT_EQ(m.Mount("-o ro").exitCode, 0);
