@@ -237,6 +237,16 @@ std::optional<State> StateIn(const std::string& bytes) {
 
 const std::vector<TestEntry> kOld = {{"a.cfg", "bind k +jump"}, {"d/e.bin", std::string(3000, 'w')}, {"h.wav", "wav"}};
 
+// The pack before a run: the layout this system writes, or the directory
+// ahead of the data, as other tools write it.
+std::string OldPack(uint32_t seed) { return seed % 2 == 0 ? BuildPack(kOld) : BuildPackDirectoryFirst(kOld); }
+
+// Once a commit has switched the header, the directory lies behind the
+// data, whatever the layout before.
+bool DirectoryLastOnceChanged(const std::string& bytes, uint32_t seed) {
+  return DirectoryLast(bytes) || bytes.compare(0, 12, OldPack(seed), 0, 12) == 0;
+}
+
 State OldState() {
   State state;
   for (const TestEntry& entry : kOld) state[entry.name] = entry.data;
@@ -246,14 +256,14 @@ State OldState() {
 TEST(MountedPackRandom, EveryCommitHoldsWhatTheModelCommitted) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     jox_test::ScratchDirectory dir;
-    dir.Put("t.pak", BuildPack(kOld));
+    dir.Put("t.pak", OldPack(seed));
     auto files = host_files::MakePosixFileSystem();
     pack_mount::MountedPack pack(paklib::OpenFile::ForChanging(*files, dir.Path("t.pak")), false, [](const std::string&) {});
     size_t step = 0;
     Runner runner(pack, OldState(), [&](const State& want) {
       const std::string bytes = dir.Get("t.pak");
       ASSERT_EQ(StateIn(bytes), want) << "seed " << seed << " step " << step;
-      ASSERT_TRUE(DirectoryLast(bytes)) << "seed " << seed << " step " << step;
+      ASSERT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << "seed " << seed << " step " << step;
     });
     for (const Step& s : MakeScript(seed, 60, 3u << 20)) {
       ASSERT_TRUE(runner.Run(s)) << "seed " << seed << " step " << step;
@@ -264,7 +274,7 @@ TEST(MountedPackRandom, EveryCommitHoldsWhatTheModelCommitted) {
     pack.Finish();
     const std::string bytes = dir.Get("t.pak");
     EXPECT_EQ(StateIn(bytes), runner.Durable()) << "seed " << seed << " after the end";
-    EXPECT_TRUE(DirectoryLast(bytes)) << "seed " << seed;
+    EXPECT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << "seed " << seed;
   }
 }
 
@@ -284,11 +294,11 @@ TEST(MountedPackRandom, ACrashLeavesAStateACommitMade) {
       } catch (const paklib::Failure&) {
       }
     };
-    dir.Put("t.pak", BuildPack(kOld));
+    dir.Put("t.pak", OldPack(seed));
     run(*host_files::MakePosixFileSystem());
     const std::set<State> made = states;
     for (size_t n = 1 + seed % 3;; n += 3) {
-      dir.Put("t.pak", BuildPack(kOld));
+      dir.Put("t.pak", OldPack(seed));
       jox_test::CrashingFileSystem files;
       files.CrashAfter(n);
       run(files);
@@ -302,7 +312,7 @@ TEST(MountedPackRandom, ACrashLeavesAStateACommitMade) {
                                  jox_test::Describe(outcome);
         ASSERT_TRUE(state) << when << ": the pack does not load";
         ASSERT_TRUE(made.count(*state)) << when << ": a state no commit made";
-        ASSERT_TRUE(DirectoryLast(bytes)) << when;
+        ASSERT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << when;
       }
     }
   }

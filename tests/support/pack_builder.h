@@ -67,6 +67,17 @@ inline std::string BuildPack(const std::vector<TestEntry>& entries) {
   return std::move(out).str();
 }
 
+// Header, directory, then the data: a layout other tools write.
+inline std::string BuildPackDirectoryFirst(const std::vector<TestEntry>& entries) {
+  std::string directory, data;
+  const int64_t first = 12 + 64 * static_cast<int64_t>(entries.size());
+  for (const TestEntry& e : entries) {
+    directory += Record(e.name, first + static_cast<int64_t>(data.size()), static_cast<int64_t>(e.data.size()));
+    data += e.data;
+  }
+  return Header("PACK", 12, static_cast<int64_t>(directory.size())) + directory + data;
+}
+
 // n entries named e1.dat .. en.dat with sizes 100, 200, ...
 inline std::vector<TestEntry> NumberedEntries(int n) {
   std::vector<TestEntry> entries;
