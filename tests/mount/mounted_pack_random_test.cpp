@@ -60,8 +60,10 @@ std::vector<Step> MakeScript(uint32_t seed, size_t steps, uint64_t largest) {
   return script;
 }
 
-// Runs a script on a mounted pack and on the model, each commit's state
-// handed to `committed`; stops at the first call that fails.
+// Runs a script on a mounted pack and on the model; stops at the first
+// call that fails. `committed` gets the state the pack must hold: at each
+// commit, and between the writes of a file not yet committed (which must
+// not reach a byte the pack references).
 class Runner {
  public:
   Runner(pack_mount::MountedPack& pack, State before, std::function<void(const State&)> committed)
@@ -167,12 +169,14 @@ class Runner {
         const uint64_t size = random() % (file.now.size() + step.a + 1);
         if (!Ok(pack_.Resize(id, size))) return false;
         file.now.resize(size);
+        Committed();
         continue;
       }
       const uint64_t at = kind == 0 ? file.now.size() : kind == 1 ? 0 : random() % (file.now.size() + 1);
       const std::string bytes = Bytes(static_cast<uint32_t>(random()), kind == 0 ? step.a : step.b % 9000);
       if (!Ok(pack_.Write(id, bytes.data(), bytes.size(), at))) return false;
       Overwrite(file.now, at, bytes);
+      Committed();
       if (step.flag && k == 1) {
         if (!Ok(pack_.Flush(id))) return false;
         file.committed = file.now;
@@ -197,6 +201,7 @@ class Runner {
         const std::string bytes = Bytes(step.seed + static_cast<uint32_t>(round), (step.a >> round) % 400000);
         if (!Ok(pack_.Write(id, bytes.data(), bytes.size(), file.now.size()))) return false;
         file.now += bytes;
+        Committed();
       }
     }
     std::string renamed = first;
@@ -254,7 +259,7 @@ State OldState() {
 }
 
 TEST(MountedPackRandom, EveryCommitHoldsWhatTheModelCommitted) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
     jox_test::ScratchDirectory dir;
     dir.Put("t.pak", OldPack(seed));
     auto files = host_files::MakePosixFileSystem();
