@@ -14,6 +14,7 @@
 #include "paklib/failure.h"
 #include "paklib/open_file.h"
 #include "support/crashing_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/pack_builder.h"
 #include "support/scratch_directory.h"
 
@@ -127,9 +128,15 @@ class Runner {
 
   // Checks every live file against the model.
   void CheckLive() {
-    for (const auto& [path, file] : files_) ASSERT_EQ(driver_.Get(path), file.now) << path;
+    for (const auto& [path, file] : files_) ASSERT_TRUE(driver_.Get(path) == file.now) << path << " reads otherwise than written";
   }
 
+  // Each file as written so far, committed or not.
+  State Now() const {
+    State state;
+    for (const auto& [path, file] : files_) state[PackName(path)] = file.now;
+    return state;
+  }
   State Durable() const {
     State state;
     for (const auto& [path, file] : files_)
@@ -232,6 +239,22 @@ class Runner {
   bool failed_ = false;
 };
 
+// Where two states part, in words: a failure message of megabytes helps
+// nobody.
+std::string Difference(const std::optional<State>& got, const State& want) {
+  if (!got) return "the pack does not load";
+  std::string text;
+  for (const auto& [name, bytes] : want)
+    if (!got->count(name))
+      text += " " + name + " missing;";
+    else if (got->at(name) != bytes)
+      text += " " + name + " holds " + std::to_string(got->at(name).size()) + " bytes, not the " +
+              std::to_string(bytes.size()) + " written;";
+  for (const auto& [name, bytes] : *got)
+    if (!want.count(name)) text += " " + name + " should not be there;";
+  return text;
+}
+
 std::optional<State> StateIn(const std::string& bytes) {
   const auto files = jox_test::FilesIn(bytes);
   if (!files) return std::nullopt;
@@ -267,7 +290,8 @@ TEST(MountedPackRandom, EveryCommitHoldsWhatTheModelCommitted) {
     size_t step = 0;
     Runner runner(pack, OldState(), [&](const State& want) {
       const std::string bytes = dir.Get("t.pak");
-      ASSERT_EQ(StateIn(bytes), want) << "seed " << seed << " step " << step;
+      const auto got = StateIn(bytes);
+      ASSERT_TRUE(got == want) << "seed " << seed << " step " << step << ":" << Difference(got, want);
       ASSERT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << "seed " << seed << " step " << step;
     });
     for (const Step& s : MakeScript(seed, 60, 3u << 20)) {
@@ -278,7 +302,8 @@ TEST(MountedPackRandom, EveryCommitHoldsWhatTheModelCommitted) {
     }
     pack.Finish();
     const std::string bytes = dir.Get("t.pak");
-    EXPECT_EQ(StateIn(bytes), runner.Durable()) << "seed " << seed << " after the end";
+    const auto got = StateIn(bytes);
+    EXPECT_TRUE(got == runner.Durable()) << "seed " << seed << " after the end:" << Difference(got, runner.Durable());
     EXPECT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << "seed " << seed;
   }
 }
@@ -322,6 +347,51 @@ TEST(MountedPackRandom, ACrashLeavesAStateACommitMade) {
     }
   }
   EXPECT_GT(crashes, 40u);
+}
+
+// A call that fails (EIO, or ENOSPC) at any point of a script, which
+// then stops: after the end, every file the failed step did not touch is
+// in the pack as written, and the pack loads with its directory last.
+TEST(MountedPackRandom, AFailedCallHarmsNoOtherFile) {
+  size_t failures = 0;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    const std::vector<Step> script = MakeScript(seed, 25, 200000);
+    for (size_t n = 1;; ++n) {
+      jox_test::ScratchDirectory dir;
+      dir.Put("t.pak", OldPack(seed));
+      jox_test::FailingFileSystem files(host_files::MakePosixFileSystem(), jox_test::DiskSyncs::Skipped);
+      State want;
+      std::set<std::string> touched;
+      {
+        pack_mount::MountedPack pack(paklib::OpenFile::ForChanging(files, dir.Path("t.pak")), false, [](const std::string&) {});
+        files.FailAnyCall(n, n % 2 == 0 ? ENOSPC : EIO);
+        Runner runner(pack, OldState(), [](const State&) {});
+        for (const Step& s : script)
+          if (!runner.Run(s)) {
+            touched = {PackName(kPaths[s.path]), PackName(kPaths[s.other])};
+            break;
+          }
+        want = runner.Now();
+        try {
+          pack.Finish();
+        } catch (const paklib::Failure&) {
+        }
+      }
+      if (!files.Failed()) break;
+      ++failures;
+      const std::string bytes = dir.Get("t.pak");
+      auto got = StateIn(bytes);
+      const std::string when = "seed " + std::to_string(seed) + ", call " + std::to_string(n) + " failed";
+      ASSERT_TRUE(got) << when << ": the pack does not load";
+      ASSERT_TRUE(DirectoryLastOnceChanged(bytes, seed)) << when;
+      for (const std::string& name : touched) {
+        want.erase(name);
+        got->erase(name);
+      }
+      ASSERT_TRUE(*got == want) << when << ":" << Difference(got, want);
+    }
+  }
+  EXPECT_GT(failures, 100u);
 }
 
 }  // namespace
