@@ -25,7 +25,7 @@ void ListingRefresh::Run() {
   std::unique_lock<std::mutex> hold(mutex_);
   for (;;) {
     wake_.wait(hold, [this] { return stopping_ || !queued_.empty(); });
-    if (queued_.empty()) return;
+    if (stopping_) return;
     std::vector<NodeId> folders;
     folders.swap(queued_);
     hold.unlock();

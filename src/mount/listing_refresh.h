@@ -20,7 +20,8 @@ namespace pack_mount {
 class ListingRefresh {
  public:
   explicit ListingRefresh(fuse_session* session);
-  // Tells the kernel what is queued, then stops.
+  // Stops, leaving what is still queued: with nothing serving the mount
+  // any more, a listing dropped now would only be asked for in vain.
   ~ListingRefresh();
   ListingRefresh(const ListingRefresh&) = delete;
   ListingRefresh& operator=(const ListingRefresh&) = delete;
